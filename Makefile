@@ -1,0 +1,71 @@
+# The two commands of the project: `make run` and `make test`. Everything they
+# need is installed by `make deps`.
+
+BUILD      ?= build
+BUILD_SAN  ?= build-san
+BUILD_FUZZ ?= build-fuzz
+RUN_DIR    ?= build/run
+FUZZ_SECONDS ?= 60
+JOBS       ?= $(shell nproc)
+
+PACKAGES := build-essential cmake ninja-build pkg-config \
+	libsdl2-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev libgif-dev \
+	libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
+	libfluidsynth-dev timgm6mb-soundfont libsqlcipher-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev \
+	fonts-wqy-microhei fonts-dejavu-core \
+	espeak-ng lame python3 python3-pil \
+	xvfb xauth time xdg-utils clang libclang-rt-14-dev
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps configure build program run test test-sanitize bench fuzz clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:" $$missing; \
+	    $(SUDO) apt-get update -qq && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing >/dev/null; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+program: build
+	@if cmake --build $(BUILD) --target help | grep -q '^program_folder:'; then \
+	    cmake --build $(BUILD) --target program_folder; fi
+
+run: program
+	@./tools/run-program.sh $(BUILD) $(RUN_DIR)
+
+test: build program
+	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+test-sanitize: deps
+	@[ -f $(BUILD_SAN)/build.ninja ] || cmake -S . -B $(BUILD_SAN) -G Ninja \
+	    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQM_SANITIZE=ON -DQM_BENCH=OFF
+	cmake --build $(BUILD_SAN) -j $(JOBS)
+	@if cmake --build $(BUILD_SAN) --target help | grep -q '^program_folder:'; then \
+	    cmake --build $(BUILD_SAN) --target program_folder; fi
+	ctest --test-dir $(BUILD_SAN) -j $(JOBS) --output-on-failure
+
+bench: build
+	@for b in $$(cat $(BUILD)/benchmarks.txt 2>/dev/null); do echo "== $$b"; $$b || exit 1; done
+
+fuzz: deps
+	@[ -f $(BUILD_FUZZ)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BENCH=OFF
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@for f in $$(cat $(BUILD_FUZZ)/fuzzers.txt 2>/dev/null); do \
+	    echo "== $$f ($(FUZZ_SECONDS) s)"; mkdir -p $(BUILD_FUZZ)/corpus/$$(basename $$f); \
+	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) || exit 1; done
+
+clean:
+	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)
