@@ -1,0 +1,67 @@
+#pragma once
+// A retained 32-bit software surface: every window, memory bitmap and DIB
+// section draws into one. Pixels are 0x00RRGGBB. The surface remembers that
+// it was drawn on, so that the window layer presents only what changed.
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/Geometry.h"
+
+class Surface {
+ public:
+  Surface() = default;
+  Surface(int width, int height) { Resize(width, height); }
+
+  void Resize(int width, int height) {
+    m_width = width > 0 ? width : 0;
+    m_height = height > 0 ? height : 0;
+    m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
+    MarkDirty();
+  }
+
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+
+  std::uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
+  const std::uint32_t* Row(int y) const {
+    return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+  }
+  std::uint32_t Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] : 0; }
+  void SetPixel(int x, int y, std::uint32_t xrgb) {
+    if (Contains(x, y)) Row(y)[x] = xrgb;
+  }
+  std::uint32_t* Data() { return m_pixels.data(); }
+  const std::uint32_t* Data() const { return m_pixels.data(); }
+
+  // Drawing marks the surface; the window layer takes the mark when it presents.
+  void MarkDirty() { m_dirty = true; }
+  bool TakeDirty() {
+    bool was = m_dirty;
+    m_dirty = false;
+    return was;
+  }
+
+ private:
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<std::uint32_t> m_pixels;
+  bool m_dirty = false;
+};
+
+// The one lock that guards every surface: the user-interface thread presents
+// under it, and a worker thread that draws takes it first.
+inline std::recursive_mutex& SurfaceLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+// COLORREF (0x00BBGGRR) to and from surface pixels (0x00RRGGBB).
+constexpr std::uint32_t ColorToPixel(COLORREF c) {
+  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr COLORREF PixelToColor(std::uint32_t p) {
+  return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
