@@ -6,7 +6,7 @@ sentences.tsv  word<TAB>English sentence<TAB>Chinese translation
 
 Prints the totals; exits 1 on any fault. --partial skips the book-size check
 (useful while the book is being written); --spell lists words missing from
-/usr/share/dict/words when that file exists (a hint only, never a failure).
+the lists in /usr/share/dict when they exist (a hint only, never a failure).
 """
 import os
 import re
@@ -136,14 +136,18 @@ class Checker:
 
 
 def spell_hints(book):
-    path = "/usr/share/dict/words"
-    if not os.path.exists(path):
-        print("spell: no /usr/share/dict/words")
+    folder = "/usr/share/dict"
+    lists = [os.path.join(folder, f) for f in ("words", "american-english", "british-english")]
+    lists = [p for p in lists if os.path.exists(p)]
+    if not lists:
+        print(f"spell: no word lists in {folder}")
         return
-    with open(path, encoding="utf-8", errors="ignore") as f:
-        known = {w.strip().lower() for w in f}
+    known = set()
+    for path in lists:
+        with open(path, encoding="utf-8", errors="ignore") as f:
+            known.update(w.strip().lower() for w in f)
     unknown = [w for w in sorted(book) if w not in known]
-    print(f"spell: {len(unknown)} headwords not in {path}")
+    print(f"spell: {len(unknown)} headwords not in {folder}")
     for w in unknown:
         print("  " + w)
 
