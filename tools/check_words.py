@@ -63,9 +63,10 @@ class Checker:
                 if key in words:
                     self.fault(where, f"duplicate '{word}' (first at {words[key]})")
                 words[key] = where
-                if previous is not None and key < previous:
+                order = re.sub(r"[^a-z]", "", key)
+                if previous is not None and order < previous:
                     self.fault(where, f"'{word}' out of alphabetical order")
-                previous = key
+                previous = order
             print(f"  {os.path.basename(folder)}/{f}: {count}")
         total = len(words)
         print(f"{os.path.basename(folder)}: {total} headwords in {len(files)} files")
