@@ -121,6 +121,24 @@ class Checker:
         if len(seen) < MIN_SENTENCE_WORDS:
             self.fault("sentences.tsv", f"{len(seen)} words, expected at least {MIN_SENTENCE_WORDS}")
 
+    # Irregular forms the example sentences use.
+    IRREGULAR = {
+        "make": ["made"], "shake": ["shook"], "sink": ["sank", "sunk"],
+        "steal": ["stole"], "win": ["won"], "begin": ["began", "begun"],
+        "buy": ["bought"], "bring": ["brought"], "catch": ["caught"],
+        "choose": ["chose"], "fall": ["fell"], "feel": ["felt"], "find": ["found"],
+        "fight": ["fought"], "fly": ["flew"], "forget": ["forgot"], "grow": ["grew"],
+        "hang": ["hung"], "hide": ["hid"], "hold": ["held"], "keep": ["kept"],
+        "lead": ["led"], "leave": ["left"], "lend": ["lent"], "lie": ["lay"],
+        "lose": ["lost"], "mean": ["meant"], "meet": ["met"], "ride": ["rode"],
+        "rise": ["rose"], "sell": ["sold"], "send": ["sent"], "shine": ["shone"],
+        "sleep": ["slept"], "speak": ["spoke"], "spend": ["spent"], "stand": ["stood"],
+        "stick": ["stuck"], "swim": ["swam"], "take": ["took"], "teach": ["taught"],
+        "tear": ["tore"], "think": ["thought"], "throw": ["threw"], "wake": ["woke"],
+        "wear": ["wore"], "write": ["wrote"], "build": ["built"], "burn": ["burnt"],
+        "drink": ["drank"], "drive": ["drove"], "understand": ["understood"],
+    }
+
     @staticmethod
     def uses(word, english):
         """True when the sentence holds the word or an inflected form of it."""
@@ -133,6 +151,7 @@ class Checker:
             if w.endswith("y"):
                 stems.add(w[:-1] + "i")
             stems.add(w + w[-1])  # doubled final consonant: stop -> stopped
+        stems.update(Checker.IRREGULAR.get(w, []))
         return any(re.search(r"\b" + re.escape(s), text) for s in stems)
 
 
