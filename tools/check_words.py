@@ -47,6 +47,7 @@ class Checker:
     def check_book(self, folder, expected):
         files = sorted(f for f in os.listdir(folder) if re.fullmatch(r"\d\d\.tsv", f))
         words = {}
+        meanings = {}
         previous = None
         for f in files:
             count = 0
@@ -63,6 +64,10 @@ class Checker:
                 if key in words:
                     self.fault(where, f"duplicate '{word}' (first at {words[key]})")
                 words[key] = where
+                # Two words with one meaning make a meaning question ambiguous.
+                if meaning in meanings:
+                    self.fault(where, f"same meaning as '{meanings[meaning]}'")
+                meanings[meaning] = word
                 order = re.sub(r"[^a-z]", "", key)
                 if previous is not None and order < previous:
                     self.fault(where, f"'{word}' out of alphabetical order")
