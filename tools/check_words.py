@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Check the word-book sources in data/words/.
 
-xkb/NN.tsv     word<TAB>meaning, alphabetical across the files, 3709 headwords
-sentences.tsv  word<TAB>English sentence<TAB>Chinese translation
+xkb/NN.tsv     word<TAB>meaning, alphabetical across the files (letters only,
+               ignoring case), 3709 distinct headwords, no two with one meaning
+sentences.tsv  word<TAB>English sentence<TAB>Chinese translation, one line per
+               word of the book, 5 to 14 words using the word, 500 words at least
 
 Prints the totals; exits 1 on any fault. --partial skips the book-size check
 (useful while the book is being written); --spell lists words missing from
