@@ -6,7 +6,7 @@ xkb/NN.tsv     word<TAB>meaning, alphabetical across the files (letters only,
 sentences.tsv  word<TAB>English sentence<TAB>Chinese translation, one line per
                word of the book, 5 to 14 words using the word, 500 words at least
 
-Prints the totals; exits 1 on any fault. --partial skips the book-size check
+Every character must have a GBK code. Prints the totals; exits 1 on any fault. --partial skips the book-size check
 (useful while the book is being written); --spell lists words missing from
 the lists in /usr/share/dict when they exist (a hint only, never a failure).
 """
@@ -44,7 +44,14 @@ class Checker:
             return []
         if text and not text.endswith("\n"):
             self.fault(name, "last line has no line end")
-        return [(f"{name}:{i}", line) for i, line in enumerate(text.split("\n")[:-1], 1)]
+        lines = [(f"{name}:{i}", line) for i, line in enumerate(text.split("\n")[:-1], 1)]
+        # The program holds its text as GBK: every character must have a GBK code.
+        for where, line in lines:
+            try:
+                line.encode("gbk")
+            except UnicodeEncodeError as e:
+                self.fault(where, f"no GBK code for {line[e.start:e.end]!r}")
+        return lines
 
     def check_book(self, folder, expected):
         files = sorted(f for f in os.listdir(folder) if re.fullmatch(r"\d\d\.tsv", f))
