@@ -102,6 +102,7 @@ class RealFont {
     FT_Face face = nullptr;
     bool bold = false;    // synthesise bold
     bool italic = false;  // synthesise italic
+    bool autohint = false;  // hint with FreeType's own hinter rather than the font's
   };
   struct Cached {
     int advance = 0;

@@ -225,6 +225,7 @@ RealFont::RealFont(const LOGFONT& request) {
       if (m_half.face) {
         m_half.bold = bold;
         m_half.italic = italic;
+        m_half.autohint = true;
         FT_Set_Char_Size(m_half.face, static_cast<FT_F26Dot6>(narrowX * 64), static_cast<FT_F26Dot6>(em * 64), 72, 72);
         m_hasHalf = true;
         m_halfAdvance = std::max(1, Round(emX / 2));
@@ -244,7 +245,9 @@ void RealFont::AddSlot(const FaceFile& file, bool wantBold, bool wantItalic, boo
   FT_Face face = OpenFace(file);
   if (!face) return;
   FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(emX * 64), static_cast<FT_F26Dot6>(emY * 64), 72, 72);
-  m_slots.push_back({face, wantBold && !boldInFile, wantItalic && !italicInFile});
+  // WenQuanYi's own hints make uneven stroke weights in one-bit rendering;
+  // the automatic hinter keeps 12 to 16 pixel Chinese even and readable.
+  m_slots.push_back({face, wantBold && !boldInFile, wantItalic && !italicInFile, file.path == WenQuanYiFile(false).path});
 }
 
 char32_t RealFont::Code(const Unit& unit) const { return MapVirtualCode(m_kind, unit.code); }
@@ -310,9 +313,14 @@ const GlyphImage& RealFont::Image(const Unit& unit, bool aliased) {
   if (entry.haveImage[which]) return entry.image[which];
   entry.haveImage[which] = true;
   GlyphImage& image = entry.image[which];
-  FT_Int32 flags = aliased ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;
-  if (m_rotated) flags |= FT_LOAD_NO_HINTING;
   Slot* slot = nullptr;
+  {
+    auto resolved = Resolve(unit, Code(unit));
+    slot = resolved.first;
+  }
+  FT_Int32 flags = aliased ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;
+  if (slot && slot->autohint) flags |= FT_LOAD_FORCE_AUTOHINT;
+  if (m_rotated) flags |= FT_LOAD_NO_HINTING;
   if (!LoadOutline(unit, flags, slot)) return image;
   FT_GlyphSlot g = slot->face->glyph;
   if (FT_Render_Glyph(g, aliased ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return image;
@@ -348,10 +356,9 @@ void RealFont::AppendOutline(const Unit& unit, double penX, double penY, std::ve
   size_t first = out.size();
   FT_Outline_Decompose(&slot->face->glyph->outline, &funcs, &flattener);
   // Contours are closed implicitly; drop the degenerate ones.
-  auto keep = out.begin() + static_cast<ptrdiff_t>(first);
-  for (auto it = keep; it != out.end(); ++it)
-    if (it->size() >= 3) *keep++ = std::move(*it);
-  out.erase(keep, out.end());
+  out.erase(std::remove_if(out.begin() + static_cast<ptrdiff_t>(first), out.end(),
+                           [](const std::vector<PointF>& c) { return c.size() < 3; }),
+            out.end());
 }
 
 namespace {

@@ -35,10 +35,10 @@ TEST(DrawTextLayout, WordBreakWrapsEnglishAtBlanksAndChineseAnywhere) {
     int width;
     std::vector<CString> lines;
   } cases[] = {
-      {"我们学习English单词", 64, {"我们学习", "English单", "词"}},
-      {"good morning 早上好", 96, {"good", "morning 早上", "好"}},
+      {"我们学习English单词", 64, {"我们学习", "English", "单词"}},
+      {"good morning 早上好", 80, {"good", "morning 早", "上好"}},
       {"one two three", 64, {"one two", "three"}},
-      {"我们学习，单词。", 64, {"我们", "学习，单", "词。"}},  // no line starts with "，" or "。"
+      {"我们学习，单词。", 64, {"我们学", "习，单", "词。"}},  // no line starts with "，" or "。"
       {"extraordinarily long", 40, {"extraordinarily", "long"}},  // a long word stays whole
       {"第一行\r\n第二行\nthird", 200, {"第一行", "第二行", "third"}},
       {"ends with a break\n", 400, {"ends with a break"}},
@@ -63,7 +63,10 @@ TEST(DrawTextLayout, CalcRectFitsTheTextAndDrawsNothing) {
                          [&](const TextLine&) { ++calls; });
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(h, 48);
-  EXPECT_EQ(CRect(r), CRect(10, 20, 10 + 72, 68));  // "English单" is the widest line
+  EXPECT_EQ(CRect(r), CRect(10, 20, 10 + 64, 68));  // "我们学习" is the widest line
+  RECT narrow{0, 0, 20, 0};  // narrower than a word: the words decide the width
+  LayoutDrawText(kSong, "hello 单词", narrow, DT_CALCRECT | DT_WORDBREAK, nullptr);
+  EXPECT_EQ(CRect(narrow), CRect(0, 0, 40, 48));
 
   Laid single = Lay("Hello 世界", {5, 5, 6, 6}, DT_CALCRECT | DT_SINGLELINE);
   EXPECT_EQ(CRect(single.rect), CRect(5, 5, 5 + 6 * 8 + 32, 5 + 16));
@@ -85,9 +88,10 @@ TEST(DrawTextLayout, EndEllipsisCutsAtWholeCharacters) {
     std::vector<CString> lines;
   } cases[] = {
       {"单词English", 50, DT_SINGLELINE, {"单..."}},
-      {"单词English", 88, DT_SINGLELINE, {"单词Eng..."}},
+      {"单词English", 87, DT_SINGLELINE, {"单词Eng..."}},
+      {"单词English", 88, DT_SINGLELINE, {"单词English"}},  // exactly fits
       {"单词English", 120, DT_SINGLELINE, {"单词English"}},  // fits: untouched
-      {"abcdef", 60, DT_SINGLELINE | DT_NOCLIP, {"abc..."}},   // works with NOCLIP
+      {"abcdefgh", 60, DT_SINGLELINE | DT_NOCLIP, {"abcd..."}},  // works with NOCLIP
       {"abc", 10, DT_SINGLELINE, {"..."}},
       {"extraordinarily long 词", 64, DT_WORDBREAK, {"extra...", "long 词"}},
   };
