@@ -11,7 +11,9 @@
 // lfHeight > 0 for that cell height (ascent + descent), 0 for the default.
 // lfWidth != 0 asks for that average character width (glyphs are scaled
 // horizontally). lfEscapement is the angle of the baseline in tenths of a
-// degree, counter-clockwise. lfFaceName is GBK, NUL-terminated.
+// degree, counter-clockwise; each glyph turns with the baseline (lfOrientation
+// is taken to equal it). lfQuality NONANTIALIASED_QUALITY forces aliased
+// glyphs. lfFaceName is GBK, NUL-terminated.
 struct LOGFONT {
   LONG lfHeight;
   LONG lfWidth;

@@ -119,6 +119,7 @@ SIZE DrawGbkText(Surface& surface, const RECT& clip, int x, int y, const LOGFONT
   const RECT bounds = Bounds(surface, clip);
   if (bounds.left >= bounds.right || bounds.top >= bounds.bottom) return {width, tm.tmHeight};
   const std::uint32_t pixel = ColorToPixel(paint.color);
+  const bool aliased = paint.aliased || font.lfQuality == NONANTIALIASED_QUALITY;
   double along, down;
   Reference(paint.align, width, tm, along, down);
 
@@ -130,8 +131,8 @@ SIZE DrawGbkText(Surface& surface, const RECT& clip, int x, int y, const LOGFONT
                ColorToPixel(paint.background));
     int pen = left;
     for (const Unit& u : units) {
-      const fontengine::GlyphImage& image = f.Image(u, paint.aliased);
-      if (!image.coverage.empty()) Blit(surface, bounds, image, pen + image.left, baseline + image.top, pixel, paint.aliased);
+      const fontengine::GlyphImage& image = f.Image(u, aliased);
+      if (!image.coverage.empty()) Blit(surface, bounds, image, pen + image.left, baseline + image.top, pixel, aliased);
       pen += f.Advance(u) + paint.charExtra;
     }
     if (f.Underline())
@@ -146,9 +147,9 @@ SIZE DrawGbkText(Surface& surface, const RECT& clip, int x, int y, const LOGFONT
     const double ox = x + along * dx - down * dy, oy = y + along * dy + down * dx;
     double pen = 0;
     for (const Unit& u : units) {
-      const fontengine::GlyphImage& image = f.Image(u, paint.aliased);
+      const fontengine::GlyphImage& image = f.Image(u, aliased);
       const int px = static_cast<int>(std::lround(ox + pen * dx)), py = static_cast<int>(std::lround(oy + pen * dy));
-      if (!image.coverage.empty()) Blit(surface, bounds, image, px + image.left, py + image.top, pixel, paint.aliased);
+      if (!image.coverage.empty()) Blit(surface, bounds, image, px + image.left, py + image.top, pixel, aliased);
       pen += f.Advance(u) + paint.charExtra;
     }
     if (f.Underline())

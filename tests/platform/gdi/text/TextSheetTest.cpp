@@ -42,8 +42,8 @@ bool WritePng(const Surface& s, const char* path) {
 }
 
 TEST(TextSheet, RendersEveryFaceAtLearnerSizes) {
-  Surface sheet = WhiteSurface(820, 640);
-  const RECT clip{0, 0, 820, 640};
+  Surface sheet = WhiteSurface(820, 560);
+  const RECT clip{0, 0, 820, 560};
   struct Sample {
     const char* face;
     const char* text;
@@ -71,6 +71,31 @@ TEST(TextSheet, RendersEveryFaceAtLearnerSizes) {
     }
     y += 6;
   }
+  // Decoration glyphs turned as the line ends turn them, and styled text.
+  const char* glyphs[][2] = {{"Webdings", "4536"}, {"Wingdings", "FGEH"}, {"Wingdings", "lO"}};
+  int x = 20;
+  for (auto& g : glyphs) {
+    for (const char* c = g[1]; *c; ++c) {
+      for (int angle : {0, 450, 900}) {
+        LOGFONT lf = Font(g[0], -MulDiv(23, kLogPixelsPerInch, 72));
+        lf.lfEscapement = lf.lfOrientation = angle;
+        DrawGbkText(sheet, clip, x, y + 30, lf, std::string(1, *c), {});
+        x += 22;
+      }
+      x += 6;
+    }
+  }
+  y += 70;
+  LOGFONT styled = Font("宋体", 22, 12);
+  styled.lfUnderline = 1;
+  DrawGbkText(sheet, clip, 6, y, styled, "下划线 underline", {});
+  styled = Font("Arial", -20, 0, FW_BOLD);
+  styled.lfItalic = 1;
+  styled.lfStrikeOut = 1;
+  DrawGbkText(sheet, clip, 260, y, styled, "Bold italic 粗斜体", {});
+  styled = Font("宋体", -20, 0, FW_BOLD);
+  styled.lfEscapement = 300;
+  DrawGbkText(sheet, clip, 500, y + 20, styled, "旋转 rotated", {});
   EXPECT_GT(InkCount(sheet), 5000);
   if (const char* path = std::getenv("QM_TEXT_SHEET")) {
     EXPECT_TRUE(WritePng(sheet, path));

@@ -155,6 +155,14 @@ TEST(TextDrawing, AliasedTextIsTheColourOrUntouched) {
     blended = blended || (p != 0xFFFFFF && p != ColorToPixel(paint.color));
   }
   EXPECT_TRUE(blended);
+
+  // A request for non-antialiased quality is aliased wherever it is drawn.
+  LOGFONT crisp = Font("Arial", -16);
+  crisp.lfQuality = NONANTIALIASED_QUALITY;
+  Surface sharp = WhiteSurface(200, 40);
+  DrawGbkText(sharp, kNoClip, 2, 2, crisp, "word", paint);
+  for (int i = 0; i < 200 * 40; ++i)
+    ASSERT_TRUE(sharp.Data()[i] == 0xFFFFFF || sharp.Data()[i] == ColorToPixel(paint.color));
 }
 
 TEST(TextDrawing, AlignmentNamesThePointOfTheText) {
