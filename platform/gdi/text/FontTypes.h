@@ -3,8 +3,6 @@
 // program asks for, the metrics it gets back, and the flag values of the
 // text calls (text alignment, DrawText formats, weights, character sets).
 
-#include <cstdint>
-
 #include "platform/base/WinTypes.h"
 
 // A font request. lfHeight < 0 asks for that character (em) height in pixels,
@@ -134,19 +132,6 @@ constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
 // Device resolution the layer reports (GetDeviceCaps LOGPIXELSX/Y).
 constexpr int kLogPixelsPerInch = 96;
-
-// a * b / c in 64 bits, rounded half away from zero; -1 when c is 0 or the
-// result does not fit an int.
-constexpr int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  std::int64_t p = static_cast<std::int64_t>(a) * b;
-  bool negative = (p < 0) != (c < 0);
-  std::int64_t ap = p < 0 ? -p : p;
-  std::int64_t ac = c < 0 ? -static_cast<std::int64_t>(c) : c;
-  std::int64_t q = (ap + ac / 2) / ac;
-  if (q > 0x7FFFFFFF) return -1;
-  return static_cast<int>(negative ? -q : q);
-}
 
 // A point of a glyph outline, in device pixels (fractional).
 struct PointF {

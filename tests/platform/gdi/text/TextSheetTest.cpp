@@ -77,7 +77,7 @@ TEST(TextSheet, RendersEveryFaceAtLearnerSizes) {
   for (auto& g : glyphs) {
     for (const char* c = g[1]; *c; ++c) {
       for (int angle : {0, 450, 900}) {
-        LOGFONT lf = Font(g[0], -MulDiv(23, kLogPixelsPerInch, 72));
+        LOGFONT lf = Font(g[0], -31);  // 23 points
         lf.lfEscapement = lf.lfOrientation = angle;
         DrawGbkText(sheet, clip, x, y + 30, lf, std::string(1, *c), {});
         x += 22;

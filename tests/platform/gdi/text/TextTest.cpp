@@ -250,7 +250,7 @@ TEST(TextDrawing, EscapementRotatesTheBaseline) {
   EXPECT_LE(ink.bottom, 151);          // the text runs up from (30, 150)
   EXPECT_GE(ink.left, 30);             // the top of the cell faces left, so the glyphs lie right of x
   // A decoration glyph at an odd angle still draws.
-  LOGFONT arrow = Font("Webdings", -MulDiv(23, kLogPixelsPerInch, 72));
+  LOGFONT arrow = Font("Webdings", -31);  // 23 points
   arrow.lfEscapement = 450;
   Surface a = WhiteSurface(80, 80);
   DrawGbkText(a, kNoClip, 40, 40, arrow, "4", {});
@@ -329,14 +329,6 @@ TEST(Fonts, RegisterFontFileAddsFamiliesAndRejectsOtherFiles) {
   EXPECT_EQ(before, GetFontMetrics(Font("Arial", -30)).tmAveCharWidth);
   ASSERT_TRUE(RegisterFontFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
   EXPECT_GT(GetFontMetrics(lf).tmAveCharWidth, before + 3);
-}
-
-TEST(Fonts, MulDivRoundsHalfAwayFromZero) {
-  struct Case {
-    int a, b, c, want;
-  } cases[] = {{9, 96, 72, 12}, {10, 96, 72, 13}, {11, 96, 72, 15}, {-10, 96, 72, -13}, {1, 1, 2, 1},
-               {-1, 1, 2, -1},  {5, 3, 0, -1},    {0x40000000, 4, 1, -1}, {0x40000000, 4, 4, 0x40000000}};
-  for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.want) << c.a << "*" << c.b << "/" << c.c;
 }
 
 }  // namespace
