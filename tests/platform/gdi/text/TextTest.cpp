@@ -82,33 +82,33 @@ TEST(FontMetrics, BoldIsHeavierAndStyledTextStillMeasures) {
   EXPECT_GT(MeasureGbkText(italic, "abc").cx, 0);
 }
 
-// What the stored transcription "k;t" becomes: ";" is the code of æ.
 TEST(PhoneticFace, CodesDrawAsIpaInDejaVuSans) {
-  const char* codes = "ABCEFNQTVWZ'";
-  const char32_t ipa[] = U"æðɔəʃŋɪθʌʊʒˈ";
-  std::lock_guard<std::mutex> guard(fontengine::FontLock());
-  for (int aliased = 0; aliased < 2; ++aliased) {
-    fontengine::RealFont& razi = fontengine::Realise(Font("RAZI", 18, 9));
-    fontengine::RealFont& sans = fontengine::Realise(Font("Arial", 18, 9));
+  const char* codes = "ABCEFNQTVWZ'k[";
+  const char32_t shown[] = U"æðɔəʃŋɪθʌʊʒˈk[";  // other bytes draw as themselves
+  // Copies of the glyphs: a realised font lives only until the next request.
+  auto glyph = [](const LOGFONT& lf, char32_t code, bool aliased) {
+    std::lock_guard<std::mutex> guard(fontengine::FontLock());
+    fontengine::RealFont& f = fontengine::Realise(lf);
+    fontengine::Unit u{0, 1, code};
+    return std::make_pair(f.Advance(u), f.Image(u, aliased));
+  };
+  for (bool aliased : {true, false}) {
     for (int i = 0; codes[i]; ++i) {
       SCOPED_TRACE(std::string(1, codes[i]));
-      fontengine::Unit code{0, 1, static_cast<unsigned char>(codes[i])}, shown{0, 1, ipa[i]};
-      EXPECT_EQ(razi.Advance(code), sans.Advance(shown));
-      const auto& a = razi.Image(code, aliased);
-      const auto& b = sans.Image(shown, aliased);
-      EXPECT_FALSE(a.coverage.empty());
-      EXPECT_EQ(a.coverage, b.coverage);
-      EXPECT_EQ(a.left, b.left);
-      EXPECT_EQ(a.top, b.top);
+      auto [advance, image] = glyph(Font("RAZI", 18, 9), static_cast<unsigned char>(codes[i]), aliased);
+      auto [wantAdvance, want] = glyph(Font("Arial", 18, 9), shown[i], aliased);
+      EXPECT_EQ(advance, wantAdvance);
+      EXPECT_FALSE(image.coverage.empty());
+      EXPECT_EQ(image.coverage, want.coverage);
+      EXPECT_EQ(image.left, want.left);
+      EXPECT_EQ(image.top, want.top);
     }
-    // Other bytes draw as themselves.
-    fontengine::Unit k{0, 1, 'k'};
-    EXPECT_EQ(razi.Image(k, aliased).coverage, sans.Image(k, aliased).coverage);
   }
 }
 
 TEST(PhoneticFace, KatDrawsAsBracketedKaet) {
-  // "[kAt]" in "RAZI" must equal "[k" + æ + "t]" drawn with DejaVu Sans.
+  // The stored transcription "k;t" becomes the codes "[kAt]" (";" is the code
+  // of æ); in "RAZI" they must equal "[k" + æ + "t]" drawn with DejaVu Sans.
   LOGFONT razi = Font("RAZI", 18, 9), sans = Font("Arial", 18, 9);
   Surface got = WhiteSurface(120, 30), want = WhiteSurface(120, 30);
   DrawGbkText(got, kNoClip, 3, 3, razi, "[kAt]", {});

@@ -2,6 +2,7 @@
 // Small helpers for the text tests: fonts by name and height, and the box of
 // the pixels that differ from the background.
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
