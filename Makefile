@@ -13,7 +13,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 	libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
 	libfluidsynth-dev timgm6mb-soundfont libsqlcipher-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-wqy-microhei fonts-dejavu-core \
+	fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra \
 	espeak-ng lame python3 python3-pil \
 	xvfb xauth time xdg-utils clang libclang-rt-14-dev
 
