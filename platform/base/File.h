@@ -136,7 +136,8 @@ class CFile {
 };
 
 // A file read and written as lines. In text mode (the default) WriteString
-// writes "\n" as CRLF and ReadString drops the line end, CR included.
+// writes "\n" as CRLF and ReadString drops the line end, CR included; Read
+// and Write pass bytes unchanged in both modes.
 class CStdioFile : public CFile {
  public:
   CStdioFile() = default;

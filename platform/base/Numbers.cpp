@@ -42,6 +42,9 @@ double LeadingDouble(const char* text) {
 int atoi(const CString& text) { return LeadingInt(text.GetString()); }
 long atol(const CString& text) { return LeadingInt(text.GetString()); }
 double atof(const CString& text) { return LeadingDouble(text.GetString()); }
+int atoi(char* text) { return LeadingInt(text); }
+long atol(char* text) { return LeadingInt(text); }
+double atof(char* text) { return LeadingDouble(text); }
 
 extern "C" int rand(void) noexcept {
   t_randState = t_randState * 214013u + 2531011u;

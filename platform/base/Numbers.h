@@ -21,6 +21,11 @@
 int atoi(const CString& text);
 long atol(const CString& text);
 double atof(const CString& text);
+// Character buffers (char name[64]) pick these over the C library's, so
+// buffers read from settings files get the same defined overflow.
+int atoi(char* text);
+long atol(char* text);
+double atof(char* text);
 
 // The same rules on plain text, for callers that hold bytes rather than a CString.
 int LeadingInt(const char* text);

@@ -20,6 +20,8 @@ TEST(Numbers, LeadingNumberRule) {
   for (const auto& c : cases) {
     EXPECT_EQ(atoi(CString(c.text)), c.value) << c.text;
     EXPECT_EQ(atol(CString(c.text)), c.value) << c.text;
+    std::string buffer(c.text);
+    EXPECT_EQ(atoi(buffer.data()), c.value) << c.text;
   }
 }
 
