@@ -127,6 +127,8 @@ int HostCopyFile(const std::string& from, const std::string& to, bool overwrite)
 int HostMoveNoReplace(const std::string& from, const std::string& to) {
   struct stat st;
   if (lstat(from.c_str(), &st) != 0) return errno;
+  struct stat target;
+  if (lstat(to.c_str(), &target) == 0) return EEXIST;
   NotifyBeforeFileChange(from);
   int err = RenameNoReplace(from, to);
   if (err == EXDEV && S_ISREG(st.st_mode)) {

@@ -216,6 +216,7 @@ TEST(FileSystem, CopyMoveAndDeleteRespectExistingTargets) {
 
   hook.paths.clear();
   EXPECT_FALSE(MoveFileA(dir.Program("new.dat"), dir.Program("dst.dat")));
+  EXPECT_TRUE(hook.paths.empty());  // nothing was about to change
   EXPECT_EQ(dir.Read("dst.dat"), "source");
   EXPECT_TRUE(dir.Exists("new.dat"));
   EXPECT_TRUE(MoveFileA(dir.Program("new.dat"), dir.Program("folder\\moved.dat")));

@@ -41,6 +41,11 @@ TEST(Paths, ResolvesEachComponentIgnoringCase) {
   for (const auto& c : cases) EXPECT_EQ(ToHostPath(c.program), c.host) << GbkToUtf8(c.program.view());
   EXPECT_EQ(dir.Read("a/" + shallow + ".txt"), "text");
   EXPECT_FALSE(std::filesystem::exists(ToHostPath(dir.Program("zaz\\BMP\\Missing.bmp"))));
+
+  // Bytes that are not GBK give a path that names nothing, inside the folder.
+  const std::string bad = ToHostPath(dir.Program("zaz\\\xFF\xFF\x81.bmp"));
+  EXPECT_EQ(bad.rfind(dir.Host("zaz/"), 0), 0u) << bad;
+  EXPECT_FALSE(std::filesystem::exists(bad));
 }
 
 TEST(Paths, RelativePathsAndDrives) {
