@@ -184,3 +184,14 @@ DWORD GetFileAttributesA(LPCSTR path) {
   if ((st.st_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes;
 }
+
+UINT GetDriveTypeA(LPCSTR root) {
+  if (!root) return DRIVE_FIXED;  // the drive of the program folder
+  struct stat st;
+  return stat(ToHostPath(root).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+}
+
+DWORD GetLogicalDriveStringsA(DWORD size, LPSTR buffer) {
+  if (buffer && size > 0) buffer[0] = '\0';
+  return 0;
+}

@@ -30,12 +30,27 @@ BOOL RemoveDirectoryA(LPCSTR path);
 // FILE_ATTRIBUTE_* bits, or INVALID_FILE_ATTRIBUTES when nothing is there.
 DWORD GetFileAttributesA(LPCSTR path);
 
+// There are no drives: no drive is listed and none is a CD-ROM. A root that
+// exists (a "C:\" root always does) is a fixed drive, any other has no root.
+constexpr UINT DRIVE_UNKNOWN = 0;
+constexpr UINT DRIVE_NO_ROOT_DIR = 1;
+constexpr UINT DRIVE_REMOVABLE = 2;
+constexpr UINT DRIVE_FIXED = 3;
+constexpr UINT DRIVE_REMOTE = 4;
+constexpr UINT DRIVE_CDROM = 5;
+constexpr UINT DRIVE_RAMDISK = 6;
+UINT GetDriveTypeA(LPCSTR root);
+// Gives an empty list (a lone zero) and returns 0.
+DWORD GetLogicalDriveStringsA(DWORD size, LPSTR buffer);
+
 inline BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists) { return CopyFileA(from, to, failIfExists); }
 inline BOOL MoveFile(LPCSTR from, LPCSTR to) { return MoveFileA(from, to); }
 inline BOOL DeleteFile(LPCSTR path) { return DeleteFileA(path); }
 inline BOOL CreateDirectory(LPCSTR path, void* securityAttributes) { return CreateDirectoryA(path, securityAttributes); }
 inline BOOL RemoveDirectory(LPCSTR path) { return RemoveDirectoryA(path); }
 inline DWORD GetFileAttributes(LPCSTR path) { return GetFileAttributesA(path); }
+inline UINT GetDriveType(LPCSTR root) { return GetDriveTypeA(root); }
+inline DWORD GetLogicalDriveStrings(DWORD size, LPSTR buffer) { return GetLogicalDriveStringsA(size, buffer); }
 
 // The same on host paths; each returns 0 or an errno value.
 int HostCopyFile(const std::string& from, const std::string& to, bool overwrite);

@@ -252,6 +252,14 @@ TEST(FileSystem, FoldersAndAttributes) {
       {"file.txt\\none", INVALID_FILE_ATTRIBUTES},
   };
   for (const auto& c : cases) EXPECT_EQ(GetFileAttributesA(dir.Program(c.name)), c.attributes) << c.name;
+  EXPECT_EQ(GetDriveTypeA(dir.Program().Left(3)), DRIVE_NO_ROOT_DIR);  // "\tm" names no root
+  TempFolder drives;
+  SetDriveFolder(drives.Host());
+  EXPECT_EQ(GetDriveTypeA("c:\\"), DRIVE_FIXED);
+  SetDriveFolder({});
+  char drives[128] = {'x', 'x'};
+  EXPECT_EQ(GetLogicalDriveStringsA(sizeof drives, drives), 0u);
+  EXPECT_EQ(drives[0], '\0');
   EXPECT_TRUE(RemoveDirectoryA(dir.Program("listword")));
   EXPECT_FALSE(dir.Exists("listword"));
 }
