@@ -253,8 +253,8 @@ TEST(FileSystem, FoldersAndAttributes) {
   };
   for (const auto& c : cases) EXPECT_EQ(GetFileAttributesA(dir.Program(c.name)), c.attributes) << c.name;
   EXPECT_EQ(GetDriveTypeA(dir.Program().Left(3)), DRIVE_NO_ROOT_DIR);  // "\tm" names no root
-  TempFolder drives;
-  SetDriveFolder(drives.Host());
+  TempFolder driveFolder;
+  SetDriveFolder(driveFolder.Host());
   EXPECT_EQ(GetDriveTypeA("c:\\"), DRIVE_FIXED);
   SetDriveFolder({});
   char drives[128] = {'x', 'x'};
