@@ -6,10 +6,17 @@
 
 namespace {
 
-std::mutex g_lock;
-std::function<std::uint64_t()> g_steady;
-std::function<std::int64_t()> g_wall;
-std::function<void(DWORD)> g_sleepHook;
+// Kept for the life of the process: threads still running at exit may use it.
+struct ClockState {
+  std::mutex lock;
+  std::function<std::uint64_t()> steady;
+  std::function<std::int64_t()> wall;
+  std::function<void(DWORD)> sleepHook;
+};
+ClockState& State() {
+  static auto* state = new ClockState;
+  return *state;
+}
 
 constexpr LONGLONG kCounterFrequency = 10'000'000;  // 100 ns units
 
@@ -46,8 +53,8 @@ void FillTime(SYSTEMTIME* out, bool local) {
 
 std::uint64_t SteadyNanoseconds() {
   {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (g_steady) return g_steady();
+    std::lock_guard<std::mutex> guard(State().lock);
+    if (State().steady) return State().steady();
   }
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
@@ -55,8 +62,8 @@ std::uint64_t SteadyNanoseconds() {
 
 std::int64_t WallClockMilliseconds() {
   {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (g_wall) return g_wall();
+    std::lock_guard<std::mutex> guard(State().lock);
+    if (State().wall) return State().wall();
   }
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -88,8 +95,8 @@ void PlainSleep(DWORD ms) {
 void Sleep(DWORD ms) {
   std::function<void(DWORD)> hook;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
-    hook = g_sleepHook;
+    std::lock_guard<std::mutex> guard(State().lock);
+    hook = State().sleepHook;
   }
   if (hook) {
     hook(ms);
@@ -99,19 +106,19 @@ void Sleep(DWORD ms) {
 }
 
 void SetSleepHook(std::function<void(DWORD ms)> hook) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  g_sleepHook = std::move(hook);
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().sleepHook = std::move(hook);
 }
 
 void GetLocalTime(SYSTEMTIME* time) { FillTime(time, true); }
 void GetSystemTime(SYSTEMTIME* time) { FillTime(time, false); }
 
 void SetSteadyClockForTesting(std::function<std::uint64_t()> nanoseconds) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  g_steady = std::move(nanoseconds);
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().steady = std::move(nanoseconds);
 }
 
 void SetWallClockForTesting(std::function<std::int64_t()> milliseconds) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  g_wall = std::move(milliseconds);
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().wall = std::move(milliseconds);
 }

@@ -3,20 +3,26 @@
 #include <mutex>
 
 namespace {
-std::mutex g_lock;
-std::function<void(const std::string&)> g_hook;
+struct HookState {
+  std::mutex lock;
+  std::function<void(const std::string&)> hook;
+};
+HookState& State() {
+  static auto* state = new HookState;  // lives as long as the process
+  return *state;
+}
 }  // namespace
 
 void SetBeforeFileChangeHook(std::function<void(const std::string& hostPath)> hook) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  g_hook = std::move(hook);
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().hook = std::move(hook);
 }
 
 void NotifyBeforeFileChange(const std::string& hostPath) {
   std::function<void(const std::string&)> hook;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
-    hook = g_hook;
+    std::lock_guard<std::mutex> guard(State().lock);
+    hook = State().hook;
   }
   if (hook) hook(hostPath);
 }

@@ -7,25 +7,31 @@
 
 namespace {
 
-std::mutex g_lock;
-MessageBoxHandler g_handler;
-CString g_title;
+struct BoxState {
+  std::mutex lock;
+  MessageBoxHandler handler;
+  CString title;
+};
+BoxState& State() {
+  static auto* state = new BoxState;  // lives as long as the process
+  return *state;
+}
 
 }  // namespace
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  g_handler = std::move(handler);
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().handler = std::move(handler);
 }
 
 void SetMessageBoxTitle(const CString& title) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  g_title = title;
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().title = title;
 }
 
 CString GetMessageBoxTitle() {
-  std::lock_guard<std::mutex> guard(g_lock);
-  return g_title;
+  std::lock_guard<std::mutex> guard(State().lock);
+  return State().title;
 }
 
 int DefaultMessageBoxAnswer(UINT type) {
@@ -47,8 +53,8 @@ int DefaultMessageBoxAnswer(UINT type) {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
   MessageBoxHandler handler;
   {
-    std::lock_guard<std::mutex> guard(g_lock);
-    handler = g_handler;
+    std::lock_guard<std::mutex> guard(State().lock);
+    handler = State().handler;
   }
   if (handler) return handler(owner, text ? text : "", caption, type);
   const int answer = DefaultMessageBoxAnswer(type);

@@ -27,19 +27,25 @@ std::string CaptureCurrentFolder() {
 }
 
 const std::string& StartFolder() {
-  static const std::string folder = CaptureCurrentFolder();
-  return folder;
+  static const std::string* folder = new std::string(CaptureCurrentFolder());
+  return *folder;
 }
 
 // Taken during static initialisation, before anything could change the folder.
 [[maybe_unused]] const bool g_startFolderTaken = !StartFolder().empty();
 
-std::mutex g_driveLock;
-std::string g_driveFolder;
+struct DriveState {
+  std::mutex lock;
+  std::string folder;
+};
+DriveState& Drives() {
+  static auto* state = new DriveState;  // lives as long as the process
+  return *state;
+}
 
 std::string DriveFolder() {
-  std::lock_guard<std::mutex> guard(g_driveLock);
-  if (!g_driveFolder.empty()) return g_driveFolder;
+  std::lock_guard<std::mutex> guard(Drives().lock);
+  if (!Drives().folder.empty()) return Drives().folder;
   const char* data = std::getenv("XDG_DATA_HOME");
   if (data && *data == '/') return std::string(data) + "/qm2000/drives";
   const char* home = std::getenv("HOME");
@@ -146,6 +152,6 @@ CString ToProgramPath(const std::string& hostPath) {
 }
 
 void SetDriveFolder(const std::string& hostFolder) {
-  std::lock_guard<std::mutex> guard(g_driveLock);
-  g_driveFolder = hostFolder;
+  std::lock_guard<std::mutex> guard(Drives().lock);
+  Drives().folder = hostFolder;
 }

@@ -12,8 +12,15 @@ namespace {
 
 // One lock and one condition for every object keeps waits on several objects
 // simple; the program has few threads and few waits.
-std::mutex g_lock;
-std::condition_variable g_changed;
+// Kept for the life of the process: threads still running at exit may wait.
+struct SyncState {
+  std::mutex lock;
+  std::condition_variable changed;
+};
+SyncState& State() {
+  static auto* state = new SyncState;
+  return *state;
+}
 
 std::unordered_set<KernelObject*>& Live() {
   static auto* live = new std::unordered_set<KernelObject*>;  // lives as long as the process
@@ -25,7 +32,7 @@ KernelObject* Find(HANDLE handle) {
   return Live().count(object) ? object : nullptr;
 }
 
-// Drops one reference; under g_lock.
+// Drops one reference; under the layer's lock.
 void Release(KernelObject* object) {
   if (--object->m_refs == 0) {
     Live().erase(object);
@@ -71,7 +78,7 @@ T* FindAs(HANDLE handle) {
 
 DWORD Wait(DWORD count, const HANDLE* handles, bool waitAll, DWORD ms, const std::function<bool()>* ready) {
   if (count > MAXIMUM_WAIT_OBJECTS || (count > 0 && !handles)) return WAIT_FAILED;
-  std::unique_lock<std::mutex> lock(g_lock);
+  std::unique_lock<std::mutex> lock(State().lock);
   std::vector<KernelObject*> objects;
   for (DWORD i = 0; i < count; ++i) {
     KernelObject* object = Find(handles[i]);
@@ -107,8 +114,8 @@ DWORD Wait(DWORD count, const HANDLE* handles, bool waitAll, DWORD ms, const std
     }
     if (ms == 0) break;
     if (ms == INFINITE) {
-      g_changed.wait(lock);
-    } else if (g_changed.wait_until(lock, deadline) == std::cv_status::timeout) {
+      State().changed.wait(lock);
+    } else if (State().changed.wait_until(lock, deadline) == std::cv_status::timeout) {
       ms = 0;  // one last look, then give up
     }
   }
@@ -123,13 +130,13 @@ DWORD Wait(DWORD count, const HANDLE* handles, bool waitAll, DWORD ms, const std
 namespace sync_detail {
 
 HANDLE Register(KernelObject* object) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(State().lock);
   Live().insert(object);
   return object;
 }
 
 bool Inspect(HANDLE handle, const std::function<void(KernelObject&)>& look) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(State().lock);
   KernelObject* object = Find(handle);
   if (object) look(*object);
   return object != nullptr;
@@ -137,10 +144,10 @@ bool Inspect(HANDLE handle, const std::function<void(KernelObject&)>& look) {
 
 void Change(const std::function<void()>& change) {
   {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(State().lock);
     change();
   }
-  g_changed.notify_all();
+  State().changed.notify_all();
 }
 
 }  // namespace sync_detail
@@ -157,12 +164,12 @@ DWORD WaitForObjectsOrCondition(DWORD count, const HANDLE* handles, DWORD ms, co
 }
 
 void WakeObjectWaiters() {
-  { std::lock_guard<std::mutex> guard(g_lock); }
-  g_changed.notify_all();
+  { std::lock_guard<std::mutex> guard(State().lock); }
+  State().changed.notify_all();
 }
 
 BOOL CloseHandle(HANDLE handle) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(State().lock);
   KernelObject* object = Find(handle);
   if (!object) return FALSE;
   Release(object);
@@ -185,7 +192,7 @@ BOOL SetEvent(HANDLE event) {
 }
 
 BOOL ResetEvent(HANDLE event) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(State().lock);
   auto* e = FindAs<EventObject>(event);
   if (!e) return FALSE;
   e->m_signaled = false;
