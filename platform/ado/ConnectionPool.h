@@ -1,0 +1,43 @@
+#pragma once
+// Database handles pooled per file and password, as a provider pools its
+// sessions: opening an encrypted file costs a key derivation, so a closed
+// connection's handle waits idle for the next opener of the same file. A
+// handle is lent to one connection at a time, and so never used by two
+// threads at once.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace ado {
+
+struct PooledHandle {
+  sqlite3* db = nullptr;
+  std::string hostPath;
+  std::string password;
+  std::uint64_t generation = 0;
+  bool writable = false;
+  bool writeSettingsApplied = false;
+};
+
+// Lends a handle on the file; throws _com_error naming `programPath` when the
+// file is missing, is not a database, or the password does not open it.
+std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, const std::string& password);
+// Takes a handle back for the next opener (or closes it if its file changed).
+void ReturnHandle(std::unique_ptr<PooledHandle> handle);
+
+// Before a handle's first write: the journal and sync settings.
+void PrepareForWrites(PooledHandle& handle);
+
+// Closes the idle handles on the file and folds a journal left beside it
+// into the file, so that the file alone holds the database. Handles lent at
+// that moment are closed when they come back. Called before the file layer
+// copies over, moves or deletes the file.
+void CloseIdleConnections(const std::string& hostPath);
+
+// The number of idle handles in the pool (for tests).
+int IdleHandleCount();
+
+}  // namespace ado

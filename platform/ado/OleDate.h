@@ -1,0 +1,21 @@
+#pragma once
+// Conversions between dates (day counts from 30 December 1899) and the one
+// text form the databases hold, "YYYY-MM-DD HH:MM:SS" in local time.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ado/ComTypes.h"
+
+namespace ado {
+
+// "YYYY-MM-DD HH:MM:SS", rounded to the second.
+std::string FormatDate(DATE date);
+
+// Reads "Y-M-D", "Y/M/D" or "M/D/Y", each optionally followed by "H:M" or
+// "H:M:S" (fields need not be zero-padded), or a time alone (on 30 December
+// 1899). Surrounding blanks are allowed; anything else fails.
+std::optional<DATE> ParseDate(std::string_view text);
+
+}  // namespace ado
