@@ -10,12 +10,9 @@
 #include "platform/ado/AdoEnums.h"
 #include "platform/ado/Bstr.h"
 #include "platform/ado/ComPtr.h"
+#include "platform/ado/ConnectionPool.h"
 #include "platform/ado/Property.h"
 #include "platform/ado/Variant.h"
-
-namespace ado {
-struct PooledHandle;
-}
 
 class Recordset;
 using _RecordsetPtr = ComPtr<Recordset>;

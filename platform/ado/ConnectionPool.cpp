@@ -108,8 +108,7 @@ Pool& ThePool() {
   return pool;
 }
 
-bool HasPlainHeader(const std::string& hostPath, off_t size) {
-  if (size == 0) return true;  // an empty file is an empty database
+bool HasPlainHeader(const std::string& hostPath) {
   char header[16] = {};
   FILE* f = std::fopen(hostPath.c_str(), "rb");
   if (!f) return false;
@@ -126,7 +125,8 @@ sqlite3* OpenFile(const std::string& hostPath, const std::string& programPath, c
     error = "找不到文件 '" + programPath + "'。";
     return nullptr;
   }
-  const bool plain = HasPlainHeader(hostPath, st.st_size);
+  // An empty file opened with a password becomes an encrypted database.
+  const bool plain = HasPlainHeader(hostPath);
   writable = ::access(hostPath.c_str(), W_OK) == 0;
   sqlite3* db = nullptr;
   // Never SQLITE_OPEN_CREATE: a file that vanished in between is not made anew.
@@ -184,10 +184,17 @@ void ReturnHandle(std::unique_ptr<PooledHandle> handle) {
   if (!handle) return;
   // A handle goes back with no transaction open.
   if (!sqlite3_get_autocommit(handle->db)) sqlite3_exec(handle->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  // Whenever no connection is in use, the file alone holds every write (a copy
+  // of it is complete): the log is folded into it when a writer is done.
+  if (handle->wroteSinceCheckpoint) {
+    sqlite3_wal_checkpoint_v2(handle->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    handle->wroteSinceCheckpoint = false;
+  }
   if (auto closing = ThePool().Put(std::move(handle))) sqlite3_close(closing->db);
 }
 
 void PrepareForWrites(PooledHandle& handle) {
+  handle.wroteSinceCheckpoint = true;
   if (handle.writeSettingsApplied) return;
   handle.writeSettingsApplied = true;
   // Write-ahead log with normal sync: a commit appends to the log without

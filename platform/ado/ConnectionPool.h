@@ -20,6 +20,7 @@ struct PooledHandle {
   std::uint64_t generation = 0;
   bool writable = false;
   bool writeSettingsApplied = false;
+  bool wroteSinceCheckpoint = false;
 };
 
 // Lends a handle on the file; throws _com_error naming `programPath` when the
@@ -28,7 +29,8 @@ std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, cons
 // Takes a handle back for the next opener (or closes it if its file changed).
 void ReturnHandle(std::unique_ptr<PooledHandle> handle);
 
-// Before a handle's first write: the journal and sync settings.
+// Before every write: the journal and sync settings at the first one, and a
+// note that the handle has writes to fold into the file when it goes back.
 void PrepareForWrites(PooledHandle& handle);
 
 // Closes the idle handles on the file and folds a journal left beside it

@@ -337,7 +337,6 @@ HRESULT Recordset::AddNew() {
 HRESULT Recordset::Update() {
   if (m_edit == EditMode::None) return S_OK;
   RequireWritable();
-  ado::PooledHandle& handle = m_connection->Handle();
   Row& row = m_rows[static_cast<size_t>(m_pos)];
   std::string table = ado::QuoteIdentifier(m_table);
   std::vector<size_t> changed;
@@ -345,6 +344,7 @@ HRESULT Recordset::Update() {
     if (m_dirty[i]) changed.push_back(i);
   }
   try {
+    ado::PooledHandle& handle = m_connection->Handle();
     ado::PrepareForWrites(handle);
     if (m_edit == EditMode::Adding) {
       std::string sql = "INSERT INTO " + table;
