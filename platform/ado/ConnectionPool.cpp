@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ado/HostPath.h"
 #include "platform/ado/Sqlite.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/FileHooks.h"
+#include "platform/base/Paths.h"
 
 namespace ado {
 
@@ -39,7 +40,12 @@ constexpr size_t kMaxIdlePerFile = 8;
 
 class Pool {
  public:
+  Pool() {
+    // The file layer tells before it copies over, moves or deletes a file.
+    SetBeforeFileChangeHook([](const std::string& hostPath) { CloseIdleConnections(hostPath); });
+  }
   ~Pool() {
+    SetBeforeFileChangeHook(nullptr);
     for (auto& [key, idle] : m_idle) {
       for (auto& handle : idle) sqlite3_close(handle->db);
     }
@@ -161,7 +167,7 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, const std::string& password) {
-  std::string hostPath = HostPathOf(programPath);
+  std::string hostPath = ToHostPath(programPath.c_str());
   std::uint64_t generation = 0;
   if (auto handle = ThePool().TakeIdle(hostPath, password, generation)) return handle;
   bool writable = false;

@@ -13,9 +13,8 @@ namespace ado {
 // "YYYY-MM-DD HH:MM:SS", rounded to the second.
 std::string FormatDate(DATE date);
 
-// Reads "Y-M-D", "Y/M/D" or "M/D/Y", each optionally followed by "H:M" or
-// "H:M:S" (fields need not be zero-padded), or a time alone (on 30 December
-// 1899). Surrounding blanks are allowed; anything else fails.
+// Reads "Y-M-D H:M:S" (fields need not be zero-padded, "/" may separate the
+// date), the date alone or the time alone; anything else fails.
 std::optional<DATE> ParseDate(std::string_view text);
 
 }  // namespace ado

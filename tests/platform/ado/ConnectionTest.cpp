@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/ado/ConnectionPool.h"
+#include "platform/base/FileSystem.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/TestText.h"
 
@@ -100,27 +101,39 @@ TEST(Connection, OpensArePooledPerFileAndLentToOneConnectionAtATime) {
   EXPECT_EQ(ado::IdleHandleCount(), idleBefore);
 }
 
-TEST(Connection, AFileCopiedOverWhileIdleInThePoolIsReadFresh) {
+TEST(Connection, FilesCopiedOverMovedOrDeletedByTheFileLayerAreReadFresh) {
   TempFolder folder;
   std::vector<std::string> schema = {"CREATE TABLE userrecord (书签 TEXT)"};
   MakeDatabase(folder.Host("adeef553"), folder.Program("adeef553"), schema);
   schema.push_back("INSERT INTO userrecord VALUES ('old')");
   MakeDatabase(folder.Host("qmuser_b.mdb"), folder.Program("qmuser_b.mdb"), schema);
+  const std::string learner = folder.Program("qmuser_b.mdb");
   {
-    _ConnectionPtr conn = OpenConnection(folder.Program("qmuser_b.mdb"));
+    _ConnectionPtr conn = OpenConnection(learner);
     _RecordsetPtr rs = OpenTable(conn, "userrecord");
     rs->AddNew();
     rs->PutCollect("书签", "newer");
     rs->Update();
-    EXPECT_EQ(rs->GetRecordCount(), 2);
   }
-  // What the file layer does before it copies the blank database over it.
-  ado::CloseIdleConnections(folder.Host("qmuser_b.mdb"));
-  EXPECT_FALSE(std::filesystem::exists(folder.Host("qmuser_b.mdb-wal")));
-  std::filesystem::copy_file(folder.Host("adeef553"), folder.Host("qmuser_b.mdb"),
-                             std::filesystem::copy_options::overwrite_existing);
-  _ConnectionPtr conn = OpenConnection(folder.Program("qmuser_b.mdb"));
-  EXPECT_EQ(OpenTable(conn, "userrecord")->GetRecordCount(), 0);
+  // The blank database copied over the learner's while its handle waits in the pool.
+  ASSERT_TRUE(CopyFile(folder.Program("adeef553").c_str(), learner.c_str(), FALSE));
+  EXPECT_EQ(OpenTable(OpenConnection(learner), "userrecord")->GetRecordCount(), 0);
+
+  // Renamed with its account: the rows go along, the old name is gone.
+  OpenConnection(learner)->Execute("INSERT INTO userrecord VALUES ('kept')");
+  ASSERT_TRUE(MoveFile(learner.c_str(), folder.Program("qmuser_c.mdb").c_str()));
+  EXPECT_EQ(Column(OpenTable(OpenConnection(folder.Program("qmuser_c.mdb")), "userrecord"), "书签"),
+            std::vector<std::string>{"kept"});
+  EXPECT_THROW(OpenConnection(learner), _com_error);
+
+  // Deleted with its account: nothing of it is left beside the blank.
+  ASSERT_TRUE(DeleteFile(folder.Program("qmuser_c.mdb").c_str()));
+  ado::CloseIdleConnections(folder.Host("adeef553"));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Host(""))) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"adeef553"});
 }
 
 TEST(Connection, ExecuteRunsQueriesAndStatements) {

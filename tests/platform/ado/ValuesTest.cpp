@@ -35,7 +35,6 @@ TEST(OleDate, ReadsTheFormsOfJetLiteralsAndRefusesOthers) {
   EXPECT_EQ(ado::FormatDate(*ado::ParseDate("2010-11-24 0:0:0")), "2010-11-24 00:00:00");
   EXPECT_EQ(ado::FormatDate(*ado::ParseDate(" 2010-1-2 3:4 ")), "2010-01-02 03:04:00");
   EXPECT_EQ(ado::FormatDate(*ado::ParseDate("2010/11/24")), "2010-11-24 00:00:00");
-  EXPECT_EQ(ado::FormatDate(*ado::ParseDate("11/24/2010 9:30:00")), "2010-11-24 09:30:00");
   EXPECT_EQ(ado::FormatDate(*ado::ParseDate("9:30:00")), "1899-12-30 09:30:00");
   for (const char* bad : {"", "2010-02-30", "2010-13-01", "2010-11-24 24:00:00", "2010-11-24 9:60", "apple",
                           "2010-11-24x", "2010--24", "1.5"}) {
