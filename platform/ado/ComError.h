@@ -7,6 +7,8 @@
 #include "platform/ado/Bstr.h"
 #include "platform/ado/ComTypes.h"
 
+// Not derived from std::exception: callers catch it by value, as a plain
+// value type.
 class _com_error {
  public:
   explicit _com_error(HRESULT hr, std::string description = std::string())

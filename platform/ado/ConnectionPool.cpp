@@ -169,7 +169,15 @@ bool Exists(const std::string& path) {
 std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, const std::string& password) {
   std::string hostPath = ToHostPath(programPath.c_str());
   std::uint64_t generation = 0;
-  if (auto handle = ThePool().TakeIdle(hostPath, password, generation)) return handle;
+  while (auto handle = ThePool().TakeIdle(hostPath, password, generation)) {
+    // A file replaced or removed other than through the file layer is opened anew.
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) == 0 && st.st_dev == handle->device && st.st_ino == handle->inode) {
+      return handle;
+    }
+    sqlite3_close(handle->db);
+    ThePool().Forget(hostPath);
+  }
   bool writable = false;
   std::string error;
   sqlite3* db = OpenFile(hostPath, programPath, password, writable, error);
@@ -183,6 +191,11 @@ std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, cons
   handle->password = password;
   handle->generation = generation;
   handle->writable = writable;
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) == 0) {
+    handle->device = st.st_dev;
+    handle->inode = st.st_ino;
+  }
   return handle;
 }
 

@@ -18,6 +18,9 @@ struct PooledHandle {
   std::string hostPath;
   std::string password;
   std::uint64_t generation = 0;
+  // The file the handle was opened on, to notice a file replaced behind the pool.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   bool writable = false;
   bool writeSettingsApplied = false;
   bool wroteSinceCheckpoint = false;

@@ -134,6 +134,13 @@ _variant_t::operator int() const { return IntegerOf<LONG>(*this); }
 _variant_t::operator long() const { return IntegerOf<LONG>(*this); }
 _variant_t::operator double() const { return NumberOf(*this); }
 _variant_t::operator bool() const { return NumberOf(*this) != 0; }
+_variant_t::operator COleDateTime() const {
+  if (vt == VT_DATE) return COleDateTime(date);
+  _variant_t converted;
+  converted.ChangeType(VT_DATE, this);
+  return COleDateTime(converted.date);
+}
+
 _variant_t::operator _bstr_t() const { return _bstr_t(VariantToCString(*this).str()); }
 
 CString VariantToCString(const _variant_t& var) {

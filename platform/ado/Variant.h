@@ -11,6 +11,7 @@
 #include "platform/ado/Bstr.h"
 #include "platform/ado/ComTypes.h"
 #include "platform/base/CString.h"
+#include "platform/base/DateTime.h"
 
 class _variant_t {
  public:
@@ -23,6 +24,7 @@ class _variant_t {
   _variant_t(long value, VARTYPE type = VT_I4);
   _variant_t(double value, VARTYPE type = VT_R8);
   _variant_t(bool value) : vt(VT_BOOL) { boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; }
+  _variant_t(const COleDateTime& value) : vt(VT_DATE) { date = value.m_dt; }
 
   static _variant_t Null() {
     _variant_t v;
@@ -44,6 +46,9 @@ class _variant_t {
   operator double() const;
   operator bool() const;
   operator _bstr_t() const;
+  // A date, or a text or number read as one (use copy-initialisation:
+  // COleDateTime t = rs->GetCollect("...")).
+  operator COleDateTime() const;
 
   // The text of a VT_BSTR value (empty for other types).
   const std::string& Text() const { return m_text; }
