@@ -94,6 +94,21 @@ bool IsWord(const Token& t, const char* word) {
   return t.kind == Kind::Word && ::strcasecmp(t.text.c_str(), word) == 0;
 }
 
+// Jet compares texts without regard to case: a string compared with "=",
+// "<>", "<", ">", "<=" or ">=" takes SQLite's ASCII-folding collation.
+void FoldComparedStrings(std::vector<Token>& tokens) {
+  const Token* previous = nullptr;
+  for (Token& t : tokens) {
+    if (t.kind == Kind::Space) continue;
+    if (t.kind == Kind::String && previous && previous->kind == Kind::Symbol &&
+        (previous->text == "=" || previous->text == "<>" || previous->text == "!=" || previous->text == "<" ||
+         previous->text == ">" || previous->text == "<=" || previous->text == ">=")) {
+      t.text += " COLLATE NOCASE";
+    }
+    previous = &t;
+  }
+}
+
 std::string Join(const std::vector<Token>& tokens) {
   std::string out;
   for (const Token& t : tokens) out += t.text;
@@ -179,6 +194,7 @@ TranslatedQuery TableQuery(std::string_view tableName) {
 
 TranslatedQuery TranslateQuery(std::string_view jetSql) {
   std::vector<Token> tokens = Tokenize(GbkToUtf8(jetSql));
+  FoldComparedStrings(tokens);
   std::vector<size_t> solid = Solid(tokens);
   // SELECT * FROM table [WHERE ...] [ORDER BY ...]: rows that can be written back.
   TranslatedQuery result;
@@ -206,6 +222,10 @@ TranslatedQuery TranslateQuery(std::string_view jetSql) {
   return result;
 }
 
-std::string TranslateStatement(std::string_view jetSql) { return Join(Tokenize(GbkToUtf8(jetSql))); }
+std::string TranslateStatement(std::string_view jetSql) {
+  std::vector<Token> tokens = Tokenize(GbkToUtf8(jetSql));
+  FoldComparedStrings(tokens);
+  return Join(tokens);
+}
 
 }  // namespace ado

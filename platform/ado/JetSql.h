@@ -3,9 +3,9 @@
 // Texts come in as code-page-936 bytes and leave as UTF-8. What changes:
 // "#date#" literals become canonical "'YYYY-MM-DD HH:MM:SS'" strings (the
 // form the layer stores dates in, so they compare as text); double-quoted
-// strings become single-quoted ones; [name] becomes "name"; ORDER BY terms
-// compare text without regard to ASCII case, as Jet does, and equal keys keep
-// the table's order. A query that reads every column of one table also reads
+// strings become single-quoted ones; [name] becomes "name"; strings compared
+// with =, <>, <, >, <= or >= and ORDER BY terms compare text without regard
+// to ASCII case, as Jet does, and equal keys keep the table's order. A query that reads every column of one table also reads
 // the row id first, so that its record set can write rows back.
 
 #include <string>

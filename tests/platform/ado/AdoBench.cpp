@@ -41,6 +41,23 @@ void BM_PooledOpenOfEncryptedLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_PooledOpenOfEncryptedLibrary)->Unit(benchmark::kMicrosecond);
 
+// For comparison: an open that derives the key, as the first open does.
+void BM_FirstOpenOfEncryptedLibrary(benchmark::State& state) {
+  TempFolder folder;
+  MakeDatabase(folder.Host("wordlib.mdb"), folder.Program("wordlib.mdb"), {"CREATE TABLE headword (headword TEXT)"},
+               kPassword);
+  const _bstr_t connect(ConnectString(folder.Program("wordlib.mdb"), kPassword));
+  for (auto _ : state) {
+    ado::CloseIdleConnections(folder.Host("wordlib.mdb"));
+    _ConnectionPtr conn;
+    conn.CreateInstance("ADODB.Connection");
+    conn->Open(connect, "", "", adModeUnknown);
+    conn->Close();
+  }
+  ado::CloseIdleConnections(folder.Host("wordlib.mdb"));
+}
+BENCHMARK(BM_FirstOpenOfEncryptedLibrary)->Unit(benchmark::kMillisecond);
+
 // Rebuilding a study index of 3,709 rows, one AddNew and Update per row.
 void BM_Rebuild3709IndexRows(benchmark::State& state) {
   TempFolder folder;

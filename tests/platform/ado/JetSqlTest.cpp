@@ -19,9 +19,13 @@ TEST(JetSql, TranslatesDateLiteralsOrderAndQuoting) {
       {"SELECT * FROM Xkb order by word DESC", "SELECT rowid, * FROM \"Xkb\" order by word COLLATE NOCASE DESC, rowid ",
        "Xkb"},
       {"Select * from LED where (Time0 >= #2010-11-24 0:0:0# ) and (degree >=0) ",
-       "Select rowid, * from \"LED\" where (Time0 >= '2010-11-24 00:00:00' ) and (degree >=0)  ORDER BY rowid", "LED"},
-      {"select * from [my table] where a='#1#' and b=\"it's\"",
-       "select rowid, * from \"my table\" where a='#1#' and b='it''s' ORDER BY rowid", "my table"},
+       "Select rowid, * from \"LED\" where (Time0 >= '2010-11-24 00:00:00' COLLATE NOCASE ) and (degree >=0)  "
+       "ORDER BY rowid",
+       "LED"},
+      {"select * from [my table] where a='#1#' and b=\"it's\" and c like 'x'",
+       "select rowid, * from \"my table\" where a='#1#' COLLATE NOCASE and b='it''s' COLLATE NOCASE and c like 'x' "
+       "ORDER BY rowid",
+       "my table"},
       {"select word, meaning from Xkb order by meaning, word desc",
        "select word, meaning from Xkb order by meaning COLLATE NOCASE, word COLLATE NOCASE desc ", ""},
   };
@@ -76,6 +80,7 @@ TEST_F(ProgramSql, EveryQueryReturnsWhatJetWould) {
       {"SELECT * FROM Xkb ORDER BY word ", "ID", {"2", "4", "1", "5", "3"}},
       {"SELECT * FROM Xkb order by word DESC", "ID", {"3", "5", "1", "2", "4"}},
       {"select * from Xkb where ID=4", "word", {"apple"}},
+      {"select * from Xkb where word = 'APPLE'", "ID", {"2", "4"}},
       {"select * from LED where ID=3", "word", {"c"}},
       {"select * from userrecord", "本次选择书库", {"新课程标准&&Xkb"}},
       {"SELECT * FROM 遗忘词 WHERE fcount > 1 ", "word", {"two", "three"}},
