@@ -24,10 +24,10 @@ VARTYPE TypeOfDeclaration(const char* declared) {
   std::string t;
   for (const char* p = declared; *p; ++p) t += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
   auto has = [&](const char* word) { return t.find(word) != std::string::npos; };
+  if (has("CHAR") || has("TEXT") || has("MEMO") || has("CLOB")) return VT_BSTR;
   if (has("SMALLINT") || has("SHORT") || has("INT2")) return VT_I2;
   if (has("INT") || has("LONG") || has("COUNTER")) return VT_I4;
   if (has("DATE") || has("TIME")) return VT_DATE;
-  if (has("CHAR") || has("TEXT") || has("MEMO") || has("CLOB")) return VT_BSTR;
   if (has("REAL") || has("FLOA") || has("DOUB") || has("NUMERIC") || has("DECIMAL") || has("CURRENCY")) return VT_R8;
   if (has("BIT") || has("BOOL") || has("YESNO")) return VT_BOOL;
   return VT_EMPTY;
