@@ -1,0 +1,51 @@
+#include "platform/media/MediaHost.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+
+#include "platform/base/Encoding.h"
+
+namespace {
+
+class SilentHost : public MediaHost {
+ public:
+  void PostMessage(HWND, UINT, WPARAM, LPARAM) override {}
+  Surface* SurfaceOf(HWND, RECT*) override { return nullptr; }
+  void Invalidate(HWND) override {}
+  void SignalEvent(HANDLE) override {}
+  void Log(const char*, const std::string&) override {}
+};
+
+SilentHost g_silentHost;
+std::atomic<MediaHost*> g_host{nullptr};
+
+}  // namespace
+
+MediaHost& TheMediaHost() {
+  MediaHost* host = g_host.load();
+  return host ? *host : g_silentHost;
+}
+
+void SetMediaHost(MediaHost* host) { g_host.store(host); }
+
+// Text first becomes UTF-8, and only then "\" becomes "/": a GBK trail byte
+// may be 0x5C.
+std::string MediaNativePath(const std::string& programPath) {
+  std::string path = GbkToUtf8(programPath);
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+FILE* MediaOpenFile(const std::string& programPath, const char* mode) {
+  if (programPath.empty()) return nullptr;
+  return std::fopen(MediaNativePath(programPath).c_str(), mode);
+}
+
+bool MediaFileExists(const std::string& programPath) {
+  if (programPath.empty()) return false;
+  struct stat st {};
+  return ::stat(MediaNativePath(programPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the media layer needs of the window layer, without depending on it:
+// posting messages (end notices, MM_MCINOTIFY), the surface a window draws
+// into (video, animated pictures), signalling the events the message loop
+// waits on (capture notifications), and the event log. The window layer
+// installs its host at start; tests install a fake one.
+
+#include <cstdio>
+#include <string>
+
+#include "platform/base/Geometry.h"
+#include "platform/base/WinTypes.h"
+
+class Surface;
+
+#ifndef QM_HANDLE_DEFINED
+#define QM_HANDLE_DEFINED
+using HANDLE = void*;
+#endif
+
+class MediaHost {
+ public:
+  virtual ~MediaHost() = default;
+
+  virtual void PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+  // The surface a window draws into and the window's rectangle on it (a child
+  // window draws into its top-level window's surface). Null when the window
+  // does not exist. Callers draw under SurfaceLock().
+  virtual Surface* SurfaceOf(HWND hwnd, RECT* area) = 0;
+  virtual void Invalidate(HWND hwnd) = 0;
+
+  // Signals an event created by the thread layer (capture notifications).
+  virtual void SignalEvent(HANDLE event) = 0;
+
+  // One line of the event log: kind is "media", "wave", "midi" or "video",
+  // path as the program gave it (GBK).
+  virtual void Log(const char* kind, const std::string& path) = 0;
+};
+
+// The installed host; a host that does nothing when none is installed.
+MediaHost& TheMediaHost();
+void SetMediaHost(MediaHost* host);
+
+// A program path (GBK, "\" separators) as a file name on disk.
+std::string MediaNativePath(const std::string& programPath);
+FILE* MediaOpenFile(const std::string& programPath, const char* mode);
+bool MediaFileExists(const std::string& programPath);

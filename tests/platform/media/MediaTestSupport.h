@@ -1,0 +1,57 @@
+#pragma once
+// Shared by the media tests: the manual mixer clock, a recording host, and
+// fixtures written by the tests themselves.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/Surface.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/MediaHost.h"
+#include "platform/media/WaveFormat.h"
+
+struct PostedMessage {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+class FakeMediaHost : public MediaHost {
+ public:
+  void PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
+  Surface* SurfaceOf(HWND hwnd, RECT* area) override;
+  void Invalidate(HWND) override {}
+  void SignalEvent(HANDLE event) override;
+  void Log(const char* kind, const std::string& path) override;
+
+  std::vector<PostedMessage> Messages();
+  std::vector<HANDLE> Signals();
+  std::vector<std::string> LogLines();
+
+  // Every window draws into this surface at (10, 10) with the surface's size less 20.
+  Surface surface{200, 150};
+
+ private:
+  std::mutex m_lock;
+  std::vector<PostedMessage> m_messages;
+  std::vector<HANDLE> m_signals;
+  std::vector<std::string> m_log;
+};
+
+// Puts the mixer on the manual clock and installs a fake host for one test.
+class MediaTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  FakeMediaHost host;
+  std::string dir;  // a fresh temporary folder
+};
+
+// A 16-bit PCM wave file of a sine wave.
+void WriteWaveFile(const std::string& path, DWORD rate, WORD channels, int frames);
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
