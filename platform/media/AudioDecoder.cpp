@@ -83,8 +83,9 @@ bool AudioDecoder::DecodeMore() {
     if (got == 0) {
       std::int64_t dropFrames = 0;
       if (m_seekTargetMs >= 0 && m_frame->pts != AV_NOPTS_VALUE) {
-        AVRational base = m_format->streams[m_stream]->time_base;
-        std::int64_t startMs = av_rescale_q(m_frame->pts, base, AVRational{1, 1000});
+        AVStream* stream = m_format->streams[m_stream];
+        std::int64_t first = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        std::int64_t startMs = av_rescale_q(m_frame->pts - first, stream->time_base, AVRational{1, 1000});
         std::int64_t endMs = startMs + static_cast<std::int64_t>(m_frame->nb_samples) * 1000 / m_codec->sample_rate;
         if (endMs <= m_seekTargetMs) {
           av_frame_unref(m_frame);
@@ -159,7 +160,9 @@ int AudioDecoder::Read(float* stereo, int frames) {
 bool AudioDecoder::Seek(std::int64_t milliseconds) {
   if (!m_codec) return false;
   AVStream* stream = m_format->streams[m_stream];
-  std::int64_t target = av_rescale_q(std::max<std::int64_t>(milliseconds, 0), AVRational{1, 1000}, stream->time_base);
+  std::int64_t first = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+  std::int64_t target =
+      first + av_rescale_q(std::max<std::int64_t>(milliseconds, 0), AVRational{1, 1000}, stream->time_base);
   if (av_seek_frame(m_format, m_stream, target, AVSEEK_FLAG_BACKWARD) < 0) return false;
   avcodec_flush_buffers(m_codec);
   swr_close(m_resampler);

@@ -24,12 +24,15 @@ void AudioStream::SetMuted(bool muted) {
 
 bool AudioStream::Seek(std::int64_t milliseconds) {
   std::lock_guard<std::mutex> hold(m_lock);
-  return m_decoder && m_decoder->Seek(milliseconds);
+  if (!m_decoder || !m_decoder->Seek(milliseconds)) return false;
+  if (!m_cancelled) m_ended = false;  // a stream that reached its end plays again from the new place
+  return true;
 }
 
 void AudioStream::Cancel() {
   std::lock_guard<std::mutex> hold(m_lock);
   m_ended = true;
+  m_cancelled = true;
   m_onEnd = nullptr;
 }
 

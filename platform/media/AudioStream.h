@@ -40,5 +40,6 @@ class AudioStream : public AudioSource {
   bool m_paused = false;
   bool m_muted = false;
   bool m_ended = false;
+  bool m_cancelled = false;
   std::atomic<std::uint64_t> m_framesMixed{0};
 };
