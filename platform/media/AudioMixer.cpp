@@ -175,5 +175,15 @@ void AudioMixer::Advance(std::uint64_t frames) {
 
 void AudioMixer::WaitForClock(std::uint64_t frames, int timeoutMs) {
   std::unique_lock<std::mutex> hold(m_clockLock);
-  m_clockChanged.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return m_frames.load() > frames; });
+  const std::uint64_t wakeups = m_wakeups;
+  m_clockChanged.wait_for(hold, std::chrono::milliseconds(timeoutMs),
+                          [&] { return m_frames.load() > frames || m_wakeups != wakeups; });
+}
+
+void AudioMixer::WakeClockWaiters() {
+  {
+    std::lock_guard<std::mutex> hold(m_clockLock);
+    ++m_wakeups;
+  }
+  m_clockChanged.notify_all();
 }

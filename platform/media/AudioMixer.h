@@ -52,8 +52,10 @@ class AudioMixer {
   void Advance(std::uint64_t frames);
   void AdvanceMs(std::uint64_t ms) { Advance(MsToFrames(ms)); }
 
-  // Waits until the clock has moved past `frames` or the timeout passes.
+  // Waits until the clock has moved past `frames`, the timeout passes, or
+  // WakeClockWaiters is called.
   void WaitForClock(std::uint64_t frames, int timeoutMs);
+  void WakeClockWaiters();
 
   // Called by the outputs with a zeroed buffer.
   void Render(float* out, int frames);
@@ -82,6 +84,7 @@ class AudioMixer {
 
   std::mutex m_clockLock;
   std::condition_variable m_clockChanged;
+  std::uint64_t m_wakeups = 0;
 };
 
 // Linear gain from hundredths of a decibel (0 is full, -10000 silence).
