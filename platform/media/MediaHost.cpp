@@ -13,6 +13,7 @@ class SilentHost : public MediaHost {
   void PostMessage(HWND, UINT, WPARAM, LPARAM) override {}
   Surface* SurfaceOf(HWND, RECT*) override { return nullptr; }
   void Invalidate(HWND) override {}
+  HWND CreateChildWindow(HWND, const RECT&, WindowHandler) override { return nullptr; }
   void SignalEvent(HANDLE) override {}
   void Log(const char*, const std::string&) override {}
 };

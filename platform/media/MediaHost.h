@@ -1,11 +1,12 @@
 #pragma once
 // What the media layer needs of the window layer, without depending on it:
 // posting messages (end notices, MM_MCINOTIFY), the surface a window draws
-// into (video, animated pictures), signalling the events the message loop
+// into (video, animated pictures), a child window for MCIWnd, signalling the events the message loop
 // waits on (capture notifications), and the event log. The window layer
 // installs its host at start; tests install a fake one.
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/base/Geometry.h"
@@ -29,6 +30,11 @@ class MediaHost {
   // does not exist. Callers draw under SurfaceLock().
   virtual Surface* SurfaceOf(HWND hwnd, RECT* area) = 0;
   virtual void Invalidate(HWND hwnd) = 0;
+
+  // A visible child window of `parent` at `rect` (client coordinates) whose
+  // messages go to `handler` (the MCIWnd window). Null when none can be made.
+  using WindowHandler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+  virtual HWND CreateChildWindow(HWND parent, const RECT& rect, WindowHandler handler) = 0;
 
   // Signals an event created by the thread layer (capture notifications).
   virtual void SignalEvent(HANDLE event) = 0;

@@ -1,5 +1,7 @@
 #include "platform/media/Mci.h"
 
+#include "platform/media/MciWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -255,6 +257,33 @@ TEST_F(MciTest, ClosingAPlayingTuneSendsNoNotice) {
   ASSERT_EQ(mciSendString("close myseq", nullptr, 0, nullptr), 0u);
   AudioMixer::Instance().AdvanceMs(1000);
   EXPECT_TRUE(Notices().empty());
+}
+
+TEST_F(MciTest, MciWndPlaysItsFileWithRepeatAndClosesWithTheWindow) {
+  std::string path = dir + "/page.avi";
+  ASSERT_TRUE(WriteTestVideo(path, "avi", 10));
+  HWND window = MCIWndCreate(kHost, nullptr, MCIWNDF_NOMENU | MCIWNDF_NOOPEN | MCIWNDF_NOPLAYBAR, path.c_str());
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(host.children.size(), 1u);
+  EXPECT_EQ(host.children[0].parent, kHost);
+  EXPECT_EQ(host.children[0].rect.right, 64);
+  EXPECT_EQ(host.children[0].rect.bottom, 48);
+  host.Send(window, MCIWNDM_SETREPEAT, 0, 1);
+  EXPECT_EQ(host.Send(window, MCI_PLAY, 0, 0), 0);
+  AudioMixer::Instance().AdvanceMs(1000);  // 2.5 times its length
+  char mode[32];
+  // The window's device is the only one open: find it by its alias, the file name.
+  EXPECT_EQ(mciSendString(("status \"" + path + "\" mode").c_str(), mode, sizeof(mode), nullptr), 0u);
+  EXPECT_STREQ(mode, "playing");
+  EXPECT_EQ(host.Send(window, MCI_STOP, 0, 0), 0);
+  host.Send(window, 0x0002 /* WM_DESTROY */, 0, 0);
+  EXPECT_NE(mciSendString(("status \"" + path + "\" mode").c_str(), mode, sizeof(mode), nullptr), 0u);
+
+  // With a play bar the window is taller than the video.
+  HWND withBar = MCIWndCreate(kHost, nullptr, MCIWNDF_NOMENU | MCIWNDF_NOOPEN, path.c_str());
+  ASSERT_NE(withBar, nullptr);
+  EXPECT_EQ(host.children[1].rect.bottom, 48 + kMciWndPlayBarHeight);
+  host.Send(withBar, 0x0002, 0, 0);
 }
 
 }  // namespace

@@ -18,6 +18,16 @@ Surface* FakeMediaHost::SurfaceOf(HWND hwnd, RECT* area) {
   return &surface;
 }
 
+HWND FakeMediaHost::CreateChildWindow(HWND parent, const RECT& rect, WindowHandler handler) {
+  children.push_back({parent, rect, std::move(handler)});
+  return reinterpret_cast<HWND>(0x1000 + children.size() - 1);
+}
+
+LRESULT FakeMediaHost::Send(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto index = reinterpret_cast<std::uintptr_t>(child) - 0x1000;
+  return children.at(index).handler(child, message, wParam, lParam);
+}
+
 void FakeMediaHost::SignalEvent(HANDLE event) {
   std::lock_guard<std::mutex> hold(m_lock);
   m_signals.push_back(event);

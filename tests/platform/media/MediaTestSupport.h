@@ -26,12 +26,22 @@ class FakeMediaHost : public MediaHost {
   void PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override;
   Surface* SurfaceOf(HWND hwnd, RECT* area) override;
   void Invalidate(HWND) override {}
+  HWND CreateChildWindow(HWND parent, const RECT& rect, WindowHandler handler) override;
   void SignalEvent(HANDLE event) override;
   void Log(const char* kind, const std::string& path) override;
 
   std::vector<PostedMessage> Messages();
   std::vector<HANDLE> Signals();
   std::vector<std::string> LogLines();
+
+  // Windows made by CreateChildWindow: 0x1000, 0x1001 ...
+  struct ChildWindow {
+    HWND parent;
+    RECT rect;
+    WindowHandler handler;
+  };
+  std::vector<ChildWindow> children;
+  LRESULT Send(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
 
   // Every window draws into this surface at (10, 10) with the surface's size less 20.
   Surface surface{200, 150};
