@@ -156,11 +156,17 @@ void AudioMixer::Render(float* out, int frames) {
   }
   m_snapshot.clear();
   for (int i = 0; i < frames * kMixChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  if (m_observer) m_observer(out, frames);
   {
     std::lock_guard<std::mutex> hold(m_clockLock);
     m_frames += static_cast<std::uint64_t>(frames);
   }
   m_clockChanged.notify_all();
+}
+
+void AudioMixer::SetOutputObserver(std::function<void(const float*, int)> observer) {
+  std::lock_guard<std::mutex> render(m_renderLock);
+  m_observer = std::move(observer);
 }
 
 void AudioMixer::Advance(std::uint64_t frames) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -57,6 +58,9 @@ class AudioMixer {
   void WaitForClock(std::uint64_t frames, int timeoutMs);
   void WakeClockWaiters();
 
+  // Sees every mixed block as it goes to the output (measurements, tests).
+  void SetOutputObserver(std::function<void(const float* frames, int count)> observer);
+
   // Called by the outputs with a zeroed buffer.
   void Render(float* out, int frames);
 
@@ -80,6 +84,7 @@ class AudioMixer {
 
   std::mutex m_renderLock;
   std::vector<std::shared_ptr<AudioSource>> m_snapshot;
+  std::function<void(const float*, int)> m_observer;
   std::atomic<std::uint64_t> m_frames{0};
 
   std::mutex m_clockLock;
