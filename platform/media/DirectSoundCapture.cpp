@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/base/Sync.h"
 #include "platform/media/CaptureDevice.h"
 #include "platform/media/DirectSound.h"
 
@@ -54,7 +55,7 @@ struct CaptureState {
 };
 
 void Signal(const std::vector<HANDLE>& events) {
-  for (HANDLE event : events) TheMediaHost().SignalEvent(event);
+  for (HANDLE event : events) SetEvent(event);
 }
 
 class CaptureNotify : public IDirectSoundNotify {

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/base/Encoding.h"
+#include "platform/base/Paths.h"
 
 namespace {
 
@@ -14,7 +14,6 @@ class SilentHost : public MediaHost {
   Surface* SurfaceOf(HWND, RECT*) override { return nullptr; }
   void Invalidate(HWND) override {}
   HWND CreateChildWindow(HWND, const RECT&, WindowHandler) override { return nullptr; }
-  void SignalEvent(HANDLE) override {}
   void Log(const char*, const std::string&) override {}
 };
 
@@ -30,15 +29,7 @@ MediaHost& TheMediaHost() {
 
 void SetMediaHost(MediaHost* host) { g_host.store(host); }
 
-// Text first becomes UTF-8, and only then "\" becomes "/": a GBK trail byte
-// may be 0x5C.
-std::string MediaNativePath(const std::string& programPath) {
-  std::string path = GbkToUtf8(programPath);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
+std::string MediaNativePath(const std::string& programPath) { return ToHostPath(programPath.c_str()); }
 
 FILE* MediaOpenFile(const std::string& programPath, const char* mode) {
   if (programPath.empty()) return nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 // What the media layer needs of the window layer, without depending on it:
 // posting messages (end notices, MM_MCINOTIFY), the surface a window draws
-// into (video, animated pictures), a child window for MCIWnd, signalling the events the message loop
-// waits on (capture notifications), and the event log. The window layer
-// installs its host at start; tests install a fake one.
+// into (video, animated pictures), a child window for MCIWnd, and the event
+// log. The window layer installs its host at start; tests install a fake one.
+// Capture notifications set events of the thread layer directly.
 
 #include <cstdio>
 #include <functional>
@@ -13,11 +13,6 @@
 #include "platform/base/WinTypes.h"
 
 class Surface;
-
-#ifndef QM_HANDLE_DEFINED
-#define QM_HANDLE_DEFINED
-using HANDLE = void*;
-#endif
 
 class MediaHost {
  public:
@@ -36,9 +31,6 @@ class MediaHost {
   using WindowHandler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
   virtual HWND CreateChildWindow(HWND parent, const RECT& rect, WindowHandler handler) = 0;
 
-  // Signals an event created by the thread layer (capture notifications).
-  virtual void SignalEvent(HANDLE event) = 0;
-
   // One line of the event log: kind is "media", "wave", "midi" or "video",
   // path as the program gave it (GBK).
   virtual void Log(const char* kind, const std::string& path) = 0;
@@ -48,7 +40,7 @@ class MediaHost {
 MediaHost& TheMediaHost();
 void SetMediaHost(MediaHost* host);
 
-// A program path (GBK, "\" separators) as a file name on disk.
+// Program paths (GBK, "\" separators) as files on disk.
 std::string MediaNativePath(const std::string& programPath);
 FILE* MediaOpenFile(const std::string& programPath, const char* mode);
 bool MediaFileExists(const std::string& programPath);

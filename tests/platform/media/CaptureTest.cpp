@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/Sync.h"
 #include "platform/media/CaptureDevice.h"
 #include "platform/media/DirectSound.h"
 #include "platform/media/Mmio.h"
@@ -14,13 +15,10 @@
 
 namespace {
 
-HANDLE kMiddle = reinterpret_cast<HANDLE>(0x101);
-HANDLE kEnd = reinterpret_cast<HANDLE>(0x102);
-HANDLE kStop = reinterpret_cast<HANDLE>(0x103);
 
 class Recorder {
  public:
-  explicit Recorder(const std::string& path) : m_path(path) {}
+  Recorder(const std::string& path, const HANDLE* events) : m_path(path), m_events(events) {}
   ~Recorder() { Finish(); }
 
   bool Start() {
@@ -39,7 +37,7 @@ class Recorder {
     if (!m_buffer) return false;
     IDirectSoundNotify* notify = nullptr;
     if (FAILED(m_buffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&notify)))) return false;
-    DSBPOSITIONNOTIFY at[3] = {{m_size / 2 - 1, kMiddle}, {m_size - 1, kEnd}, {DSBPN_OFFSETSTOP, kStop}};
+    DSBPOSITIONNOTIFY at[3] = {{m_size / 2 - 1, m_events[0]}, {m_size - 1, m_events[1]}, {DSBPN_OFFSETSTOP, m_events[2]}};
     HRESULT hr = notify->SetNotificationPositions(3, at);
     notify->Release();
     if (FAILED(hr)) return false;
@@ -130,6 +128,7 @@ class Recorder {
 
  private:
   std::string m_path;
+  const HANDLE* m_events;
   IDirectSoundCapture* m_capture = nullptr;
   IDirectSoundCaptureBuffer* m_buffer = nullptr;
   WAVEFORMATEX m_format{};
@@ -143,21 +142,26 @@ class Recorder {
 
 class CaptureTest : public MediaTest {
  protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    for (HANDLE& event : events) event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  }
   void TearDown() override {
+    for (HANDLE event : events) CloseHandle(event);
     InstallFakeCaptureDevice(nullptr);
     unsetenv("QM_AUDIO");
     MediaTest::TearDown();
   }
 
-  // Hands each signalled event to the recorder, as the message loop does.
-  void Deliver(Recorder& recorder) {
-    auto signals = host.Signals();
-    for (std::size_t i = m_delivered; i < signals.size(); ++i) {
-      recorder.OnNotify(signals[i] == kMiddle ? 0 : signals[i] == kEnd ? 1 : 2);
-    }
-    m_delivered = signals.size();
+  // Hands each signalled event to the recorder, as the message loop does; returns how many.
+  int Deliver(Recorder& recorder) {
+    int count = 0;
+    for (DWORD got; (got = WaitForMultipleObjects(3, events, FALSE, 0)) < WAIT_OBJECT_0 + 3; ++count)
+      recorder.OnNotify(static_cast<int>(got - WAIT_OBJECT_0));
+    return count;
   }
-  std::size_t m_delivered = 0;
+
+  HANDLE events[3] = {};  // middle, end, stop: auto-reset
 };
 
 TEST_F(CaptureTest, WithoutADeviceCreationFailsAndNothingIsLeft) {
@@ -172,15 +176,16 @@ TEST_F(CaptureTest, FakeDeviceRecordsAValidWaveFile) {
   device->accepted = {{22050, 8}};  // refuses 16-bit at 22050 Hz
   InstallFakeCaptureDevice(device);
   std::string path = dir + "/recordqmtmp.wav";
-  Recorder recorder(path);
+  Recorder recorder(path, events);
   ASSERT_TRUE(recorder.Start());
   EXPECT_EQ(recorder.Format().wBitsPerSample, 8);
   EXPECT_EQ(recorder.Format().nSamplesPerSec, 22050u);
+  int notices = 0;
   for (int i = 0; i < 70; ++i) {  // 7 s: middle, end, and one second into the next pass
     device->Produce(100);
-    Deliver(recorder);
+    notices += Deliver(recorder);
   }
-  EXPECT_EQ(host.Signals().size(), 2u);
+  EXPECT_EQ(notices, 2);
   // Stopping signals the stop event, which writes what was captured since the end notice.
   recorder.Stop();
   Deliver(recorder);
@@ -234,7 +239,7 @@ TEST_F(CaptureTest, StopSignalsTheStopEventAndAFullRingStopsWithoutLooping) {
   ASSERT_EQ(capture->CreateCaptureBuffer(&desc, &buffer, nullptr), DS_OK);
   IDirectSoundNotify* notify = nullptr;
   ASSERT_EQ(buffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&notify)), S_OK);
-  DSBPOSITIONNOTIFY stopOnly{DSBPN_OFFSETSTOP, kStop};
+  DSBPOSITIONNOTIFY stopOnly{DSBPN_OFFSETSTOP, events[2]};
   ASSERT_EQ(notify->SetNotificationPositions(1, &stopOnly), DS_OK);
   notify->Release();
   ASSERT_EQ(buffer->Start(0), DS_OK);
@@ -246,7 +251,8 @@ TEST_F(CaptureTest, StopSignalsTheStopEventAndAFullRingStopsWithoutLooping) {
   DWORD status = 1;
   buffer->GetStatus(&status);
   EXPECT_EQ(status, 0u);
-  EXPECT_EQ(host.Signals(), std::vector<HANDLE>{kStop});
+  EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_OBJECT_0 + 2);
+  EXPECT_EQ(WaitForMultipleObjects(3, events, FALSE, 0), WAIT_TIMEOUT);
   buffer->Release();
   EXPECT_FALSE(device->IsOpen());
   capture->Release();

@@ -28,11 +28,6 @@ LRESULT FakeMediaHost::Send(HWND child, UINT message, WPARAM wParam, LPARAM lPar
   return children.at(index).handler(child, message, wParam, lParam);
 }
 
-void FakeMediaHost::SignalEvent(HANDLE event) {
-  std::lock_guard<std::mutex> hold(m_lock);
-  m_signals.push_back(event);
-}
-
 void FakeMediaHost::Log(const char* kind, const std::string& path) {
   std::lock_guard<std::mutex> hold(m_lock);
   m_log.push_back(std::string(kind) + "\t" + path);
@@ -41,11 +36,6 @@ void FakeMediaHost::Log(const char* kind, const std::string& path) {
 std::vector<PostedMessage> FakeMediaHost::Messages() {
   std::lock_guard<std::mutex> hold(m_lock);
   return m_messages;
-}
-
-std::vector<HANDLE> FakeMediaHost::Signals() {
-  std::lock_guard<std::mutex> hold(m_lock);
-  return m_signals;
 }
 
 std::vector<std::string> FakeMediaHost::LogLines() {

@@ -27,11 +27,9 @@ class FakeMediaHost : public MediaHost {
   Surface* SurfaceOf(HWND hwnd, RECT* area) override;
   void Invalidate(HWND) override {}
   HWND CreateChildWindow(HWND parent, const RECT& rect, WindowHandler handler) override;
-  void SignalEvent(HANDLE event) override;
   void Log(const char* kind, const std::string& path) override;
 
   std::vector<PostedMessage> Messages();
-  std::vector<HANDLE> Signals();
   std::vector<std::string> LogLines();
 
   // Windows made by CreateChildWindow: 0x1000, 0x1001 ...
@@ -49,7 +47,6 @@ class FakeMediaHost : public MediaHost {
  private:
   std::mutex m_lock;
   std::vector<PostedMessage> m_messages;
-  std::vector<HANDLE> m_signals;
   std::vector<std::string> m_log;
 };
 
