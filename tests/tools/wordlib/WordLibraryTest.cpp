@@ -5,12 +5,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ado/Ado.h"
@@ -236,17 +238,30 @@ TEST_F(WordLibrary, EveryWordOfEveryBookHasAClipOfAShortMp3InBothIndexes) {
   char pattern[] = "/tmp/wordclip.XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const fs::path scratch = fs::path(pattern) / "clip.mp3";
-  double shortest = 99, longest = 0;
+  std::vector<std::string> list;
   for (const std::string& word : words) {
-    auto it = clips.find(word);
-    if (it == clips.end()) {
+    if (clips.count(word)) {
+      list.push_back(word);
+    } else {
       ADD_FAILURE() << "no clip for " << word;
-      continue;
     }
-    double seconds = ClipSeconds(library.substr(it->second.first, it->second.second), scratch);
-    EXPECT_TRUE(seconds >= 0.2 && seconds <= 3.0) << word << ": " << seconds << " s";
-    shortest = std::min(shortest, seconds);
-    longest = std::max(longest, seconds);
+  }
+  // Decoded on every core, each thread with its own scratch file.
+  std::vector<double> seconds(list.size());
+  const size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::thread> workers;
+  for (size_t t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      const fs::path file = fs::path(pattern) / ("clip" + std::to_string(t) + ".mp3");
+      for (size_t i = t; i < list.size(); i += threads) {
+        const auto& [offset, length] = clips.at(list[i]);
+        seconds[i] = ClipSeconds(library.substr(offset, length), file);
+      }
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_TRUE(seconds[i] >= 0.2 && seconds[i] <= 3.0) << list[i] << ": " << seconds[i] << " s";
   }
   // The check itself: a clip twice over is one stream of twice the length;
   // a clip cut short, or with a tag in its first frame, is refused.
@@ -257,7 +272,10 @@ TEST_F(WordLibrary, EveryWordOfEveryBookHasAClipOfAShortMp3InBothIndexes) {
   tagged.replace(20, 4, "Info");
   EXPECT_EQ(ClipSeconds(tagged, scratch), -1);
   fs::remove_all(pattern);
-  std::printf("%zu clips of %.2f to %.2f s\n", words.size(), shortest, longest);
+  if (!seconds.empty()) {
+    std::printf("%zu clips of %.2f to %.2f s\n", seconds.size(), *std::min_element(seconds.begin(), seconds.end()),
+                *std::max_element(seconds.begin(), seconds.end()));
+  }
 }
 
 TEST_F(WordLibrary, SentencesOfAtLeast500WordsWithTheirSounds) {
