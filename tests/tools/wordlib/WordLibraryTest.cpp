@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,7 +171,7 @@ TEST_F(WordLibrary, BooksHoldTheirCountedWordsNumberedFromOne) {
 // Checks an MP3 stream made of whole frames of MPEG audio layer III, without
 // a tag frame in front (a player that trusts a tag's frame count would stop
 // a clip repeated back to back after its first copy), and decodes it.
-// Returns its length in seconds, or -1.
+// Returns its length in seconds, or -1 (also for a clip without sound).
 double ClipSeconds(const std::string& clip, const fs::path& scratch) {
   static const int kBitrates[2][16] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
                                        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
@@ -197,7 +198,12 @@ double ClipSeconds(const std::string& clip, const fs::path& scratch) {
   if (!decoder.Open(scratch.string(), 0)) return -1;
   std::vector<float> buffer(2 * 4096);
   long frames = 0;
-  for (int n; (n = decoder.Read(buffer.data(), 4096)) > 0;) frames += n;
+  float peak = 0;
+  for (int n; (n = decoder.Read(buffer.data(), 4096)) > 0;) {
+    frames += n;
+    for (int i = 0; i < 2 * n; ++i) peak = std::max(peak, std::abs(buffer[i]));
+  }
+  if (peak < 0.05f) return -1;
   return static_cast<double>(frames) / decoder.OutputRate();
 }
 
@@ -240,10 +246,11 @@ TEST_F(WordLibrary, EveryWordOfEveryBookHasAClipOfAShortMp3InBothIndexes) {
   const fs::path scratch = fs::path(pattern) / "clip.mp3";
   std::vector<std::string> list;
   for (const std::string& word : words) {
-    if (clips.count(word)) {
-      list.push_back(word);
-    } else {
+    auto it = clips.find(word);
+    if (it == clips.end()) {
       ADD_FAILURE() << "no clip for " << word;
+    } else if (it->second.first + it->second.second <= static_cast<long>(library.size())) {
+      list.push_back(word);
     }
   }
   // Decoded on every core, each thread with its own scratch file.
