@@ -344,6 +344,12 @@ TEST_F(WordLibrary, EveryDatabaseOfTheFolderReadsWithTheProgramsConnectionString
       _RecordsetPtr rs;
       ASSERT_NO_THROW(rs = Table(conn, table));
       EXPECT_EQ(rs->BOF && rs->adoEOF, db.empty);
+      // Every column declared with one of Jet's types.
+      for (long i = 0; i < rs->Fields->Count; ++i) {
+        VARTYPE type = rs->Fields->GetItem(i)->GetType();
+        EXPECT_TRUE(type == VT_I2 || type == VT_I4 || type == VT_DATE || type == VT_BSTR)
+            << rs->Fields->GetItem(i)->GetName().str() << " " << type;
+      }
       for (; !rs->adoEOF; rs->MoveNext()) {
         for (long i = 0; i < rs->Fields->Count; ++i) VariantToCString(rs->Fields->GetItem(i)->Value);
       }
