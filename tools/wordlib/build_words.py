@@ -329,7 +329,8 @@ def main():
     parser.add_argument("--program", required=True, help="the program folder to write the sounds into")
     parser.add_argument("--staging", required=True, help="the folder for the lists make_wordlib reads")
     parser.add_argument("--cache", required=True, help="the folder of cached clips")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count()
+    parser.add_argument("--jobs", type=int, default=cores or 2)
     args = parser.parse_args()
     try:
         build(args)
