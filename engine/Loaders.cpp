@@ -74,11 +74,11 @@ void ReadStepLabelText(CQMText& text, const CRecord& record, int first) {
   }
 }
 
-// The picture-button form of a sound or video object.
-void ReadEmbeddedButton(CQMButton& button, CSite* site, const CRecord& record, int layoutField, bool plusOne,
+// The picture-button form of a sound or video object; true when it is an animation.
+bool ReadEmbeddedButton(CQMButton& button, CSite* site, const CRecord& record, int layoutField, bool plusOne,
                         int pictureField, int picXField) {
-  int layout = FieldInt(record, layoutField);
-  if (plusOne) ++layout;
+  // Widened: the document may hold the largest int, and one is added to it.
+  const long long layout = static_cast<long long>(FieldInt(record, layoutField)) + (plusOne ? 1 : 0);
   button.m_nLayout = static_cast<SHORT>(layout);
   if (layout == 4) {
     button.m_nResetState = FieldByte(record, layoutField + 1);
@@ -87,6 +87,7 @@ void ReadEmbeddedButton(CQMButton& button, CSite* site, const CRecord& record, i
   button.m_strPicture = FolderPathFirstSign(FieldAt(record, pictureField), WorkDir(site));
   button.m_nPicX = FieldInt(record, picXField);
   button.m_nPicY = FieldInt(record, picXField + 1);
+  return layout == 4;
 }
 
 void ReadPoints(CQMLine& line, const CRecord& record, int countField, int firstPoint) {
@@ -201,8 +202,7 @@ void AddWavObject(CSite* site, int layer, const CRecord& record) {
   ReadStepLabel(*obj, record, 16);
   bool animated = false;
   if (FieldInt(record, 6) != 0) {
-    ReadEmbeddedButton(obj->m_button, site, record, 9, FieldInt(record, 7) > 2, 14, 12);
-    animated = obj->m_button.m_nLayout == 4;
+    animated = ReadEmbeddedButton(obj->m_button, site, record, 9, FieldInt(record, 7) > 2, 14, 12);
     obj->m_button.m_rcButton = obj->m_rcObj;
   }
   if (Store(site, layer, std::move(obj), QMK_WAV) && animated) SetAnimated(site);
@@ -220,8 +220,7 @@ void AddAviObject(CSite* site, int layer, const CRecord& record) {
   ReadStepLabel(*obj, record, 21);
   bool animated = false;
   if (FieldInt(record, 8) != 1) {
-    ReadEmbeddedButton(obj->m_button, site, record, 14, FieldInt(record, 14) > 2, 19, 17);
-    animated = obj->m_button.m_nLayout == 4;
+    animated = ReadEmbeddedButton(obj->m_button, site, record, 14, FieldInt(record, 14) > 2, 19, 17);
     obj->m_button.m_rcButton = FieldRect(record, 10);
   }
   if (Store(site, layer, std::move(obj), QMK_AVI) && animated) SetAnimated(site);

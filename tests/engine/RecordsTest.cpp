@@ -587,6 +587,18 @@ TEST(ObjectRecords, PointAndMemberCountsStayInsideTheRecordAndTheObject) {
   EXPECT_EQ(ts->m_strSettings, "");
 }
 
+// The sound and video button layouts add one to a number read from the
+// document; the largest int must not overflow, nor make the page animated.
+TEST(ObjectRecords, ButtonLayoutOfTheLargestNumber) {
+  PageFixture page;
+  page.Load(NumberedElement("QMWav", 17, {{6, "1"}, {7, "3"}, {9, "2147483647"}}) +
+            NumberedElement("QMAvi", 22, {{8, "0"}, {14, "2147483647"}}));
+  ASSERT_EQ(page.site.m_nCount[0], 2);
+  EXPECT_EQ(page.app.m_bAnimObjects, 0);
+  // Only its 16 bits are kept, as the member is 16-bit.
+  EXPECT_EQ(page.At<CQMWav>(0)->m_button.m_nLayout, static_cast<SHORT>(2147483648LL));
+}
+
 TEST(ObjectRecords, SixtyFourPointsAtMost) {
   CRecord record{"QMLine"};
   for (int i = 1; i < 200; ++i) record.emplace_back(std::to_string(i).c_str());
