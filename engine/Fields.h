@@ -1,22 +1,17 @@
 #pragma once
 // One element of a courseware document as its fields, and the ways a loader
-// reads a field: numbers by the C leading-number rule, the "1" flag, and the
+// reads a field: numbers by the C leading-number rule (saturated to 32 bits), the "1" flag, and the
 // two forms of "$" folder paths. A field past the end of the element reads "".
 
 #include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/Numbers.h"
 
 using CRecord = std::vector<CString>;
 
 const CString& FieldAt(const CRecord& record, int index);
-
-// Leading-number rule of atoi/atol: blanks, a sign, digits up to the first
-// other character; empty or non-numeric text is 0. Values beyond 32 bits
-// saturate instead of wrapping.
-int LeadingInt(const char* text);
-double LeadingDouble(const char* text);
 
 int FieldInt(const CRecord& record, int index);
 BYTE FieldByte(const CRecord& record, int index);

@@ -4,11 +4,10 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/ActionObjects.h"
 #include "engine/Fields.h"
-#include "platform/base/Encoding.h"
+#include "platform/base/MessageBox.h"
 
 namespace {
 
@@ -29,24 +28,6 @@ int TruncateSaturated(float v) {
 
 }  // namespace
 
-void CVariableTable::SetMessageHook(MessageHook hook) {
-  std::lock_guard guard(m_lock);
-  m_showMessage = std::move(hook);
-}
-
-void CVariableTable::Show(const char* text) {
-  MessageHook hook;
-  {
-    std::lock_guard guard(m_lock);
-    hook = m_showMessage;
-  }
-  if (hook) {
-    hook(CString(text));
-  } else {
-    std::fprintf(stderr, "%s\n", GbkToUtf8(text).c_str());
-  }
-}
-
 bool CVariableTable::DefineVariable(const CQMvar& var) {
   return DefineVariable(var.m_strVarName, var.m_strValue, var.m_nKind, var.m_nScope);
 }
@@ -61,7 +42,7 @@ bool CVariableTable::DefineVariable(const CString& name, const CString& value, i
       return true;
     }
   }
-  Show("变量重复定义");
+  AfxMessageBox("变量重复定义", MB_OK);
   return false;
 }
 
@@ -108,7 +89,7 @@ bool CVariableTable::SetVariable(const CString& name, const CString& text) {
       }
     }
   }
-  Show("变量不存在");
+  AfxMessageBox("变量不存在");
   return false;
 }
 
@@ -122,7 +103,7 @@ bool CVariableTable::SetVariableNumber(const CString& name, const ScriptValue& v
       }
     }
   }
-  Show("变量不存在");
+  AfxMessageBox("变量不存在");
   return false;
 }
 

@@ -4,7 +4,6 @@
 // the script threads, so every operation holds the table's lock; messages
 // are shown after the lock is released.
 
-#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -22,14 +21,9 @@ struct VariableNode {
 
 class CVariableTable {
  public:
-  // Shows a message box with OK only; wired to the window layer.
-  using MessageHook = std::function<void(const CString& text)>;
-
   CVariableTable() = default;
   CVariableTable(const CVariableTable&) = delete;
   CVariableTable& operator=(const CVariableTable&) = delete;
-
-  void SetMessageHook(MessageHook hook);
 
   bool DefineVariable(const CQMvar& var);
   bool DefineVariable(const CString& name, const CString& value, int kind, int scope);
@@ -47,9 +41,6 @@ class CVariableTable {
   static CString FormatAssignment(int variableKind, const ScriptValue& value);
 
  private:
-  void Show(const char* text);
-
   mutable std::mutex m_lock;
   std::vector<VariableNode> m_pVariables;
-  MessageHook m_showMessage;
 };

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/TextObjects.h"
-#include "platform/base/Encoding.h"
+#include "platform/base/Paths.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/TestText.h"
 
@@ -109,11 +109,7 @@ TEST(DemoPages, EveryPageOfTheProgramFolderLoads) {
     SCOPED_TRACE(entry.path().string());
     ++pages;
     PageFixture page;
-    std::string path = entry.path().string();
-    for (char& c : path) {
-      if (c == '/') c = '\\';
-    }
-    ASSERT_EQ(page.reader.LoadFile(CString(Utf8ToGbk(path))), 0);
+    ASSERT_EQ(page.reader.LoadFile(ToProgramPath(entry.path().string())), 0);
     EXPECT_EQ(page.reader.ParseText(page.reader.m_strText), 1) << "malformed header";
     EXPECT_GT(page.site.m_nCount[0], 0) << "a page without objects";
   }

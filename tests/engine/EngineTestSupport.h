@@ -12,6 +12,7 @@
 #include "engine/InitCsite.h"
 #include "engine/Site.h"
 #include "platform/base/CString.h"
+#include "platform/base/Paths.h"
 
 class ScratchFolder {
  public:
@@ -31,13 +32,7 @@ class ScratchFolder {
     std::ofstream(m_path / name, std::ios::binary) << bytes;
     return ProgramPath(name);
   }
-  CString ProgramPath(const std::string& name) const {
-    std::string p = (m_path / name).string();
-    for (char& c : p) {
-      if (c == '/') c = '\\';
-    }
-    return CString(p);
-  }
+  CString ProgramPath(const std::string& name) const { return ToProgramPath((m_path / name).string()); }
   std::string Read(const std::string& name) const {
     std::ifstream in(m_path / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ActionObjects.h"
+#include "platform/base/MessageBox.h"
 #include "shell/VariableTable.h"
 #include "tests/support/TestText.h"
 
@@ -55,8 +56,13 @@ TEST(VariableTable, FixedFormatIgnoresTheProcessLocale) {
 
 struct TableFixture : ::testing::Test {
   TableFixture() {
-    table.SetMessageHook([this](const CString& text) { messages.push_back(text); });
+    SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT type) {
+      messages.push_back(text);
+      EXPECT_EQ(type & MB_TYPEMASK, MB_OK);
+      return IDOK;
+    });
   }
+  ~TableFixture() override { SetMessageBoxHandler(nullptr); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const VariableNode& n : table.Snapshot()) names.push_back(n.m_strName.str());
@@ -124,7 +130,10 @@ TEST_F(TableFixture, DeletionsKeepTheOrderOfTheRest) {
 TEST(VariableTableThreads, ScriptAndPageThreadsShareTheTable) {
   CVariableTable table;
   std::atomic<int> missing{0};
-  table.SetMessageHook([&](const CString&) { ++missing; });
+  SetMessageBoxHandler([&](HWND, const char*, const char*, UINT) {
+    ++missing;
+    return IDOK;
+  });
   table.DefineVariable("keep", "0", 1, 1);
   std::atomic<bool> stop{false};
   std::thread script([&] {
@@ -146,6 +155,7 @@ TEST(VariableTableThreads, ScriptAndPageThreadsShareTheTable) {
   int kind = 0;
   EXPECT_TRUE(table.GetVariable("keep", value, kind));
   EXPECT_EQ(table.Snapshot().size(), 1u);
+  SetMessageBoxHandler(nullptr);
 }
 
 }  // namespace
