@@ -27,7 +27,12 @@ float GainFromHundredthsDb(long value) {
 }
 
 AudioMixer& AudioMixer::Instance() {
-  static AudioMixer* mixer = new AudioMixer();  // lives to the end; outputs may still call it at exit
+  // Never destroyed; its output stops at exit, before the objects that sources refer to go.
+  static AudioMixer* mixer = [] {
+    auto* created = new AudioMixer();
+    std::atexit([] { Instance().Stop(); });
+    return created;
+  }();
   return *mixer;
 }
 

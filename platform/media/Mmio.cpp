@@ -66,7 +66,6 @@ HMMIO mmioOpen(LPCSTR name, LPMMIOINFO info, DWORD flags) {
   };
   if (!name) return fail(MMIOERR_FILENOTFOUND);
   std::string path(name);
-  if (flags & MMIO_EXIST) return MediaFileExists(path) ? reinterpret_cast<HMMIO>(1) : nullptr;
   const char* mode = "rb";
   if (flags & MMIO_CREATE) {
     mode = "w+b";
