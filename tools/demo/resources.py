@@ -37,7 +37,7 @@ BUTTONS = {
     "NB_CLR": (313, 51, "清空生词本", "light", "cross"),
     "NB_DEL": (313, 48, "删除这个单词", "light", "cross"),
     "NB_CHG": (313, 51, "保存笔记", "teal", "pencil"),
-    "NB_NB1": (73, 50, "生词本", "sun", None),
+    "NB_NB1": (73, 50, "", "sun", "notebook"),
     "NB_EXIT": (111, 67, "退出", "coral", "exit"),
     "NB_2MP3": (129, 53, "导出MP3", "sky", "music"),
 }
