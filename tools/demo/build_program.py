@@ -105,7 +105,8 @@ def render_screen(args):
         # background carries every button's normal look.
         file_rel, name = spec["bake"]
         for item in menus[file_rel][name].items():
-            if item.kind == 0:
+            # Scroll buttons stay put while the screen scrolls under them.
+            if item.kind == 0 or item.action.startswith("MM_"):
                 continue
             strip = Image.open(out / program_path(item.picture.lower())).convert("RGB")
             frame = buttons.normal_frame(strip, item)

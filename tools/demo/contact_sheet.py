@@ -19,7 +19,7 @@ from buttons import normal_frame  # noqa: E402
 
 SHEETS = ["menufile.txt", "QMTL_TL5.txt", "QMTL_TL6.txt", "QMTL_TL7.txt", "QMTL_TL8.txt", "QMTL_TL9.txt",
           "kejian.txt", "TSCmenu.txt", "DLGTMP_help.txt", "DLGTMP_settings.txt", "zaz/dlgyn.txt", "dlgsselect.txt",
-          "dlgcorrect.txt"]
+          "dlgcorrect.txt", "dlgwrong.txt", "dlgmselect.txt", "zaz/dlghelp.txt", "zaz/dlgnouser.txt", "DLGTMP_guide.txt"]
 # Skinned dialogs with their bitmap buttons (up images) where the dialogs place them.
 DIALOGS = {
     "zaz/bmp/登陆.bmp": [("ZAZ_NEWC", 395, 135), ("ZAZ_DEL", 395, 199), ("ZAZ_CHG", 395, 263), ("ZAZ_HELP", 395, 326),
