@@ -31,31 +31,44 @@ def _vlq(n):
 
 
 def melody(seed, style):
-    """A gentle tune: steps and small leaps on the scale, phrases ending on the
-    root, over a bass that follows the first beat of each bar."""
+    """A gentle tune in the form A A' : four bars of steps and small leaps on
+    the scale, the same four bars again with a new last bar that comes home
+    to the root; a bass note on the first beat of every bar."""
     root, scale, program, bpm, metre = style
     rng = random.Random(seed)
-    degree = 0
-    notes = []          # (start tick, length, key, channel, velocity)
-    tick = 0
     beat = 480
-    bars = 8
-    for bar in range(bars):
-        if bar % 2 == 0:
-            bass = root - 24 + scale[rng.choice([0, 3, 4]) % len(scale)]
-        notes.append((tick, beat * metre, bass, 1, 60))
+    bar_ticks = beat * metre
+
+    def bar(degree, final=False):
+        out = []
         t = 0
-        while t < beat * metre:
-            length = rng.choice([beat, beat, beat // 2, beat // 2, beat * 2]) if t + beat * 2 <= beat * metre else beat
-            if bar == bars - 1 and t + length >= beat * metre:
+        while t < bar_ticks:
+            room = bar_ticks - t
+            length = min(room, rng.choice([beat, beat, beat // 2, beat // 2, beat * 2]))
+            if final and t + length >= bar_ticks:
                 degree = 0
             else:
                 degree = max(-2, min(len(scale) + 2, degree + rng.choice([-2, -1, -1, 1, 1, 2, 0])))
-            octave, step = divmod(degree, len(scale))
-            key = root + 12 * octave + scale[step]
-            notes.append((tick + t, int(length * 0.9), key, 0, 80 if t == 0 else 68))
+            out.append((t, length, degree))
             t += length
-        tick += beat * metre
+        return out, degree
+
+    phrase, degree = [], 0
+    for _ in range(4):
+        b, degree = bar(degree)
+        phrase.append(b)
+    ending, _ = bar(phrase[2][-1][2], final=True)
+    bars = phrase + phrase[:3] + [ending]
+    basses = [rng.choice([0, 3, 4]) for _ in range(4)]
+    basses = basses + basses[:3] + [0]
+
+    notes = []          # (start tick, length, key, channel, velocity)
+    for i, (b, bass) in enumerate(zip(bars, basses)):
+        start = i * bar_ticks
+        notes.append((start, bar_ticks - 20, root - 24 + scale[bass], 1, 60))
+        for t, length, degree in b:
+            octave, step = divmod(degree, len(scale))
+            notes.append((start + t, int(length * 0.9), root + 12 * octave + scale[step], 0, 80 if t == 0 else 68))
     return notes, program, bpm
 
 
