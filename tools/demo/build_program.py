@@ -66,7 +66,7 @@ def menu_files(out, texts):
     return result
 
 
-def collect_buttons(menus, specs):
+def collect_buttons(menus, designs):
     """One strip per picture file; every item that names it must agree on its
     size and frames."""
     jobs = {}
@@ -76,21 +76,21 @@ def collect_buttons(menus, specs):
                 if item.kind == 0 or not item.picture:
                     continue
                 key = item.picture.lower()
-                spec = dict(specs["pictures"].get(key, {}))
-                if "label" not in spec and item.caption in specs["labels"]:
-                    spec["label"] = specs["labels"][item.caption]
+                design = dict(designs["pictures"].get(key, {}))
+                if "label" not in design and item.caption in designs["labels"]:
+                    design["label"] = designs["labels"][item.caption]
                 x0, y0, x1, y1 = item.box
                 shape = (x1 - x0, y1 - y0, item.kind, item.frames)
                 if key in jobs and jobs[key][2] != shape:
                     raise SystemExit("%s is used with different sizes or kinds (%s in %s)" % (item.picture, item.caption, rel))
-                jobs[key] = (item, spec, shape)
+                jobs[key] = (item, design, shape)
     return jobs
 
 
 def render_button(args):
     import buttons
-    key, item, spec, out = args
-    save_bmp(buttons.render_strip(item, spec), out / program_path(key))
+    key, item, design, out = args
+    save_bmp(buttons.render_strip(item, design), out / program_path(key))
     return program_path(key)
 
 
@@ -98,12 +98,12 @@ def render_screen(args):
     import screens
     import buttons
     from PIL import Image
-    rel, spec, out, menus = args
-    img = screens.render_screen(spec)
-    if "bake" in spec:
+    rel, design, out, menus = args
+    img = screens.render_screen(design)
+    if "bake" in design:
         # Prompt screens paint only their background and checked buttons, so the
         # background carries every button's normal look.
-        file_rel, name = spec["bake"]
+        file_rel, name = design["bake"]
         for item in menus[file_rel][name].items():
             # Scroll buttons stay put while the screen scrolls under them.
             if item.kind == 0 or item.action.startswith("MM_"):
@@ -174,17 +174,17 @@ def build(data, out, cache, jobs):
     out.mkdir(parents=True, exist_ok=True)
     made = convert_texts(data, out)
     menus = menu_files(out, made)
-    specs = json.loads((data / "skin" / "buttons.json").read_text(encoding="utf-8"))
-    screen_specs = json.loads((data / "skin" / "screens.json").read_text(encoding="utf-8"))
-    button_jobs = collect_buttons(menus, specs)
+    designs = json.loads((data / "skin" / "buttons.json").read_text(encoding="utf-8"))
+    screen_designs = json.loads((data / "skin" / "screens.json").read_text(encoding="utf-8"))
+    button_jobs = collect_buttons(menus, designs)
     with Pool(jobs) as pool:
         slow = [pool.apply_async(render_clip, ((rel, out, cache),)) for rel in video.CLIPS]
         groups = [pool.apply_async(render_group, ((what, out),)) for what in ("sounds", "music", "resources")]
-        made += pool.map(render_button, [(k, item, spec, out) for k, (item, spec, _) in button_jobs.items()])
+        made += pool.map(render_button, [(k, item, design, out) for k, (item, design, _) in button_jobs.items()])
         pics = [("bmp", rel, out) for rel in pictures.BMPS] + [("jpg", rel, out) for rel in pictures.JPEGS] + \
                [("gif", rel, out) for rel in pictures.GIFS]
         made += pool.map(render_picture, pics)
-        made += pool.map(render_screen, [(rel, spec, out, menus) for rel, spec in screen_specs.items()])
+        made += pool.map(render_screen, [(rel, design, out, menus) for rel, design in screen_designs.items()])
         for g in groups:
             made += g.get()
         made += [r.get() for r in slow]

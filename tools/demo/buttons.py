@@ -41,17 +41,17 @@ def _shape(d, box, radius, fill, outline=None, width=2):
     d.rounded_rectangle(box, radius, fill=fill, outline=outline, width=width if outline else 0)
 
 
-def render_frame(w, h, look, label, spec, kind):
+def render_frame(w, h, look, label, design, kind):
     img = Image.new("RGB", (w, h), KEY)
     d = ImageDraw.Draw(img)
-    tone = spec.get("tone", "teal")
-    toggle = kind in (5, 6) or spec.get("toggle", False)
-    style = spec.get("style") or ("tile" if h >= 100 else "card" if w >= 400 else "pill")
+    tone = design.get("tone", "teal")
+    toggle = kind in (5, 6) or design.get("toggle", False)
+    style = design.get("style") or ("tile" if h >= 100 else "card" if w >= 400 else "pill")
     if style == "switch":
         return render_switch(w, h, look)
     fill, ink, ring = _colours(tone, look, toggle)
-    radius = spec.get("radius", min(16 if style != "pill" else 12, h // 2))
-    if spec.get("round"):
+    radius = design.get("radius", min(16 if style != "pill" else 12, h // 2))
+    if design.get("round"):
         radius = min(w, h) // 2
     inset = 1 if look in ("pressed", "checked") and not toggle else 0
     box = [inset, inset + (1 if look == "pressed" else 0), w - 1 - inset, h - 1]
@@ -63,7 +63,7 @@ def render_frame(w, h, look, label, spec, kind):
         ring = mix(skin.LINE, INK, 0.2)
     _shape(d, box, radius, fill, outline=ring if (toggle or look == "hover" or tone == "light") else None)
     x0, y0, x1, y1 = box
-    icon = spec.get("icon")
+    icon = design.get("icon")
     dy = 1 if look == "pressed" else 0
     if style == "tile":
         if icon:
@@ -82,7 +82,7 @@ def render_frame(w, h, look, label, spec, kind):
             tx = 28 + 2 * r + 24
         else:
             tx = 24
-        desc = spec.get("desc")
+        desc = design.get("desc")
         if desc:
             skin.draw_text(d, (tx, y0 + (y1 - y0) * 0.36 + dy), label, 22, ink, anchor="lm")
             skin.draw_text(d, (tx, y0 + (y1 - y0) * 0.70 + dy), desc, 15, mix(ink, fill, 0.15), anchor="lm")
@@ -96,7 +96,7 @@ def render_frame(w, h, look, label, spec, kind):
             text = "✓" + label if skin.is_ascii(label) else label
         if icon and w >= h * 2.2:
             isz = min(h * 0.5, 20)
-            size = fit_size(label, w - isz - 14, h, spec.get("size", 16))
+            size = fit_size(label, w - isz - 14, h, design.get("size", 16))
             tw = skin.text_size(label, size)[0]
             total = isz + 8 + tw
             sx = (w - total) / 2
@@ -105,8 +105,8 @@ def render_frame(w, h, look, label, spec, kind):
         elif icon and not label:
             draw_icon(d, icon, (x0 + x1) / 2, (y0 + y1) / 2 + dy, min(w, h) * 0.5, ink)
         else:
-            size = fit_size(text, w, h, spec.get("size", 16))
-            draw_centered(d, (x0, y0 + dy, x1, y1 + dy), text, size, ink, bold=spec.get("bold", False))
+            size = fit_size(text, w, h, design.get("size", 16))
+            draw_centered(d, (x0, y0 + dy, x1, y1 + dy), text, size, ink, bold=design.get("bold", False))
         if toggle and look == "checked" and not skin.is_ascii(label):
             # A small tick in the corner marks the switch as on.
             d.ellipse([x1 - 13, y0 + 3, x1 - 3, y0 + 13], fill=PAPER)
@@ -131,7 +131,7 @@ def render_switch(w, h, look):
     return img
 
 
-def render_animation(w, h, frames, spec):
+def render_animation(w, h, frames, design):
     """A twinkling star: the kind-4 picture of the main menu."""
     import math
     strip = Image.new("RGB", (w, h * frames), KEY)
@@ -146,18 +146,18 @@ def render_animation(w, h, frames, spec):
     return strip
 
 
-def render_strip(item, spec):
+def render_strip(item, design):
     x0, y0, x1, y1 = item.box
     w, h = x1 - x0, y1 - y0
-    if "size" in spec and isinstance(spec["size"], list):
-        w, h = spec["size"]
+    if "size" in design and isinstance(design["size"], list):
+        w, h = design["size"]
     if item.kind == 4:
-        return render_animation(w, h, item.frames, spec)
+        return render_animation(w, h, item.frames, design)
     looks = frame_looks(item.kind, item.frames)
-    label = spec.get("label", item.caption)
+    label = design.get("label", item.caption)
     strip = Image.new("RGB", (w, h * len(looks)), KEY)
     for i, look in enumerate(looks):
-        strip.paste(render_frame(w, h, look, label, spec, item.kind), (0, i * h))
+        strip.paste(render_frame(w, h, look, label, design, item.kind), (0, i * h))
     return strip
 
 

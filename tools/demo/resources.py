@@ -47,12 +47,12 @@ PRESSED_WIDTH = {"NB_CHG": 298, "NB_DEL": 298}
 
 def button_images(caption):
     w, h, label, tone, icon = BUTTONS[caption]
-    spec = {"tone": tone, "icon": icon, "style": "pill", "size": 17 if h >= 45 else 16}
+    design = {"tone": tone, "icon": icon, "style": "pill", "size": 17 if h >= 45 else 16}
     # Bitmap buttons draw their whole rectangle: no key colour, a plain edge.
     ground = (247, 250, 249)
 
     def flat(look, width):
-        img = render_frame(width, h, look, label, spec, 2)
+        img = render_frame(width, h, look, label, design, 2)
         px = img.load()
         for y in range(h):
             for x in range(width):
