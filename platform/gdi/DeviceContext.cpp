@@ -22,9 +22,13 @@ SpanRegion::Op OpOf(int mode) {
 
 }  // namespace
 
-CDC::CDC() {
+CDC::CDC() { ResetState(); }
+
+void CDC::ResetState() {
+  m_state = State();
   m_state.pen = GdiLookup(GetStockObject(BLACK_PEN));
   m_state.brush = GdiLookup(GetStockObject(WHITE_BRUSH));
+  m_state.font = GdiLookup(GetStockObject(SYSTEM_FONT));
   m_state.palette = GdiLookup(GetStockObject(DEFAULT_PALETTE));
 }
 
@@ -42,10 +46,7 @@ BOOL CDC::DeleteDC() {
   if (!m_hDC) return FALSE;
   if (m_memory) SelectBitmap(nullptr);
   m_saved.clear();
-  m_state = State();
-  m_state.pen = GdiLookup(GetStockObject(BLACK_PEN));
-  m_state.brush = GdiLookup(GetStockObject(WHITE_BRUSH));
-  m_state.palette = GdiLookup(GetStockObject(DEFAULT_PALETTE));
+  ResetState();
   m_path = PathState();
   m_attached = nullptr;
   m_owner = nullptr;
@@ -149,6 +150,9 @@ CBrush* CDC::SelectObject(CBrush* brush) {
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   return bitmap ? static_cast<CBitmap*>(CGdiObject::FromHandle(SelectObjectHandle(bitmap->m_hObject))) : nullptr;
 }
+CFont* CDC::SelectObject(CFont* font) {
+  return font ? static_cast<CFont*>(CGdiObject::FromHandle(SelectObjectHandle(font->m_hObject))) : nullptr;
+}
 CGdiObject* CDC::SelectObject(CGdiObject* object) {
   if (!object) return nullptr;
   if (::GetObjectType(object->m_hObject) == OBJ_REGION) {
@@ -180,6 +184,7 @@ CBrush* CDC::GetCurrentBrush() const { return static_cast<CBrush*>(CGdiObject::F
 CBitmap* CDC::GetCurrentBitmap() const {
   return static_cast<CBitmap*>(CGdiObject::FromHandle(m_state.bitmap.get()));
 }
+CFont* CDC::GetCurrentFont() const { return static_cast<CFont*>(CGdiObject::FromHandle(m_state.font.get())); }
 CPalette* CDC::GetCurrentPalette() const {
   return static_cast<CPalette*>(CGdiObject::FromHandle(m_state.palette.get()));
 }

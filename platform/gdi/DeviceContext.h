@@ -16,8 +16,11 @@
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Scan.h"
+#include "platform/gdi/text/FontTypes.h"
 
 constexpr int MM_TEXT = 1;
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
 
 class CDC {
  public:
@@ -44,6 +47,7 @@ class CDC {
   CPen* SelectObject(CPen* pen);
   CBrush* SelectObject(CBrush* brush);
   CBitmap* SelectObject(CBitmap* bitmap);
+  CFont* SelectObject(CFont* font);
   CGdiObject* SelectObject(CGdiObject* object);
   int SelectObject(CRgn* region);
   CGdiObject* SelectStockObject(int index);
@@ -55,6 +59,7 @@ class CDC {
   CBrush* GetCurrentBrush() const;
   CBitmap* GetCurrentBitmap() const;
   CPalette* GetCurrentPalette() const;
+  CFont* GetCurrentFont() const;
   HGDIOBJ GetCurrentObject(UINT type) const;
 
   // Attributes.
@@ -172,7 +177,10 @@ class CDC {
   // Adds outlines (device coordinates, pixel centres) to the path being recorded.
   void AddPathPolygons(const std::vector<PolygonD>& outlines);
 
-  // Text: drawn by the text renderer.
+  // Text, drawn by the text renderer in the selected font. Text drawn into a
+  // memory context is aliased (each pixel the text colour or untouched), so
+  // keyed pictures keep exact colours; on windows glyph edges are smoothed.
+  // Between BeginPath and EndPath the glyph outlines join the path.
   BOOL TextOut(int x, int y, LPCTSTR text, int count);
   BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
   BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UINT count, const int* widths);
@@ -186,6 +194,9 @@ class CDC {
   CSize GetTextExtent(LPCTSTR text, int count) const;
   CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
   CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
+  BOOL GetTextMetrics(LPTEXTMETRIC metrics) const;
+  int GetTextFace(int count, LPTSTR face) const;
+  CString GetTextFace() const;
 
  protected:
   struct Figure {
@@ -240,6 +251,12 @@ class CDC {
   int CombineClip(const SpanRegion* deviceRegion, int mode);
   int BlitSource(CDC* src, BlitRect to, BlitRect fromLogical, DWORD rop);
   void Touched();
+  void ResetState();
+  LOGFONT CurrentFont() const;
+  // Runs draw(surface, clip rectangle, dx, dy) so that it paints only inside
+  // the visible region; dx, dy shift its surface coordinates.
+  template <typename F>
+  void DrawClipped(F&& draw);
 
   State m_state;
   std::vector<State> m_saved;

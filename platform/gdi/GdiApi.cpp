@@ -172,6 +172,23 @@ BOOL StrokePath(HDC dc) { return dc ? dc->StrokePath() : FALSE; }
 BOOL StrokeAndFillPath(HDC dc) { return dc ? dc->StrokeAndFillPath() : FALSE; }
 BOOL SelectClipPath(HDC dc, int mode) { return dc ? dc->SelectClipPath(mode) : FALSE; }
 
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) { return dc ? dc->TextOut(x, y, text, count) : FALSE; }
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* widths) {
+  return dc ? dc->ExtTextOut(x, y, options, rect, text, count, widths) : FALSE;
+}
+int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
+  return dc ? dc->DrawText(text, count, rect, format) : 0;
+}
+BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size) {
+  if (!dc || !size) return FALSE;
+  *size = dc->GetTextExtent(text, count);
+  return TRUE;
+}
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) { return dc ? dc->GetTextMetrics(metrics) : FALSE; }
+UINT SetTextAlign(HDC dc, UINT align) { return dc ? dc->SetTextAlign(align) : GDI_ERROR; }
+UINT GetTextAlign(HDC dc) { return dc ? dc->GetTextAlign() : GDI_ERROR; }
+int SetTextCharacterExtra(HDC dc, int extra) { return dc ? dc->SetTextCharacterExtra(extra) : 0; }
+
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
   long long num = static_cast<long long>(a) * b, den = c;

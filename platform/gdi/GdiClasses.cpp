@@ -1,5 +1,7 @@
 #include "platform/gdi/GdiClasses.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/gdi/DeviceContext.h"
@@ -41,6 +43,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
       case OBJ_BITMAP: o->temporary = std::make_unique<CBitmap>(); break;
       case OBJ_REGION: o->temporary = std::make_unique<CRgn>(); break;
       case OBJ_PAL: o->temporary = std::make_unique<CPalette>(); break;
+      case OBJ_FONT: o->temporary = std::make_unique<CFont>(); break;
       default: o->temporary = std::make_unique<CGdiObject>(); break;
     }
     if (!o->temporary) return nullptr;
@@ -65,3 +68,19 @@ Surface* CBitmap::GetSurface() const {
 }
 
 BOOL CPalette::CreateHalftonePalette(CDC* dc) { return AttachNew(::CreateHalftonePalette(dc)); }
+
+BOOL CFont::CreatePointFont(int pointSize, LPCTSTR face, CDC* dc) {
+  LOGFONT lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfHeight = pointSize;
+  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreatePointFontIndirect(&lf, dc);
+}
+
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC* dc) {
+  if (!font) return FALSE;
+  LOGFONT lf = *font;
+  int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSY) : kLogPixelsPerInch;
+  lf.lfHeight = -std::abs(static_cast<int>((static_cast<long long>(dpi) * lf.lfHeight * 2 + 720) / 1440));
+  return CreateFontIndirect(&lf);
+}

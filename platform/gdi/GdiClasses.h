@@ -109,6 +109,23 @@ class CRgn : public CGdiObject {
   static CRgn* FromHandle(HRGN handle) { return static_cast<CRgn*>(CGdiObject::FromHandle(handle)); }
 };
 
+class CFont : public CGdiObject {
+ public:
+  BOOL CreateFontIndirect(const LOGFONT* font) { return AttachNew(::CreateFontIndirect(font)); }
+  BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                  BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                  BYTE pitchAndFamily, LPCTSTR face) {
+    return AttachNew(::CreateFont(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
+                                  outPrecision, clipPrecision, quality, pitchAndFamily, face));
+  }
+  // A font of pointSize tenths of a point at the screen's 96 pixels per inch.
+  BOOL CreatePointFont(int pointSize, LPCTSTR face, CDC* dc = nullptr);
+  BOOL CreatePointFontIndirect(const LOGFONT* font, CDC* dc = nullptr);
+  int GetLogFont(LOGFONT* font) const { return GetObject(sizeof(LOGFONT), font); }
+  operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+  static CFont* FromHandle(HFONT handle) { return static_cast<CFont*>(CGdiObject::FromHandle(handle)); }
+};
+
 class CPalette : public CGdiObject {
  public:
   BOOL CreatePalette(const LOGPALETTE* palette) { return AttachNew(::CreatePalette(palette)); }

@@ -5,9 +5,11 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/base/Encoding.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/GdiClasses.h"
 #include "platform/gdi/Scan.h"
+#include "platform/gdi/text/TextRenderer.h"
 
 namespace {
 
@@ -58,6 +60,17 @@ std::vector<PALETTEENTRY> DefaultPaletteEntries() {
   return e;
 }
 
+// The stock fonts are those of a Chinese system: the system font draws
+// 16-pixel text with half-width ASCII, the interface font 12-pixel text.
+std::shared_ptr<GdiFont> StockFont(LONG height, LONG weight) {
+  auto f = MakeStock<GdiFont>();
+  f->log.lfHeight = height;
+  f->log.lfWeight = weight;
+  f->log.lfCharSet = GB2312_CHARSET;
+  std::strncpy(f->log.lfFaceName, "宋体", LF_FACESIZE - 1);
+  return f;
+}
+
 std::vector<std::shared_ptr<GdiObject>> MakeStockObjects() {
   std::vector<std::shared_ptr<GdiObject>> s(DEFAULT_GUI_FONT + 1);
   s[WHITE_BRUSH] = StockBrush(BS_SOLID, RGB(255, 255, 255));
@@ -69,6 +82,13 @@ std::vector<std::shared_ptr<GdiObject>> MakeStockObjects() {
   s[WHITE_PEN] = StockPen(PS_SOLID, RGB(255, 255, 255));
   s[BLACK_PEN] = StockPen(PS_SOLID, RGB(0, 0, 0));
   s[NULL_PEN] = StockPen(PS_NULL, 0);
+  s[SYSTEM_FONT] = StockFont(16, FW_NORMAL);
+  s[DEVICE_DEFAULT_FONT] = StockFont(16, FW_NORMAL);
+  s[SYSTEM_FIXED_FONT] = StockFont(16, FW_NORMAL);
+  s[OEM_FIXED_FONT] = StockFont(16, FW_NORMAL);
+  s[ANSI_FIXED_FONT] = StockFont(12, FW_NORMAL);
+  s[ANSI_VAR_FONT] = StockFont(12, FW_NORMAL);
+  s[DEFAULT_GUI_FONT] = StockFont(12, FW_NORMAL);
   auto pal = MakeStock<GdiPalette>();
   pal->entries = DefaultPaletteEntries();
   s[DEFAULT_PALETTE] = pal;
@@ -184,6 +204,13 @@ int GetObject(HGDIOBJ handle, int size, void* out) {
       if (!out) return sizeof(LOGBRUSH);
       int n = std::min<int>(size, sizeof(LOGBRUSH));
       std::memcpy(out, &b->log, static_cast<size_t>(std::max(n, 0)));
+      return n;
+    }
+    case OBJ_FONT: {
+      auto* f = static_cast<GdiFont*>(o.get());
+      if (!out) return sizeof(LOGFONT);
+      int n = std::min<int>(size, sizeof(LOGFONT));
+      std::memcpy(out, &f->log, static_cast<size_t>(std::max(n, 0)));
       return n;
     }
     case OBJ_PAL: {
@@ -438,6 +465,59 @@ BOOL EqualRgn(HRGN a, HRGN b) {
   auto rb = GdiLookupAs<GdiRegion>(b, OBJ_REGION);
   return ra && rb && ra->region == rb->region;
 }
+
+// Fonts.
+
+HFONT CreateFontIndirect(const LOGFONT* font) {
+  if (!font) return nullptr;
+  auto f = std::make_shared<GdiFont>();
+  f->log = *font;
+  f->log.lfFaceName[LF_FACESIZE - 1] = '\0';
+  return GdiRegister(f);
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, LPCSTR face) {
+  LOGFONT lf{};
+  lf.lfHeight = height;
+  lf.lfWidth = width;
+  lf.lfEscapement = escapement;
+  lf.lfOrientation = orientation;
+  lf.lfWeight = weight;
+  lf.lfItalic = static_cast<BYTE>(italic);
+  lf.lfUnderline = static_cast<BYTE>(underline);
+  lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
+  lf.lfCharSet = static_cast<BYTE>(charSet);
+  lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
+  lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
+  lf.lfQuality = static_cast<BYTE>(quality);
+  lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
+  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreateFontIndirect(&lf);
+}
+
+static bool EndsWithNoCase(const std::string& s, const std::string& tail) {
+  if (s.size() < tail.size()) return false;
+  for (size_t i = 0; i < tail.size(); ++i) {
+    char a = s[s.size() - tail.size() + i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (a != tail[i]) return false;
+  }
+  return true;
+}
+
+int AddFontResource(LPCSTR path) {
+  if (!path || !*path) return 0;
+  std::string name(path);
+  if (EndsWithNoCase(name, "razi.ttf")) return 1;
+  // GBK first, then separators: a trail byte may be 0x5C.
+  std::string host = GbkToUtf8(name);
+  std::replace(host.begin(), host.end(), '\\', '/');
+  return RegisterFontFile(host) ? 1 : 0;
+}
+
+BOOL RemoveFontResource(LPCSTR path) { return path && *path ? TRUE : FALSE; }
 
 // Palettes: kept for the calls that ask about them; drawing is true colour.
 

@@ -13,6 +13,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/text/FontTypes.h"
 
 class CGdiObject;
 
@@ -64,6 +65,11 @@ struct GdiBitmap : GdiObject {
 struct GdiRegion : GdiObject {
   GdiRegion() : GdiObject(OBJ_REGION) {}
   SpanRegion region;
+};
+
+struct GdiFont : GdiObject {
+  GdiFont() : GdiObject(OBJ_FONT) {}
+  LOGFONT log{};
 };
 
 struct GdiPalette : GdiObject {
@@ -129,6 +135,16 @@ int OffsetRgn(HRGN region, int dx, int dy);
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 BOOL EqualRgn(HRGN a, HRGN b);
 int RegionComplexity(const SpanRegion& r);
+
+HFONT CreateFontIndirect(const LOGFONT* font);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, LPCSTR face);
+// Font files: "razi.ttf" (the phonetic face, drawn by the text renderer's
+// own mapping) is accepted and ignored; other files become available by
+// their family names. The path is the program's (GBK, "\" separators).
+int AddFontResource(LPCSTR path);
+BOOL RemoveFontResource(LPCSTR path);
 
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE CreateHalftonePalette(HDC dc);
