@@ -217,3 +217,29 @@ TEST(TextOnContexts, RotatedTextRunsUpwards) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text under a clip that is not a rectangle changes only pixels inside it.
+TEST(TextOnContexts, TextUnderAnEllipticClip) {
+  Canvas c(120, 40, kPaper);
+  CFont font;
+  SelectSong(c.dc, font, -32);
+  c.dc.SetTextColor(kInk);
+  c.dc.SetBkMode(TRANSPARENT);
+  CRgn ellipse;
+  ellipse.CreateEllipticRgn(0, 0, 60, 40);
+  c.dc.SelectClipRgn(&ellipse);
+  c.dc.TextOut(0, 4, CString("单词单词"));
+  c.dc.SelectClipRgn(nullptr);
+  int inside = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 120; ++x)
+      if (c.At(x, y) == kInk) {
+        EXPECT_TRUE(ellipse.PtInRegion(x, y)) << x << "," << y;
+        ++inside;
+      }
+  EXPECT_GT(inside, 50);
+}
+
+}  // namespace
