@@ -66,6 +66,28 @@ void CDC::AttachSurface(Surface* surface, CPoint originInSurface, CRect clipInSu
   InvalidateVisible();
 }
 
+BOOL CDC::Attach(HDC dc) {
+  if (!dc || dc == this) return FALSE;
+  DeleteDC();
+  State state = dc->m_state;
+  state.bitmap.reset();
+  m_attached = dc->GetSurface();
+  m_origin = dc->m_origin;
+  m_visibleRect = dc->DeviceBounds();
+  m_owner = dc->m_owner;
+  m_state = std::move(state);
+  m_hDC = dc;
+  InvalidateVisible();
+  return TRUE;
+}
+
+HDC CDC::Detach() {
+  HDC dc = m_hDC;
+  m_hDC = this;  // so that DeleteDC resets this context only
+  DeleteDC();
+  return dc;
+}
+
 Surface* CDC::GetSurface() const {
   if (m_memory) return m_state.bitmap ? m_state.bitmap->surface.get() : nullptr;
   return m_attached;

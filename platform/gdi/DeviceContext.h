@@ -41,6 +41,12 @@ class CDC {
   void AttachSurface(Surface* surface, CPoint originInSurface, CRect clipInSurface, HWND owner);
   Surface* GetSurface() const;
   HWND GetOwner() const { return m_owner; }
+  // A back buffer (a memory context) can name the window it draws for.
+  void SetOwner(HWND owner) { m_owner = owner; }
+  // Draws through another context's device: the same surface, origin and
+  // clip, starting from a copy of its state. Detach lets go of it.
+  BOOL Attach(HDC dc);
+  HDC Detach();
   bool IsMemoryDC() const { return m_memory; }
 
   // Objects. Each Select returns the object it replaced (null on failure).

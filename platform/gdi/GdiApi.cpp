@@ -133,6 +133,7 @@ int IntersectClipRect(HDC dc, int l, int t, int r, int b) { return dc ? dc->Inte
 int GetClipBox(HDC dc, RECT* rect) { return dc ? dc->GetClipBox(rect) : ERROR; }
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c) { return dc ? dc->SetPixel(x, y, c) : CLR_INVALID; }
 COLORREF GetPixel(HDC dc, int x, int y) { return dc ? dc->GetPixel(x, y) : CLR_INVALID; }
+COLORREF GetNearestColor(HDC dc, COLORREF color) { return dc ? (color & 0xFFFFFF) : CLR_INVALID; }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old) {
   if (!dc) return FALSE;

@@ -48,6 +48,8 @@ int IntersectClipRect(HDC dc, int l, int t, int r, int b);
 int GetClipBox(HDC dc, RECT* rect);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
+// Every colour exists on a true-colour surface.
+COLORREF GetNearestColor(HDC dc, COLORREF color);
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL LineTo(HDC dc, int x, int y);
