@@ -288,6 +288,27 @@ void CDC::InvertRect(LPCRECT rect) {
   if (rect) PatBlt(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
 }
 
+void CDC::DrawFocusRect(LPCRECT rect) {
+  if (!rect) return;
+  CPoint a = ToDevice(rect->left, rect->top) + m_origin, c = ToDevice(rect->right, rect->bottom) + m_origin;
+  if (c.x <= a.x || c.y <= a.y) return;
+  SpanRegion dots;
+  for (int y = a.y; y < c.y; ++y) {
+    std::vector<Span> spans;
+    bool edgeRow = y == a.y || y == c.y - 1;
+    for (int x = a.x; x < c.x; ++x) {
+      bool edge = edgeRow || x == a.x || x == c.x - 1;
+      if (edge && ((x + y) & 1) == 0) spans.push_back({x, x + 1});
+    }
+    dots.AddRow(y, spans);
+  }
+  Painter p;
+  p.kind = Painter::Kind::Solid;
+  p.color = 0xFFFFFF;
+  p.rop2 = R2_XORPEN;
+  Paint(dots, p);
+}
+
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
   if (!rect) return;
   // As in the framework, the colour stays the context's background colour.

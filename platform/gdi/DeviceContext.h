@@ -159,6 +159,8 @@ class CDC {
   void FrameRect(LPCRECT rect, CBrush* brush);
   void FrameRect(LPCRECT rect, HBRUSH brush);
   void InvertRect(LPCRECT rect);
+  // A dotted frame drawn by inverting, so a second call takes it away.
+  void DrawFocusRect(LPCRECT rect);
   void FillSolidRect(LPCRECT rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
