@@ -238,8 +238,11 @@ class CDC {
   };
 
   // Logical to device and device to surface.
+  // Device coordinates are kept within +-2^30 so that surface arithmetic cannot overflow.
   CPoint ToDevice(int x, int y) const {
-    return CPoint(x - m_state.windowOrg.x + m_state.viewportOrg.x, y - m_state.windowOrg.y + m_state.viewportOrg.y);
+    auto map = [](long long v) { return static_cast<int>(v < -(1LL << 30) ? -(1LL << 30) : v > (1LL << 30) ? (1LL << 30) : v); };
+    return CPoint(map(static_cast<long long>(x) - m_state.windowOrg.x + m_state.viewportOrg.x),
+                  map(static_cast<long long>(y) - m_state.windowOrg.y + m_state.viewportOrg.y));
   }
   CPoint DeviceOrigin() const { return m_origin; }
   // What can be drawn on: the device's visible area and the clip, in surface coordinates.
