@@ -11,6 +11,11 @@
 
 namespace {
 
+// Every frame is kept composed; a picture may hold this many pixels in all
+// frames together (128 MB), and frames beyond it are left out.
+constexpr int kMaxSide = 4096;
+constexpr std::size_t kMaxStoredPixels = 32u << 20;
+
 int LoopExtensionPlays(const GifFileType* gif) {
   for (int i = 0; i < gif->ImageCount; ++i) {
     const SavedImage& image = gif->SavedImages[i];
@@ -37,7 +42,7 @@ bool CGifAnimation::Load(const std::string& path) {
   GifFileType* gif = DGifOpenFileName(MediaNativePath(path).c_str(), &error);
   if (!gif) return false;
   if (DGifSlurp(gif) != GIF_OK || gif->ImageCount <= 0 || gif->SWidth <= 0 || gif->SHeight <= 0 ||
-      gif->SWidth > 8192 || gif->SHeight > 8192) {
+      gif->SWidth > kMaxSide || gif->SHeight > kMaxSide) {
     DGifCloseFile(gif, &error);
     return false;
   }
@@ -47,7 +52,8 @@ bool CGifAnimation::Load(const std::string& path) {
   const std::size_t size = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
   std::vector<std::uint32_t> canvas(size, 0);
   std::vector<bool> opaque(size, false);
-  for (int i = 0; i < gif->ImageCount; ++i) {
+  const int frameLimit = static_cast<int>(std::max<std::size_t>(1, kMaxStoredPixels / size));
+  for (int i = 0; i < std::min(gif->ImageCount, frameLimit); ++i) {
     const SavedImage& image = gif->SavedImages[i];
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     DGifSavedExtensionToGCB(gif, i, &control);

@@ -1,0 +1,28 @@
+// Outside data the media layer reads itself: RIFF wave files and GIF pictures.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/media/AnimatedGif.h"
+#include "platform/media/WaveFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = "/tmp/qm_media_fuzz_" + std::to_string(getpid());
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  WAVEFORMATEX format{};
+  std::vector<std::uint8_t> samples;
+  LoadWaveFile(path, &format, &samples);
+  CGifAnimation gif;
+  if (gif.Load(path)) {
+    for (int i = 0; i < gif.FrameCount(); ++i) (void)gif.Pixels(i);
+    (void)gif.FrameAt(12345);
+  }
+  return 0;
+}
