@@ -141,7 +141,10 @@ bool CaptureDeviceAvailable() {
   }
   if (const char* wanted = std::getenv("QM_AUDIO"); wanted && std::strcmp(wanted, "null") == 0) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  bool any = SDL_GetNumAudioDevices(1) > 0;
+  // SDL's dummy and disk drivers record nothing from a microphone: there is no device.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  bool standIn = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+  bool any = !standIn && SDL_GetNumAudioDevices(1) > 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return any;
 }

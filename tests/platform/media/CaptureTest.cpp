@@ -165,10 +165,15 @@ class CaptureTest : public MediaTest {
 };
 
 TEST_F(CaptureTest, WithoutADeviceCreationFailsAndNothingIsLeft) {
-  setenv("QM_AUDIO", "null", 1);
-  IDirectSoundCapture* capture = reinterpret_cast<IDirectSoundCapture*>(1);
-  EXPECT_EQ(DirectSoundCaptureCreate(nullptr, &capture, nullptr), DSERR_NODRIVER);
-  EXPECT_EQ(capture, nullptr);
+  // Told there is no sound device, or given SDL's stand-in driver that records nothing.
+  const std::pair<const char*, const char*> settings[] = {{"QM_AUDIO", "null"}, {"SDL_AUDIODRIVER", "dummy"}};
+  for (auto [name, value] : settings) {
+    setenv(name, value, 1);
+    IDirectSoundCapture* capture = reinterpret_cast<IDirectSoundCapture*>(1);
+    EXPECT_EQ(DirectSoundCaptureCreate(nullptr, &capture, nullptr), DSERR_NODRIVER) << name;
+    EXPECT_EQ(capture, nullptr);
+    unsetenv(name);
+  }
 }
 
 TEST_F(CaptureTest, FakeDeviceRecordsAValidWaveFile) {
