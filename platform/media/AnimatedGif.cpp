@@ -8,6 +8,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MediaHost.h"
+#include "platform/media/SurfaceAccess.h"
 
 namespace {
 
@@ -135,8 +136,7 @@ int CGifAnimation::FrameAt(std::int64_t elapsedMs) const {
 // ---- The control ------------------------------------------------------------
 
 struct CGif89a::Shared {
-  std::mutex lock;
-  bool quit = false;
+  std::atomic<bool> quit{false};
 };
 
 CGif89a::~CGif89a() { DestroyWindow(); }
@@ -169,10 +169,7 @@ BOOL CGif89a::Play() {
 
 void CGif89a::Stop() {
   if (!m_thread.joinable()) return;
-  {
-    std::lock_guard<std::mutex> hold(m_shared->lock);
-    m_shared->quit = true;
-  }
+  m_shared->quit = true;
   AudioMixer::Instance().WakeClockWaiters();
   m_thread.join();
 }
@@ -190,30 +187,30 @@ void CGif89a::Run(std::shared_ptr<Shared> shared, std::shared_ptr<CGifAnimation>
   MediaHost& host = TheMediaHost();
   int shown = -1;
   for (;;) {
-    {
-      std::lock_guard<std::mutex> hold(shared->lock);
-      if (shared->quit) return;
-    }
+    if (shared->quit) return;
     const std::int64_t elapsed = static_cast<std::int64_t>((mixer.Frames() - start) * 1000 / kMixRate);
     const int frame = animation->FrameAt(elapsed);
     if (frame != shown) {
-      std::lock_guard<std::recursive_mutex> surfaces(SurfaceLock());
-      RECT area{};
-      if (Surface* surface = host.SurfaceOf(m_parent, &area)) {
-        const auto& pixels = animation->Pixels(frame);
-        const auto& opaque = animation->Opaque(frame);
-        const int w = std::min<int>(animation->Width(), m_rect.right - m_rect.left);
-        const int h = std::min<int>(animation->Height(), m_rect.bottom - m_rect.top);
-        for (int y = 0; y < h; ++y) {
-          const int sy = area.top + m_rect.top + y;
-          if (sy < area.top || sy >= area.bottom) continue;
-          for (int x = 0; x < w; ++x) {
-            const int sx = area.left + m_rect.left + x;
-            std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(animation->Width()) + x;
-            if (sx >= area.left && sx < area.right && opaque[at]) surface->SetPixel(sx, sy, pixels[at]);
+      {
+        WorkerSurfaceLock surfaces(shared->quit);
+        if (!surfaces.Held()) return;
+        RECT area{};
+        if (Surface* surface = host.SurfaceOf(m_parent, &area)) {
+          const auto& pixels = animation->Pixels(frame);
+          const auto& opaque = animation->Opaque(frame);
+          const int w = std::min<int>(animation->Width(), m_rect.right - m_rect.left);
+          const int h = std::min<int>(animation->Height(), m_rect.bottom - m_rect.top);
+          for (int y = 0; y < h; ++y) {
+            const int sy = area.top + m_rect.top + y;
+            if (sy < area.top || sy >= area.bottom) continue;
+            for (int x = 0; x < w; ++x) {
+              const int sx = area.left + m_rect.left + x;
+              std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(animation->Width()) + x;
+              if (sx >= area.left && sx < area.right && opaque[at]) surface->SetPixel(sx, sy, pixels[at]);
+            }
           }
+          surface->MarkDirty();
         }
-        surface->MarkDirty();
       }
       shown = frame;
       m_shown = frame;
