@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kNullBlockFrames = kMixRate / 200;  // 5 ms
+constexpr int kNullBlockFrames = kMixRate / 200;     // 5 ms
 constexpr int kManualBlockFrames = kMixRate / 1000;  // 1 ms, for a fine-grained test clock
 
 void SDLCALL SdlCallback(void* user, Uint8* stream, int len) {

@@ -67,7 +67,8 @@ class FakeCaptureEndpoint : public CaptureDevice {
     if (!IsPlayablePcm(format) || m_device->m_open) return false;
     if (!m_device->accepted.empty()) {
       bool ok = false;
-      for (auto& [rate, bits] : m_device->accepted) ok |= rate == format.nSamplesPerSec && bits == format.wBitsPerSample;
+      for (auto& [rate, bits] : m_device->accepted)
+        ok |= rate == format.nSamplesPerSec && bits == format.wBitsPerSample;
       if (!ok) return false;
     }
     m_device->m_open = true;

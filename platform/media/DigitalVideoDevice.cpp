@@ -88,7 +88,7 @@ void DrawFrame(VideoDecoder& decoder, HWND window, bool haveDestination, const R
     width = destination.right;
     height = destination.bottom;
   }
-  if (!decoder.Scale(width, height, &pixels)) return;
+  if (width > 4096 || height > 4096 || !decoder.Scale(width, height, &pixels)) return;
   {
     WorkerSurfaceLock surfaces(quit);
     if (!surfaces.Held()) return;
@@ -128,7 +128,8 @@ void DrawLoop(std::shared_ptr<VideoTimeline> timeline, std::unique_ptr<VideoDeco
       timeline->redraw = false;
     }
     bool moved = decoder->MoveTo(static_cast<std::int64_t>(target));
-    if ((moved || redraw) && window && decoder->HasFrame()) DrawFrame(*decoder, window, haveDestination, destination, pixels, timeline->quit);
+    if ((moved || redraw) && window && decoder->HasFrame())
+      DrawFrame(*decoder, window, haveDestination, destination, pixels, timeline->quit);
   }
 }
 

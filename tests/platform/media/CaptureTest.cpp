@@ -15,7 +15,6 @@
 
 namespace {
 
-
 class Recorder {
  public:
   Recorder(const std::string& path, const HANDLE* events) : m_path(path), m_events(events) {}
@@ -37,7 +36,8 @@ class Recorder {
     if (!m_buffer) return false;
     IDirectSoundNotify* notify = nullptr;
     if (FAILED(m_buffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&notify)))) return false;
-    DSBPOSITIONNOTIFY at[3] = {{m_size / 2 - 1, m_events[0]}, {m_size - 1, m_events[1]}, {DSBPN_OFFSETSTOP, m_events[2]}};
+    DSBPOSITIONNOTIFY at[3] = {
+        {m_size / 2 - 1, m_events[0]}, {m_size - 1, m_events[1]}, {DSBPN_OFFSETSTOP, m_events[2]}};
     HRESULT hr = notify->SetNotificationPositions(3, at);
     notify->Release();
     if (FAILED(hr)) return false;

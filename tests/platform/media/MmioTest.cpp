@@ -2,14 +2,12 @@
 // sizes padded), the parent's end respected, sizes fixed on ascent, and
 // direct access to the buffer for reading and writing.
 
-#include "platform/media/Mmio.h"
-
-#include "platform/media/WaveFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "platform/media/Mmio.h"
+#include "platform/media/WaveFile.h"
 #include "tests/platform/media/MediaTestSupport.h"
 
 namespace {
@@ -151,10 +149,10 @@ TEST_F(MmioTest, OpenFailuresReportTheirCause) {
 
 TEST_F(MmioTest, SizesFromTheFileAreNotBelievedPastItsEnd) {
   // A chunk whose size runs past any file offset, then a "data" chunk claiming 4 GB.
-  const unsigned char bytes[] = {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E',   //
-                                 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0,  //
-                                 0x44, 0xAC, 0, 0, 2, 0, 16, 0,                                  //
-                                 'd', 'a', 't', 'a', 0xF0, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4};
+  const unsigned char bytes[] = {'R',  'I',  'F', 'F', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E',                    //
+                                 'f',  'm',  't', ' ', 16,   0,    0,    0,    1,   0,   1,   0,   0x22, 0x56, 0, 0,  //
+                                 0x44, 0xAC, 0,   0,   2,    0,    16,   0,                                           //
+                                 'd',  'a',  't', 'a', 0xF0, 0xFF, 0xFF, 0xFF, 1,   2,   3,   4};
   std::string path = dir + "/liar.wav";
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes, 1, sizeof(bytes), f);
