@@ -232,6 +232,8 @@ TEST_F(MciTest, MidiTunePlaysUnderItsAliasAndEndsWithANotice) {
   ASSERT_EQ(mciSendString("play myseq notify", nullptr, 0, kHost), 0u);
   EXPECT_EQ(mciSendString("status myseq mode", answer, sizeof(answer), nullptr), 0u);
   EXPECT_STREQ(answer, "playing");
+  EXPECT_EQ(mciSendString("status myseq length", answer, sizeof(answer), nullptr), 0u);
+  EXPECT_STREQ(answer, "500");
   for (int i = 0; i < 3000 && Notices().empty(); ++i) AudioMixer::Instance().AdvanceMs(1);
   auto notices = Notices();
   ASSERT_EQ(notices.size(), 1u);

@@ -1,4 +1,4 @@
-// Outside data the media layer reads itself: RIFF wave files and GIF pictures.
+// Outside data the media layer reads itself: RIFF wave files, GIF pictures, MIDI files.
 
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/media/AnimatedGif.h"
+#include "platform/media/MidiFile.h"
 #include "platform/media/WaveFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WAVEFORMATEX format{};
   std::vector<std::uint8_t> samples;
   LoadWaveFile(path, &format, &samples);
+  (void)MidiFileLengthMs(std::vector<std::uint8_t>(data, data + size));
   CGifAnimation gif;
   if (gif.Load(path)) {
     for (int i = 0; i < gif.FrameCount(); ++i) (void)gif.Pixels(i);
