@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "platform/media/MidiFile.h"
@@ -39,7 +40,7 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 }
 
 Bytes Cut(Bytes bytes, std::size_t count) {
-  bytes.resize(bytes.size() - count);
+  bytes.erase(bytes.end() - static_cast<std::ptrdiff_t>(std::min(count, bytes.size())), bytes.end());
   return bytes;
 }
 
