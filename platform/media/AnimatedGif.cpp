@@ -186,6 +186,7 @@ void CGif89a::Run(std::shared_ptr<Shared> shared, std::shared_ptr<CGifAnimation>
   const std::uint64_t start = mixer.Frames();
   MediaHost& host = TheMediaHost();
   int shown = -1;
+  std::vector<std::uint32_t> background;
   for (;;) {
     if (shared->quit) return;
     const std::int64_t elapsed = static_cast<std::int64_t>((mixer.Frames() - start) * 1000 / kMixRate);
@@ -200,13 +201,22 @@ void CGif89a::Run(std::shared_ptr<Shared> shared, std::shared_ptr<CGifAnimation>
           const auto& opaque = animation->Opaque(frame);
           const int w = std::min<int>(animation->Width(), m_rect.right - m_rect.left);
           const int h = std::min<int>(animation->Height(), m_rect.bottom - m_rect.top);
+          // What lay under the picture shows through its transparent pixels.
+          if (background.empty()) {
+            background.assign(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)), 0);
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x)
+                background[static_cast<std::size_t>(y) * w + x] =
+                    surface->Pixel(area.left + m_rect.left + x, area.top + m_rect.top + y);
+          }
           for (int y = 0; y < h; ++y) {
             const int sy = area.top + m_rect.top + y;
             if (sy < area.top || sy >= area.bottom) continue;
             for (int x = 0; x < w; ++x) {
               const int sx = area.left + m_rect.left + x;
+              if (sx < area.left || sx >= area.right) continue;
               std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(animation->Width()) + x;
-              if (sx >= area.left && sx < area.right && opaque[at]) surface->SetPixel(sx, sy, pixels[at]);
+              surface->SetPixel(sx, sy, opaque[at] ? pixels[at] : background[static_cast<std::size_t>(y) * w + x]);
             }
           }
           surface->MarkDirty();

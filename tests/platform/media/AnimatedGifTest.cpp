@@ -103,11 +103,19 @@ TEST_F(AnimatedGifTest, ControlDrawsTheRunningAnimationIntoItsWindow) {
     std::lock_guard<std::recursive_mutex> hold(SurfaceLock());
     return host.surface.Pixel(10 + 20 + x, 10 + 30 + y);
   };
+  {
+    std::lock_guard<std::recursive_mutex> hold(SurfaceLock());
+    host.surface.SetPixel(10 + 20 + 9, 10 + 30, 0x123456);  // the page beside the picture
+  }
   EXPECT_EQ(pixel(1, 1), kBlue);
   AudioMixer::Instance().AdvanceMs(100);
   ASSERT_TRUE(waitFor(1));
   EXPECT_EQ(pixel(1, 1), kRed);
-  EXPECT_EQ(pixel(9, 0), 0u);  // outside the picture
+  AudioMixer::Instance().AdvanceMs(300);
+  ASSERT_TRUE(waitFor(2));
+  EXPECT_EQ(pixel(1, 1), 0u);  // cleared to what lay under the picture, not left red
+  EXPECT_EQ(pixel(7, 7), kGreen);
+  EXPECT_EQ(pixel(9, 0), 0x123456u);  // outside the picture: untouched
   control.DestroyWindow();
   EXPECT_EQ(control.ShownFrame(), -1);
   CGif89a missing;
