@@ -21,10 +21,11 @@ class _bstr_t {
 
   _bstr_t& operator+=(const _bstr_t& other) { m_s += other.m_s; return *this; }
   friend _bstr_t operator+(const _bstr_t& a, const _bstr_t& b) { return _bstr_t(a.m_s + b.m_s); }
-  friend _bstr_t operator+(const char* a, const _bstr_t& b) { return _bstr_t((a ? a : "") + b.m_s); }
   friend _bstr_t operator+(const _bstr_t& a, const char* b) { return _bstr_t(a.m_s + (b ? b : "")); }
+  friend _bstr_t operator+(const char* a, const _bstr_t& b) { return _bstr_t((a ? a : "") + b.m_s); }
+  friend _bstr_t operator+(const _bstr_t& a, const CString& b) { return _bstr_t(a.m_s + b.str()); }
+  friend _bstr_t operator+(const CString& a, const _bstr_t& b) { return _bstr_t(a.str() + b.m_s); }
   friend bool operator==(const _bstr_t& a, const _bstr_t& b) { return a.m_s == b.m_s; }
-  friend bool operator==(const _bstr_t& a, const char* b) { return a.m_s == (b ? b : ""); }
 
  private:
   std::string m_s;

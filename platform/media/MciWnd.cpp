@@ -9,11 +9,21 @@
 namespace {
 
 constexpr UINT kWmDestroy = 0x0002;
+constexpr UINT kWmSize = 0x0005;
 
 struct MciWndState {
   MCIDEVICEID device = 0;
   bool repeat = false;
+  int playBar = 0;  // pixels below the video
 };
+
+// The video fills the window above the play bar.
+void FitVideo(const MciWndState& state, int width, int height) {
+  if (!state.device || width <= 0 || height - state.playBar <= 0) return;
+  MCI_DGV_PUT_PARMS put{};
+  put.rc = RECT{0, 0, width, height - state.playBar};
+  mciSendCommand(state.device, MCI_PUT, MCI_DGV_RECT | MCI_DGV_PUT_DESTINATION, reinterpret_cast<DWORD_PTR>(&put));
+}
 
 LRESULT HandleMessage(const std::shared_ptr<MciWndState>& state, UINT message, WPARAM wParam, LPARAM lParam) {
   const MCIDEVICEID id = state->device;
@@ -46,6 +56,9 @@ LRESULT HandleMessage(const std::shared_ptr<MciWndState>& state, UINT message, W
       seek.dwTo = static_cast<DWORD>(lParam);
       return static_cast<LRESULT>(mciSendCommand(id, MCI_SEEK, MCI_TO, reinterpret_cast<DWORD_PTR>(&seek)));
     }
+    case kWmSize:
+      FitVideo(*state, LOWORD(static_cast<DWORD_PTR>(lParam)), HIWORD(static_cast<DWORD_PTR>(lParam)));
+      return 0;
     case kWmDestroy:
       if (id) mciSendCommand(id, MCI_CLOSE, 0, 0);
       state->device = 0;
@@ -75,10 +88,10 @@ HWND MCIWndCreate(HWND parent, void*, DWORD style, LPCSTR file) {
         rect = RECT{0, 0, where.rc.right, where.rc.bottom};
     }
   }
-  const int videoHeight = rect.bottom;
-  if (!(style & MCIWNDF_NOPLAYBAR)) rect.bottom += kMciWndPlayBarHeight;
-  HWND window = TheMediaHost().CreateChildWindow(
-      parent, rect, [state](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!(style & MCIWNDF_NOPLAYBAR)) state->playBar = kMciWndPlayBarHeight;
+  rect.bottom += state->playBar;
+  HWND window =
+      TheMediaHost().CreateChildWindow(parent, rect, [state](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
         return HandleMessage(state, message, wParam, lParam);
       });
   if (!window) {
@@ -89,10 +102,7 @@ HWND MCIWndCreate(HWND parent, void*, DWORD style, LPCSTR file) {
     MCI_DGV_WINDOW_PARMS target{};
     target.hWnd = window;
     mciSendCommand(state->device, MCI_WINDOW, MCI_DGV_WINDOW_HWND, reinterpret_cast<DWORD_PTR>(&target));
-    MCI_DGV_PUT_PARMS put{};
-    put.rc = RECT{0, 0, rect.right, videoHeight};
-    if (rect.right > 0 && videoHeight > 0)
-      mciSendCommand(state->device, MCI_PUT, MCI_DGV_RECT | MCI_DGV_PUT_DESTINATION, reinterpret_cast<DWORD_PTR>(&put));
+    FitVideo(*state, rect.right, rect.bottom);
   }
   return window;
 }

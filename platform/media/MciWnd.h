@@ -15,7 +15,9 @@ constexpr UINT MCIWNDM_SETREPEAT = 0x0400 + 0x72;
 constexpr UINT MCIWNDM_GETREPEAT = 0x0400 + 0x73;
 
 // The window is placed at (0, 0) of the parent, the video's size (with the
-// play bar's height below unless MCIWNDF_NOPLAYBAR); the caller moves it.
+// play bar's height below unless MCIWNDF_NOPLAYBAR); the caller moves it, and
+// on WM_SIZE the video is stretched to the window above the play bar (whose
+// room is left empty).
 // A file that does not open leaves an empty window. `instance` is unused.
 HWND MCIWndCreate(HWND parent, void* instance, DWORD style, LPCSTR file);
 

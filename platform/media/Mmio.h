@@ -25,7 +25,6 @@ constexpr DWORD MMIO_READ = 0x0;
 constexpr DWORD MMIO_WRITE = 0x1;
 constexpr DWORD MMIO_READWRITE = 0x2;
 constexpr DWORD MMIO_CREATE = 0x1000;
-constexpr DWORD MMIO_EXIST = 0x4000;
 constexpr DWORD MMIO_ALLOCBUF = 0x10000;
 constexpr DWORD MMIO_DIRTY = 0x10000000;
 constexpr DWORD MMIO_FINDCHUNK = 0x10;
@@ -82,8 +81,7 @@ using LPCMMCKINFO = const MMCKINFO*;
 using LPMMIOINFO = MMIOINFO*;
 using LPCMMIOINFO = const MMIOINFO*;
 
-// The name is a program path. With MMIO_EXIST nothing is opened: the result
-// says whether the file exists.
+// The name is a program path; MMIO_CREATE replaces an existing file.
 HMMIO mmioOpen(LPCSTR name, LPMMIOINFO info, DWORD flags);
 MMRESULT mmioClose(HMMIO file, UINT flags);
 LONG mmioRead(HMMIO file, char* buffer, LONG count);

@@ -85,6 +85,11 @@ TEST(CallerPattern, SignInAppendsTheDefaultRowThenCopiesOfTheLast) {
 
   _RecordsetPtr rs = OpenTable(OpenConnection(path.str()), "userrecord");
   ASSERT_EQ(rs->GetRecordCount(), 2);
+  const CString book = "新课程标准&&Xkb";
+  rs->Find(_bstr_t("本次选择书库=#") + book + "#", 0, adSearchForward);
+  EXPECT_EQ(VariantToCString(rs->GetCollect("本次登陆时间")), "2010-11-24 09:30:00");
+  rs->Find("本次选择书库=#" + book + "#", 1, adSearchForward);
+  EXPECT_EQ(VariantToCString(rs->GetCollect("本次登陆时间")), "2010-11-25 08:00:05");
   rs->MoveLast();
   COleDateTime signedIn = rs->GetCollect("本次登陆时间");
   EXPECT_EQ(signedIn.Format("%Y-%m-%d %H:%M:%S"), "2010-11-25 08:00:05");

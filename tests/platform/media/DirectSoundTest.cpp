@@ -1,9 +1,10 @@
-#include "platform/media/DirectSound.h"
-
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
+#include "platform/media/DirectSound.h"
 #include "tests/platform/media/MediaTestSupport.h"
 
 namespace {
@@ -166,6 +167,25 @@ TEST_F(DirectSoundTest, VolumeAndPanScaleTheMix) {
   EXPECT_GT(probe->left, 0.9f);
   EXPECT_EQ(probe->right, 0.0f);
   AudioMixer::Instance().Remove(probe.get());
+  buffer->Release();
+}
+
+TEST_F(DirectSoundTest, WithoutADeviceTheNullOutputPlaysSoundsToTheirEndInRealTime) {
+  setenv("QM_AUDIO", "null", 1);
+  AudioMixer::Instance().Start(AudioOutputKind::Automatic);
+  unsetenv("QM_AUDIO");
+  EXPECT_EQ(AudioMixer::Instance().Output(), AudioOutputKind::Null);
+  IDirectSoundBuffer* buffer = MakeBuffer(DSBCAPS_STATIC, mono22k.nAvgBytesPerSec / 20, &mono22k);  // 50 ms
+  ASSERT_NE(buffer, nullptr);
+  buffer->Play(0, 0, 0);
+  DWORD status = DSBSTATUS_PLAYING;
+  for (int i = 0; i < 500 && status; ++i) {  // waits for the end, however long the machine takes
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    buffer->GetStatus(&status);
+  }
+  EXPECT_EQ(status, 0u);
+  EXPECT_NEAR(static_cast<double>(SoundBufferFramesMixed(buffer)), static_cast<double>(AudioMixer::MsToFrames(50)),
+              2.0);
   buffer->Release();
 }
 

@@ -62,7 +62,7 @@ AVStream* AddStream(Output& out, AVCodecContext** context, AVCodecID id, bool is
     c->gop_size = 5;
     c->bit_rate = 400000;
   } else {
-    c->sample_fmt = AV_SAMPLE_FMT_S16;
+    c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     c->sample_rate = 44100;
     c->bit_rate = 128000;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
@@ -75,7 +75,44 @@ AVStream* AddStream(Output& out, AVCodecContext** context, AVCodecID id, bool is
   return stream;
 }
 
+// One frame of the tone, in the encoder's sample format (16-bit or planar float).
+bool PutSound(Output& out, long sample, int count) {
+  const int rate = out.audio->sample_rate;
+  AVFrame* f = out.frame;
+  av_frame_unref(f);
+  f->format = out.audio->sample_fmt;
+  f->sample_rate = rate;
+  av_channel_layout_copy(&f->ch_layout, &out.audio->ch_layout);
+  f->nb_samples = count;
+  if (av_frame_get_buffer(f, 0) < 0) return false;
+  for (int s = 0; s < count; ++s) {
+    double v = 0.25 * std::sin(2 * M_PI * 440.0 * static_cast<double>(sample + s) / rate);
+    if (out.audio->sample_fmt == AV_SAMPLE_FMT_FLTP)
+      reinterpret_cast<float*>(f->data[0])[s] = static_cast<float>(v);
+    else
+      reinterpret_cast<int16_t*>(f->data[0])[s] = static_cast<int16_t>(v * 32767);
+  }
+  f->pts = sample;
+  return avcodec_send_frame(out.audio, f) >= 0 && out.Drain(out.audio, out.audioStream);
+}
+
 }  // namespace
+
+bool WriteTestWma(const std::string& path, int milliseconds) {
+  Output out;
+  if (avformat_alloc_output_context2(&out.format, nullptr, "asf", path.c_str()) < 0) return false;
+  out.audioStream = AddStream(out, &out.audio, AV_CODEC_ID_WMAV2, false);
+  if (!out.audioStream) return false;
+  if (avio_open(&out.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+  if (avformat_write_header(out.format, nullptr) < 0) return false;
+  const long total = static_cast<long>(milliseconds) * out.audio->sample_rate / 1000;
+  const int frame = out.audio->frame_size > 0 ? out.audio->frame_size : 1024;
+  for (long sample = 0; sample < total; sample += frame)
+    if (!PutSound(out, sample, frame)) return false;
+  avcodec_send_frame(out.audio, nullptr);
+  if (!out.Drain(out.audio, out.audioStream)) return false;
+  return av_write_trailer(out.format) == 0;
+}
 
 bool WriteTestVideo(const std::string& path, const std::string& container, int frames) {
   Output out;
@@ -95,19 +132,8 @@ bool WriteTestVideo(const std::string& path, const std::string& container, int f
     // Sound up to this picture's time, then the picture.
     long until = i == frames ? totalSamples : static_cast<long>(i) * rate / kFps;
     while (sample < until) {
-      AVFrame* f = out.frame;
-      av_frame_unref(f);
-      f->format = AV_SAMPLE_FMT_S16;
-      f->sample_rate = rate;
-      av_channel_layout_copy(&f->ch_layout, &out.audio->ch_layout);
-      f->nb_samples = audioFrame;
-      if (av_frame_get_buffer(f, 0) < 0) return false;
-      auto* samples = reinterpret_cast<int16_t*>(f->data[0]);
-      for (int s = 0; s < audioFrame; ++s)
-        samples[s] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440.0 * static_cast<double>(sample + s) / rate));
-      f->pts = sample;
+      if (!PutSound(out, sample, audioFrame)) return false;
       sample += audioFrame;
-      if (avcodec_send_frame(out.audio, f) < 0 || !out.Drain(out.audio, out.audioStream)) return false;
     }
     if (i == frames) break;
     AVFrame* f = out.frame;
