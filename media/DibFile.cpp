@@ -194,18 +194,29 @@ BOOL CDib::OpenMapped(const char* fileName, BOOL share) {
     return FALSE;
   }
   // The header and its table must lie in the file and the bits follow the
-  // table there; a top-down picture cannot be shown in place.
+  // table there; a top-down picture cannot be shown in place. The header
+  // block is copied (in the file it sits 2 bytes off a 4-byte boundary); the
+  // bits stay in the file.
   bool ok = fh.bfOffBits >= kHeadersBytes && fh.bfOffBits <= size;
   if (ok) {
     BITMAPINFOHEADER h;
     std::memcpy(&h, bytes + kFileHeaderBytes, sizeof h);
     ok = h.biSize == sizeof(BITMAPINFOHEADER) && h.biHeight > 0;
   }
-  if (ok) ok = AttachMemory(bytes + kFileHeaderBytes, FALSE, nullptr);
   if (ok) {
-    std::size_t offset = static_cast<std::size_t>(m_pBits - bytes);
-    ok = offset <= size && LayoutFits(*this, fh.bfOffBits - kFileHeaderBytes, size - offset);
-    if (!ok) Free();
+    std::size_t block = fh.bfOffBits - kFileHeaderBytes;
+    BYTE* copy = new (std::nothrow) BYTE[block];
+    ok = copy != nullptr;
+    if (ok) {
+      std::memcpy(copy, bytes + kFileHeaderBytes, block);
+      ok = AttachMemory(copy, TRUE, nullptr);
+    }
+    if (ok) {
+      std::size_t offset = kHeadersBytes + TableBytes();
+      ok = offset <= size && LayoutFits(*this, block, size - offset);
+      m_pBits = bytes + offset;
+      if (!ok) Free();
+    }
   }
   if (!ok) {
     munmap(view, size);
@@ -236,10 +247,19 @@ BOOL CDib::SaveMapped(const char* fileName) {
   std::memcpy(bytes, &fh, kFileHeaderBytes);
   std::memcpy(bytes + kFileHeaderBytes, m_pHeader, sizeof(BITMAPINFOHEADER) + table);
   if (m_nImageSize) std::memcpy(bytes + kHeadersBytes + table, m_pBits, m_nImageSize);
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(new (std::nothrow) BYTE[sizeof(BITMAPINFOHEADER) + table]);
+  if (!header) {
+    munmap(view, total);
+    ::close(fd);
+    return FALSE;
+  }
+  std::memcpy(header, m_pHeader, sizeof(BITMAPINFOHEADER) + table);
   DWORD imageSize = m_nImageSize;
   Free();
+  // The header is kept in an aligned copy; the bits live in the file.
   m_nImageSize = imageSize;
-  m_pHeader = reinterpret_cast<BITMAPINFOHEADER*>(bytes + kFileHeaderBytes);
+  m_pHeader = header;
+  m_nHeaderOwner = 1;
   m_pBits = bytes + kHeadersBytes + table;
   m_pMapView = bytes;
   m_hMapFile = fd;
