@@ -19,8 +19,7 @@ void Exercise(CDib& dib) {
   CSize size = dib.GetDimensions();
   MemoryFile out;
   dib.Write(&out);
-  // Large pictures only slow the search down: the drawing layer decodes run
-  // lengths on every draw.
+  // Drawing large pictures only slows the search down.
   if (static_cast<long long>(size.cx) * size.cy > (1 << 16)) return;
   Canvas c(48, 40);
   dib.Draw(&c.dc, 0, 0, 48, 40);
