@@ -140,12 +140,6 @@ TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
   EXPECT_EQ(GetOpenMessageBox(), nullptr);
 }
 
-// A sender that frees itself when its window is destroyed.
-class CSelfDeleting : public RecordingWnd {
- protected:
-  void PostNcDestroy() override { delete this; }
-};
-
 // Destroys the window whose handle a message carries.
 class CKiller : public CWnd {
  protected:
@@ -155,23 +149,36 @@ class CKiller : public CWnd {
   }
 };
 
+// A sender that frees itself when its window is destroyed. Its timer handler
+// asks the receiver to destroy it; after the send it touches nothing of its own.
+struct SendOutcome {
+  HWND receiver = nullptr;
+  LRESULT sent = 0;
+  bool returned = false;
+};
+SendOutcome g_outcome;
+
+class CSelfDeletingSender : public CWnd {
+ protected:
+  void OnTimer(UINT_PTR) override {
+    LRESULT r = ::SendMessage(g_outcome.receiver, UM_KILL_SENDER, reinterpret_cast<WPARAM>(m_hWnd), 0);
+    g_outcome.sent = r;
+    g_outcome.returned = true;
+  }
+  void PostNcDestroy() override { delete this; }
+};
+
 TEST_F(LoopTest, ReceiverDestroyingTheSenderInsideItsTimerIsSafe) {
   CKiller receiver;
   ASSERT_TRUE(CreatePopup(receiver, CRect(0, 0, 10, 10)));
-  auto* sender = new CSelfDeleting;
+  g_outcome = SendOutcome{receiver.m_hWnd, 0, false};
+  auto* sender = new CSelfDeletingSender;
   ASSERT_TRUE(CreatePopup(*sender, CRect(0, 0, 10, 10)));
   const HWND senderHandle = *sender;
-  const HWND receiverHandle = receiver;
-  bool timerReturned = false;
-  LRESULT sent = 0;
-  sender->onTimer = [&, senderHandle, receiverHandle](UINT_PTR) {
-    sent = ::SendMessage(receiverHandle, UM_KILL_SENDER, reinterpret_cast<WPARAM>(senderHandle), 0);
-    timerReturned = true;  // the sender object is gone: only captured locals are touched
-  };
   sender->SetTimer(1, 10, nullptr);
   sender->PostMessage(UM_PING);
-  EXPECT_TRUE(PumpUntil([&] { return timerReturned; }));
-  EXPECT_TRUE(sent);
+  EXPECT_TRUE(PumpUntil([&] { return g_outcome.returned; }));
+  EXPECT_TRUE(g_outcome.sent);
   EXPECT_FALSE(IsWindow(senderHandle));
   PumpFor(30);  // no further timer, no dispatch to the dead window
 }
