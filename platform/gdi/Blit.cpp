@@ -85,6 +85,13 @@ bool StretchToSurface(Surface& dst, const SpanRegion& clip, BlitRect to, const P
           src->ReadRow(sy, 0, src->Width(), srcRow.data(), mask.data());
           cachedRow = sy;
         }
+        if (rop == 0xCC && !src->HasGaps()) {
+          // Plain stretched copy.
+          const int* map = xmap.data() + (x0 - dx0);
+          for (int i = 0; i < count; ++i)
+            if (map[i] >= 0) row[x0 + i] = srcRow[static_cast<size_t>(map[i])];
+          continue;
+        }
         mapped.resize(static_cast<size_t>(count));
         mappedMask.assign(static_cast<size_t>(count), 1);
         if (useSource) {

@@ -16,8 +16,11 @@
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Scan.h"
+#include "platform/gdi/text/FontTypes.h"
 
 constexpr int MM_TEXT = 1;
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
 
 class CDC {
  public:
@@ -38,12 +41,19 @@ class CDC {
   void AttachSurface(Surface* surface, CPoint originInSurface, CRect clipInSurface, HWND owner);
   Surface* GetSurface() const;
   HWND GetOwner() const { return m_owner; }
+  // A back buffer (a memory context) can name the window it draws for.
+  void SetOwner(HWND owner) { m_owner = owner; }
+  // Draws through another context's device: the same surface, origin and
+  // clip, starting from a copy of its state. Detach lets go of it.
+  BOOL Attach(HDC dc);
+  HDC Detach();
   bool IsMemoryDC() const { return m_memory; }
 
   // Objects. Each Select returns the object it replaced (null on failure).
   CPen* SelectObject(CPen* pen);
   CBrush* SelectObject(CBrush* brush);
   CBitmap* SelectObject(CBitmap* bitmap);
+  CFont* SelectObject(CFont* font);
   CGdiObject* SelectObject(CGdiObject* object);
   int SelectObject(CRgn* region);
   CGdiObject* SelectStockObject(int index);
@@ -55,6 +65,7 @@ class CDC {
   CBrush* GetCurrentBrush() const;
   CBitmap* GetCurrentBitmap() const;
   CPalette* GetCurrentPalette() const;
+  CFont* GetCurrentFont() const;
   HGDIOBJ GetCurrentObject(UINT type) const;
 
   // Attributes.
@@ -148,6 +159,8 @@ class CDC {
   void FrameRect(LPCRECT rect, CBrush* brush);
   void FrameRect(LPCRECT rect, HBRUSH brush);
   void InvertRect(LPCRECT rect);
+  // A dotted frame drawn by inverting, so a second call takes it away.
+  void DrawFocusRect(LPCRECT rect);
   void FillSolidRect(LPCRECT rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
@@ -172,7 +185,10 @@ class CDC {
   // Adds outlines (device coordinates, pixel centres) to the path being recorded.
   void AddPathPolygons(const std::vector<PolygonD>& outlines);
 
-  // Text: drawn by the text renderer.
+  // Text, drawn by the text renderer in the selected font. Text drawn into a
+  // memory context is aliased (each pixel the text colour or untouched), so
+  // keyed pictures keep exact colours; on windows glyph edges are smoothed.
+  // Between BeginPath and EndPath the glyph outlines join the path.
   BOOL TextOut(int x, int y, LPCTSTR text, int count);
   BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text, text.GetLength()); }
   BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UINT count, const int* widths);
@@ -186,6 +202,9 @@ class CDC {
   CSize GetTextExtent(LPCTSTR text, int count) const;
   CSize GetTextExtent(const CString& text) const { return GetTextExtent(text, text.GetLength()); }
   CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
+  BOOL GetTextMetrics(LPTEXTMETRIC metrics) const;
+  int GetTextFace(int count, LPTSTR face) const;
+  CString GetTextFace() const;
 
  protected:
   struct Figure {
@@ -219,8 +238,11 @@ class CDC {
   };
 
   // Logical to device and device to surface.
+  // Device coordinates are kept within +-2^30 so that surface arithmetic cannot overflow.
   CPoint ToDevice(int x, int y) const {
-    return CPoint(x - m_state.windowOrg.x + m_state.viewportOrg.x, y - m_state.windowOrg.y + m_state.viewportOrg.y);
+    auto map = [](long long v) { return static_cast<int>(v < -(1LL << 30) ? -(1LL << 30) : v > (1LL << 30) ? (1LL << 30) : v); };
+    return CPoint(map(static_cast<long long>(x) - m_state.windowOrg.x + m_state.viewportOrg.x),
+                  map(static_cast<long long>(y) - m_state.windowOrg.y + m_state.viewportOrg.y));
   }
   CPoint DeviceOrigin() const { return m_origin; }
   // What can be drawn on: the device's visible area and the clip, in surface coordinates.
@@ -240,6 +262,12 @@ class CDC {
   int CombineClip(const SpanRegion* deviceRegion, int mode);
   int BlitSource(CDC* src, BlitRect to, BlitRect fromLogical, DWORD rop);
   void Touched();
+  void ResetState();
+  LOGFONT CurrentFont() const;
+  // Runs draw(surface, clip rectangle, dx, dy) so that it paints only inside
+  // the visible region; dx, dy shift its surface coordinates.
+  template <typename F>
+  void DrawClipped(F&& draw);
 
   State m_state;
   std::vector<State> m_saved;

@@ -74,8 +74,10 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanCount, void* bits, B
     h.biSizeImage = static_cast<DWORD>(DibStride(h.biWidth, h.biBitCount) * static_cast<size_t>(std::abs(h.biHeight)));
     return std::abs(h.biHeight);
   }
+  // Indexed rows use the colour table the caller put after the header.
   return WriteDibRows(s, h, static_cast<int>(std::min<UINT>(startScan, 1u << 28)),
-                      static_cast<int>(std::min<UINT>(scanCount, 1u << 28)), bits);
+                      static_cast<int>(std::min<UINT>(scanCount, 1u << 28)), bits, info->bmiColors,
+                      h.biBitCount <= 8 ? DibColorCount(h) : 0);
 }
 
 BOOL BitBlt(HDC dc, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
@@ -133,6 +135,7 @@ int IntersectClipRect(HDC dc, int l, int t, int r, int b) { return dc ? dc->Inte
 int GetClipBox(HDC dc, RECT* rect) { return dc ? dc->GetClipBox(rect) : ERROR; }
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c) { return dc ? dc->SetPixel(x, y, c) : CLR_INVALID; }
 COLORREF GetPixel(HDC dc, int x, int y) { return dc ? dc->GetPixel(x, y) : CLR_INVALID; }
+COLORREF GetNearestColor(HDC dc, COLORREF color) { return dc ? (color & 0xFFFFFF) : CLR_INVALID; }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old) {
   if (!dc) return FALSE;
@@ -171,6 +174,23 @@ BOOL FillPath(HDC dc) { return dc ? dc->FillPath() : FALSE; }
 BOOL StrokePath(HDC dc) { return dc ? dc->StrokePath() : FALSE; }
 BOOL StrokeAndFillPath(HDC dc) { return dc ? dc->StrokeAndFillPath() : FALSE; }
 BOOL SelectClipPath(HDC dc, int mode) { return dc ? dc->SelectClipPath(mode) : FALSE; }
+
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) { return dc ? dc->TextOut(x, y, text, count) : FALSE; }
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* widths) {
+  return dc ? dc->ExtTextOut(x, y, options, rect, text, count, widths) : FALSE;
+}
+int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format) {
+  return dc ? dc->DrawText(text, count, rect, format) : 0;
+}
+BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size) {
+  if (!dc || !size) return FALSE;
+  *size = dc->GetTextExtent(text, count);
+  return TRUE;
+}
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) { return dc ? dc->GetTextMetrics(metrics) : FALSE; }
+UINT SetTextAlign(HDC dc, UINT align) { return dc ? dc->SetTextAlign(align) : GDI_ERROR; }
+UINT GetTextAlign(HDC dc) { return dc ? dc->GetTextAlign() : GDI_ERROR; }
+int SetTextCharacterExtra(HDC dc, int extra) { return dc ? dc->SetTextCharacterExtra(extra) : 0; }
 
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;

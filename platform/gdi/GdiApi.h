@@ -17,7 +17,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int xs, int ys, UI
                       const void* bits, const BITMAPINFO* info, UINT usage);
 // Reads a bitmap's rows as a DIB. With no buffer it fills in the header
 // (all of it when the bit count is 0, else the image size); compressed
-// formats are not produced.
+// formats are not produced. Indexed rows take the nearest entry of the
+// colour table the caller put after the header.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanCount, void* bits, BITMAPINFO* info, UINT usage);
 
 BOOL BitBlt(HDC dc, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop);
@@ -48,6 +49,8 @@ int IntersectClipRect(HDC dc, int l, int t, int r, int b);
 int GetClipBox(HDC dc, RECT* rect);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
+// Every colour exists on a true-colour surface.
+COLORREF GetNearestColor(HDC dc, COLORREF color);
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL LineTo(HDC dc, int x, int y);
@@ -69,6 +72,15 @@ BOOL FillPath(HDC dc);
 BOOL StrokePath(HDC dc);
 BOOL StrokeAndFillPath(HDC dc);
 BOOL SelectClipPath(HDC dc, int mode);
+
+BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* widths);
+int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
+BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int count, SIZE* size);
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+UINT SetTextAlign(HDC dc, UINT align);
+UINT GetTextAlign(HDC dc);
+int SetTextCharacterExtra(HDC dc, int extra);
 
 // a * b / c rounded to the nearest integer; -1 when c is 0 or the result overflows.
 int MulDiv(int a, int b, int c);

@@ -1,10 +1,13 @@
 #include "platform/gdi/GdiClasses.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/gdi/DeviceContext.h"
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {
+  std::lock_guard<std::recursive_mutex> lock(RegistryLock());
   std::shared_ptr<GdiObject> o = GdiLookup(handle);
   if (!o) return FALSE;
   if (m_hObject && m_hObject != handle) DeleteObject();
@@ -16,6 +19,7 @@ BOOL CGdiObject::Attach(HGDIOBJ handle) {
 BOOL CGdiObject::AttachNew(HGDIOBJ handle) { return handle ? Attach(handle) : FALSE; }
 
 HGDIOBJ CGdiObject::Detach() {
+  std::lock_guard<std::recursive_mutex> lock(RegistryLock());
   HGDIOBJ h = m_hObject;
   if (std::shared_ptr<GdiObject> o = GdiLookup(h); o && o->wrapper == this) o->wrapper = nullptr;
   m_hObject = nullptr;
@@ -31,6 +35,7 @@ BOOL CGdiObject::DeleteObject() {
 BOOL CGdiObject::CreateStockObject(int index) { return AttachNew(::GetStockObject(index)); }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
+  std::lock_guard<std::recursive_mutex> lock(RegistryLock());
   std::shared_ptr<GdiObject> o = GdiLookup(handle);
   if (!o) return nullptr;
   if (o->wrapper) return o->wrapper;
@@ -41,6 +46,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
       case OBJ_BITMAP: o->temporary = std::make_unique<CBitmap>(); break;
       case OBJ_REGION: o->temporary = std::make_unique<CRgn>(); break;
       case OBJ_PAL: o->temporary = std::make_unique<CPalette>(); break;
+      case OBJ_FONT: o->temporary = std::make_unique<CFont>(); break;
       default: o->temporary = std::make_unique<CGdiObject>(); break;
     }
     if (!o->temporary) return nullptr;
@@ -65,3 +71,19 @@ Surface* CBitmap::GetSurface() const {
 }
 
 BOOL CPalette::CreateHalftonePalette(CDC* dc) { return AttachNew(::CreateHalftonePalette(dc)); }
+
+BOOL CFont::CreatePointFont(int pointSize, LPCTSTR face, CDC* dc) {
+  LOGFONT lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  lf.lfHeight = pointSize;
+  if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return CreatePointFontIndirect(&lf, dc);
+}
+
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC* dc) {
+  if (!font) return FALSE;
+  LOGFONT lf = *font;
+  int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSY) : kLogPixelsPerInch;
+  lf.lfHeight = -std::abs(static_cast<int>((static_cast<long long>(dpi) * lf.lfHeight * 2 + 720) / 1440));
+  return CreateFontIndirect(&lf);
+}

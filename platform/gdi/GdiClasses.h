@@ -73,6 +73,11 @@ class CBitmap : public CGdiObject {
     return AttachNew(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
   }
   BOOL LoadBitmap(UINT id) { return AttachNew(LoadBitmapResource(id)); }
+  // Resources are named by number (an id cast to a name).
+  BOOL LoadBitmap(LPCTSTR name) {
+    auto id = reinterpret_cast<std::uintptr_t>(name);
+    return id > 0 && id < 0x10000 ? LoadBitmap(static_cast<UINT>(id)) : FALSE;
+  }
   int GetBitmap(BITMAP* bm) const { return GetObject(sizeof(BITMAP), bm); }
   // The pixels behind the bitmap (memory contexts draw into it).
   Surface* GetSurface() const;
@@ -107,6 +112,23 @@ class CRgn : public CGdiObject {
   void SetRectRgn(const RECT* r) { if (r) ::SetRectRgn(*this, r->left, r->top, r->right, r->bottom); }
   operator HRGN() const { return static_cast<HRGN>(m_hObject); }
   static CRgn* FromHandle(HRGN handle) { return static_cast<CRgn*>(CGdiObject::FromHandle(handle)); }
+};
+
+class CFont : public CGdiObject {
+ public:
+  BOOL CreateFontIndirect(const LOGFONT* font) { return AttachNew(::CreateFontIndirect(font)); }
+  BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                  BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                  BYTE pitchAndFamily, LPCTSTR face) {
+    return AttachNew(::CreateFont(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
+                                  outPrecision, clipPrecision, quality, pitchAndFamily, face));
+  }
+  // A font of pointSize tenths of a point at the screen's 96 pixels per inch.
+  BOOL CreatePointFont(int pointSize, LPCTSTR face, CDC* dc = nullptr);
+  BOOL CreatePointFontIndirect(const LOGFONT* font, CDC* dc = nullptr);
+  int GetLogFont(LOGFONT* font) const { return GetObject(sizeof(LOGFONT), font); }
+  operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+  static CFont* FromHandle(HFONT handle) { return static_cast<CFont*>(CGdiObject::FromHandle(handle)); }
 };
 
 class CPalette : public CGdiObject {

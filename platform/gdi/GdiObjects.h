@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
+#include "platform/gdi/text/FontTypes.h"
 
 class CGdiObject;
 
@@ -66,11 +68,18 @@ struct GdiRegion : GdiObject {
   SpanRegion region;
 };
 
+struct GdiFont : GdiObject {
+  GdiFont() : GdiObject(OBJ_FONT) {}
+  LOGFONT log{};
+};
+
 struct GdiPalette : GdiObject {
   GdiPalette() : GdiObject(OBJ_PAL) {}
   std::vector<PALETTEENTRY> entries;
 };
 
+// Guards the handle table and the wrappers attached to handles.
+std::recursive_mutex& RegistryLock();
 // The live object behind a handle, or null for a deleted or unknown one.
 std::shared_ptr<GdiObject> GdiLookup(HGDIOBJ handle);
 template <typename T>
@@ -130,6 +139,18 @@ BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 BOOL EqualRgn(HRGN a, HRGN b);
 int RegionComplexity(const SpanRegion& r);
 
+HFONT CreateFontIndirect(const LOGFONT* font);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, LPCSTR face);
+// Font files: "razi.ttf" (the phonetic face, drawn by the text renderer's
+// own mapping) is accepted and ignored; other files become available by
+// their family names. The path is the program's (GBK, "\" separators).
+int AddFontResource(LPCSTR path);
+BOOL RemoveFontResource(LPCSTR path);
+
+// The twenty colours every palette starts with.
+std::vector<PALETTEENTRY> DefaultPaletteEntries();
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE CreateHalftonePalette(HDC dc);
 UINT GetPaletteEntries(HPALETTE palette, UINT first, UINT count, PALETTEENTRY* out);

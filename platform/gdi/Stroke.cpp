@@ -169,7 +169,9 @@ void StrokePolyline(const PolygonD& points, bool closed, const StrokeStyle& styl
       if (pos >= len - 1e-12 && remain > 0) break;
     }
   }
-  if (on && !dash.empty()) StrokeRun(dash, false, style, pieces);
+  // A dash that would only begin where the line ends is not drawn, unless
+  // the pattern's dashes are dots anyway.
+  if (on && (dash.size() > 1 || pattern[idx] <= 0)) StrokeRun(dash, false, style, pieces);
 }
 
 void WalkLine(int x0, int y0, int x1, int y1, const std::vector<double>& dashes, DashState& state,
