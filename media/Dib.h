@@ -107,4 +107,4 @@ class CDib : public CObject {
 // Pictures larger than this on a side, or with more pixels than this, are
 // refused by the readers.
 constexpr int kMaxPictureSide = 16384;
-constexpr long long kMaxPicturePixels = 1LL << 26;
+constexpr long long kMaxPicturePixels = 1LL << 24;
