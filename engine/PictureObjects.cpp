@@ -86,7 +86,9 @@ int CQMBmp2::Draw(CDC* dc) {
   CDC memory;
   memory.CreateCompatibleDC(dc);
   m_bmpOff.DeleteObject();
-  if (size.cx > 0 && size.cy > 0 && m_bmpOff.CreateCompatibleBitmap(dc, size.cx, size.cy)) {
+  // A picture that could not be read shows nothing, not an empty bitmap.
+  const bool picture = m_dib.m_pHeader != nullptr;
+  if (picture && size.cx > 0 && size.cy > 0 && m_bmpOff.CreateCompatibleBitmap(dc, size.cx, size.cy)) {
     CBitmap* old = memory.SelectObject(&m_bmpOff);
     m_dib.Draw(&memory, 0, 0, size.cx, size.cy);
     CaptureSource(&memory);
@@ -156,6 +158,7 @@ void CQMBmp2::ResetEffect() {
   InitEffect();
   m_nProgress = 0;
   m_nDrawn = 0;
+  m_bBackSaved = false;
   m_bReady = 1;
   m_bRunning = 1;
 }

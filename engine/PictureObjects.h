@@ -90,12 +90,19 @@ class CQMBmp2 : public CQMBmp {
   int m_nBlocksY = 0;
   // Progress already on screen, for the effects that draw only what a step adds.
   int m_nDrawn = 0;
+  // What lay under a transparent picture when its effect began: steps that
+  // move the picture put it back first, so no trace of an earlier step stays.
+  CBitmap m_bmpBack;
+  bool m_bBackSaved = false;
 
  private:
   void Advance(int distance);
   void DrawStep(CDC* dc, int code, int progress);
   void DrawFinal(CDC* dc);
   void Finish(CDC* dc);
+  void Step(CDC* dc);
+  void SaveBackground(CDC* dc);
+  void RestoreBackground(CDC* dc);
   // One aligned draw of the source, or of mask and image when transparent.
   void Aligned(CDC* dc, int x, int y, int w, int h, int type, int p1, int p2 = 0, int p3 = 0);
   void Cell(CDC* dc, int x, int y, int w, int h, int p1, int p2, int p3, int cellW, int cellH);

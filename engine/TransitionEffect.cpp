@@ -85,16 +85,29 @@ void CQMBmp2::Advance(int distance) {
 }
 
 int CQMBmp2::DrawWithEffect(CDC* dc) {
-  if (!m_bRunning) return -1;
+  if (!m_bRunning || !dc) return -1;
   m_nElapsed += kTickMs;
   if (m_nElapsed < m_nPeriod) return -1;
   m_nElapsed = 0;
+  if (m_pSource && m_bTransparent && !m_bBackSaved) SaveBackground(dc);
+  // No step draws outside the picture's place.
+  const int saved = dc->SaveDC();
+  if (m_pSource) {
+    const CSize size = m_pSource->GetDimensions();
+    dc->IntersectClipRect(m_rcObj.left, m_rcObj.top, m_rcObj.left + size.cx, m_rcObj.top + size.cy);
+  }
+  Step(dc);
+  dc->RestoreDC(saved);
+  return 0;
+}
+
+void CQMBmp2::Step(CDC* dc) {
   const int code = m_nShowEffect;
   const int n = EffectDistance();
   if (n <= 0) {
     // Code 0, codes outside the table and pictures of no size: at once.
     Finish(dc);
-    return 0;
+    return;
   }
   if (code >= 1 && code <= 8) {
     Advance(n);
@@ -122,13 +135,35 @@ int CQMBmp2::DrawWithEffect(CDC* dc) {
     Advance(n);
   }
   if (!m_bRunning) Finish(dc);
-  return 0;
+}
+
+void CQMBmp2::SaveBackground(CDC* dc) {
+  const CSize size = m_pSource->GetDimensions();
+  m_bmpBack.DeleteObject();
+  if (!m_bmpBack.CreateCompatibleBitmap(dc, size.cx, size.cy)) return;
+  CDC memory;
+  memory.CreateCompatibleDC(dc);
+  CBitmap* old = memory.SelectObject(&m_bmpBack);
+  memory.BitBlt(0, 0, size.cx, size.cy, dc, m_rcObj.left, m_rcObj.top, SRCCOPY);
+  memory.SelectObject(old);
+  m_bBackSaved = true;
+}
+
+void CQMBmp2::RestoreBackground(CDC* dc) {
+  if (!m_bBackSaved || !m_pSource) return;
+  const CSize size = m_pSource->GetDimensions();
+  CDC memory;
+  memory.CreateCompatibleDC(dc);
+  CBitmap* old = memory.SelectObject(&m_bmpBack);
+  dc->BitBlt(m_rcObj.left, m_rcObj.top, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(old);
 }
 
 void CQMBmp2::Finish(CDC* dc) {
   m_bRunning = 0;
   // Strips that the effect's geometry leaves out (odd sizes, the blocks past
   // the last whole one) are filled in: the effect ends with the picture whole.
+  if (m_bTransparent) RestoreBackground(dc);
   DrawFinal(dc);
   if (m_bWait) {
     if (dc) PostStepDone(dc->GetOwner());
@@ -169,6 +204,8 @@ void CQMBmp2::DrawStep(CDC* dc, int code, int p) {
   const int x = m_rcObj.left, y = m_rcObj.top;
   const int from = std::min(m_nDrawn, p);
   const int band = p - from;
+  // Pushes and the page-turn bands move the picture: start again from the ground.
+  if (m_bTransparent && ((code >= 1 && code <= 4) || code == 11 || code == 12)) RestoreBackground(dc);
   switch (code) {
     case 1: Aligned(dc, x, y, p, H, 2, p); break;
     case 2: Aligned(dc, x + W - p, y, p, H, 102, p); break;
