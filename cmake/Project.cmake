@@ -3,11 +3,12 @@
 
 set(QM_WARNINGS -Wall -Wextra)
 
-# Literals are compiled to code page 936 so that "提示" in code equals the bytes
+# Literals are compiled to code page 936 (GB18030, whose bytes equal GBK for every
+# GBK character) so that "提示" in code equals the bytes
 # the data files hold. Clang knows no other execution charset than UTF-8, so the
 # fuzz build leaves the flag out.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(QM_CHARSET -finput-charset=UTF-8 -fexec-charset=GBK)
+  set(QM_CHARSET -finput-charset=UTF-8 -fexec-charset=GB18030)
 else()
   set(QM_CHARSET)
 endif()
@@ -18,7 +19,7 @@ if(QM_SANITIZE)
 endif()
 
 if(QM_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

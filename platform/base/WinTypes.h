@@ -38,6 +38,14 @@ using TCHAR = char;
 #define FALSE 0
 #endif
 
+// Kernel-object handles (events, mutexes, semaphores, threads) point to
+// objects of the thread layer (platform/base/Sync.h); they are untyped as the
+// callers expect.
+#ifndef QM_HANDLE_DEFINED
+#define QM_HANDLE_DEFINED
+using HANDLE = void*;
+#endif
+
 // Window handles are opaque; the window layer gives them meaning.
 struct HWND__;
 using HWND = HWND__*;

@@ -1,0 +1,57 @@
+#include "platform/ado/Connection.h"
+
+#include <strings.h>
+
+#include "platform/ado/ConnectionPool.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/JetSql.h"
+#include "platform/ado/Recordset.h"
+#include "platform/ado/Sqlite.h"
+
+namespace {
+
+bool IsQuery(const std::string& sql) {
+  size_t i = sql.find_first_not_of(" \t\r\n(");
+  return i != std::string::npos && ::strncasecmp(sql.c_str() + i, "select", 6) == 0;
+}
+
+}  // namespace
+
+Connection::~Connection() { ado::ReturnHandle(std::move(m_handle)); }
+
+HRESULT Connection::Open(const _bstr_t& ConnectionString, const _bstr_t&, const _bstr_t&, LONG) {
+  if (m_handle) throw _com_error(E_FAIL, "对象打开时，不允许操作。");
+  ado::ConnectionSettings settings = ado::ParseConnectionString(ConnectionString.str());
+  if (settings.dataSource.empty()) throw _com_error(E_FAIL, "找不到文件 ''。");
+  m_handle = ado::AcquireHandle(settings.dataSource, settings.password);
+  m_dataSource = settings.dataSource;
+  return S_OK;
+}
+
+HRESULT Connection::Close() {
+  ado::ReturnHandle(std::move(m_handle));
+  m_dataSource.clear();
+  return S_OK;
+}
+
+ado::PooledHandle& Connection::Handle() const {
+  if (!m_handle) throw _com_error(E_FAIL, "对象关闭时，不允许操作。");
+  return *m_handle;
+}
+
+_RecordsetPtr Connection::Execute(const _bstr_t& CommandText, _variant_t* RecordsAffected, LONG Options) {
+  ado::PooledHandle& handle = Handle();
+  _RecordsetPtr result;
+  result.CreateInstance();
+  if (IsQuery(CommandText.str())) {
+    result->Open(_variant_t(CommandText), this, adOpenForwardOnly, adLockReadOnly,
+                 (Options & 0xFF) == adCmdTable ? adCmdTable : adCmdText);
+    return result;
+  }
+  std::string sql = ado::TranslateStatement(CommandText.str());
+  ado::PrepareForWrites(handle);
+  ado::Statement statement(handle.db, sql);
+  statement.Step();
+  if (RecordsAffected) *RecordsAffected = _variant_t(static_cast<int>(sqlite3_changes(handle.db)));
+  return result;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// `Connection`: a session on one database file, opened from a provider
+// connection string. The file is an SQLite file; "Jet OLEDB:Database
+// Password" is its encryption key (ignored for a file that has none).
+// Opening never creates the file. Failures throw _com_error.
+
+#include <memory>
+#include <string>
+
+#include "platform/ado/AdoEnums.h"
+#include "platform/ado/Bstr.h"
+#include "platform/ado/ComPtr.h"
+#include "platform/ado/ConnectionPool.h"
+#include "platform/ado/Property.h"
+#include "platform/ado/Variant.h"
+
+class Recordset;
+using _RecordsetPtr = ComPtr<Recordset>;
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection() = default;
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // The user name and password are not used (the file's password is in the
+  // connection string).
+  HRESULT Open(const _bstr_t& ConnectionString, const _bstr_t& UserID = "", const _bstr_t& Password = "",
+               LONG Options = adConnectUnspecified);
+  // Gives the session back; closing a closed connection does nothing.
+  HRESULT Close();
+
+  // Runs one SQL text. A query returns an open record set; any other
+  // statement a closed one, and the number of rows it changed in
+  // *RecordsAffected.
+  _RecordsetPtr Execute(const _bstr_t& CommandText, _variant_t* RecordsAffected = nullptr,
+                        LONG Options = adCmdText);
+
+  LONG GetState() const { return m_handle ? adStateOpen : adStateClosed; }
+  ReadOnlyProperty<Connection, LONG, &Connection::GetState> State{this};
+
+  // The open session (throws when closed); for record sets.
+  ado::PooledHandle& Handle() const;
+  // The Data Source of the open connection, as given.
+  const std::string& DataSource() const { return m_dataSource; }
+
+ private:
+  std::unique_ptr<ado::PooledHandle> m_handle;
+  std::string m_dataSource;
+};
+
+using _ConnectionPtr = ComPtr<Connection>;

@@ -1,0 +1,36 @@
+#pragma once
+// The SQLite interface with the encryption calls declared.
+
+#ifndef SQLITE_HAS_CODEC
+#define SQLITE_HAS_CODEC 1
+#endif
+#include <sqlcipher/sqlite3.h>
+
+#include <string>
+
+#include "platform/ado/ComError.h"
+
+namespace ado {
+
+// The handle's last error as a _com_error with its message in code page 936.
+_com_error SqliteError(sqlite3* db);
+
+// A prepared statement, finalized when it goes out of scope.
+class Statement {
+ public:
+  // Throws SqliteError on a statement that does not prepare.
+  Statement(sqlite3* db, const std::string& sql);
+  ~Statement() { sqlite3_finalize(m_stmt); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  sqlite3_stmt* get() const { return m_stmt; }
+  // SQLITE_ROW or SQLITE_DONE; throws on an error.
+  int Step();
+
+ private:
+  sqlite3* m_db;
+  sqlite3_stmt* m_stmt = nullptr;
+};
+
+}  // namespace ado

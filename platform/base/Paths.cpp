@@ -1,0 +1,157 @@
+#include "platform/base/Paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/Encoding.h"
+
+namespace {
+
+std::string CaptureCurrentFolder() {
+  std::vector<char> buffer(256);
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  std::string folder(buffer.data());
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+const std::string& StartFolder() {
+  static const std::string* folder = new std::string(CaptureCurrentFolder());
+  return *folder;
+}
+
+// Taken during static initialisation, before anything could change the folder.
+[[maybe_unused]] const bool g_startFolderTaken = !StartFolder().empty();
+
+struct DriveState {
+  std::mutex lock;
+  std::string folder;
+};
+DriveState& Drives() {
+  static auto* state = new DriveState;  // lives as long as the process
+  return *state;
+}
+
+std::string DriveFolder() {
+  std::lock_guard<std::mutex> guard(Drives().lock);
+  if (!Drives().folder.empty()) return Drives().folder;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data == '/') return std::string(data) + "/qm2000/drives";
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return std::string(home) + "/.local/share/qm2000/drives";
+  return "/tmp/qm2000-drives";
+}
+
+void MakeFolders(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+  }
+}
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The name in `folder` that equals `name` without regard to ASCII case; the
+// first in byte order when several do. Empty when there is none.
+std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
+  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
+  if (!dir) return {};
+  std::string best;
+  while (dirent* entry = readdir(dir)) {
+    if (EqualsIgnoringAsciiCase(name, entry->d_name) && (best.empty() || best > entry->d_name)) best = entry->d_name;
+  }
+  closedir(dir);
+  return best;
+}
+
+// Resolves an absolute host path component by component.
+std::string Resolve(const std::string& path) {
+  std::string result;  // without a trailing "/"; empty stands for the root
+  bool missing = false;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t end = path.find('/', i);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(i, end - i);
+    i = end + 1;
+    if (part.empty() || part == ".") continue;
+    std::string candidate = result + "/" + part;
+    if (!missing && part != ".." && !Exists(candidate)) {
+      std::string found = FindIgnoringCase(result, part);
+      if (found.empty()) {
+        missing = true;
+      } else {
+        candidate = result + "/" + found;
+      }
+    }
+    result = candidate;
+  }
+  return result.empty() ? "/" : result;
+}
+
+}  // namespace
+
+CString GetProgramFolder() {
+  const std::string& host = StartFolder();
+  return ToProgramPath(host == "/" ? std::string() : host);
+}
+
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
+  CString folder = GetProgramFolder();
+  const DWORD length = static_cast<DWORD>(folder.GetLength());
+  if (!buffer || size <= length) return length + 1;
+  std::memcpy(buffer, folder.GetString(), length + 1);
+  return length;
+}
+
+std::string ToHostPath(const char* programPath) {
+  std::string path = GbkToUtf8(programPath ? programPath : "");
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    std::string drive = DriveFolder() + "/" + AsciiLower(path[0]);
+    MakeFolders(drive);
+    path = drive + "/" + path.substr(2);
+  } else if (path.empty() || path[0] != '/') {
+    path = StartFolder() + "/" + path;
+  }
+  return Resolve(path);
+}
+
+CString ToProgramPath(const std::string& hostPath) {
+  std::string gbk = Utf8ToGbk(hostPath);
+  // Only "/" bytes of the UTF-8 text are separators; GBK "/" never occurs as a
+  // trail byte, so replacing after conversion is safe.
+  std::replace(gbk.begin(), gbk.end(), '/', '\\');
+  while (gbk.size() > 1 && gbk.back() == '\\') gbk.pop_back();
+  if (gbk == "\\") gbk.clear();
+  return CString(gbk);
+}
+
+void SetDriveFolder(const std::string& hostFolder) {
+  std::lock_guard<std::mutex> guard(Drives().lock);
+  Drives().folder = hostFolder;
+}

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/ado/ConnectionPool.h"
+#include "platform/base/FileSystem.h"
+#include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/support/TestText.h"
+
+namespace {
+
+const char kWordLibraryPassword[] = "4873quivadren";
+
+std::string Description(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const _com_error& e) {
+    return std::string(e.Description());
+  }
+  return "(no error)";
+}
+
+std::string FirstBytes(const std::string& hostPath, size_t n) {
+  std::ifstream in(hostPath, std::ios::binary);
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+TEST(Connection, AMissingFileFailsNamingItAndIsNotCreated) {
+  TempFolder folder;
+  std::string description = Description([&] { OpenConnection(folder.Program("qmuser_无.mdb")); });
+  EXPECT_EQ(CString(description), CString("找不到文件 '" + folder.Program("qmuser_无.mdb") + "'。"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Host("")));
+  EXPECT_NE(Description([] { OpenConnection(""); }), "(no error)");
+}
+
+TEST(Connection, TheWordLibraryIsEncryptedWithItsPassword) {
+  TempFolder folder;
+  MakeDatabase(folder.Host("wordlib.mdb"), folder.Program("wordlib.mdb"),
+               {"CREATE TABLE 书库索引 (书名 TEXT, 对应词库 TEXT, 单词数 SMALLINT)",
+                "INSERT INTO 书库索引 VALUES ('新课程标准', 'Xkb', 3709)"},
+               kWordLibraryPassword);
+  ado::CloseIdleConnections(folder.Host("wordlib.mdb"));
+  EXPECT_NE(FirstBytes(folder.Host("wordlib.mdb"), 16), std::string("SQLite format 3", 16));
+  EXPECT_EQ(FirstBytes(folder.Host("wordlib.mdb"), 4096).find("Xkb"), std::string::npos);
+
+  _ConnectionPtr conn = OpenConnection(folder.Program("wordlib.mdb"), kWordLibraryPassword);
+  _RecordsetPtr rs = OpenTable(conn, "书库索引");
+  rs->Find("书名=#新课程标准#");
+  ASSERT_FALSE(rs->adoEOF);
+  EXPECT_EQ(static_cast<short>(rs->GetCollect("单词数")), 3709);
+  conn->Close();
+
+  EXPECT_EQ(CString(Description([&] { OpenConnection(folder.Program("wordlib.mdb"), "4873quivadreN"); })),
+            CString("不是有效的密码。"));
+  EXPECT_NE(Description([&] { OpenConnection(folder.Program("wordlib.mdb")); }), "(no error)");
+}
+
+TEST(Connection, APasswordForAFileWithoutOneIsIgnored) {
+  TempFolder folder;
+  MakeDatabase(folder.Host("qmuser_a.mdb"), folder.Program("qmuser_a.mdb"),
+               {"CREATE TABLE userindex (ID SMALLINT, SID SMALLINT)", "INSERT INTO userindex VALUES (1, 7)"});
+  EXPECT_EQ(FirstBytes(folder.Host("qmuser_a.mdb"), 16), std::string("SQLite format 3", 16));
+  _ConnectionPtr conn = OpenConnection(folder.Program("qmuser_a.mdb"), kWordLibraryPassword);
+  EXPECT_EQ(Column(OpenTable(conn, "userindex"), "SID"), std::vector<std::string>{"7"});
+  // The file stays unencrypted after a write through that connection.
+  conn->Execute("INSERT INTO userindex VALUES (2, 8)");
+  conn->Close();
+  ado::CloseIdleConnections(folder.Host("qmuser_a.mdb"));
+  EXPECT_EQ(FirstBytes(folder.Host("qmuser_a.mdb"), 16), std::string("SQLite format 3", 16));
+  // Program paths match file names without regard to ASCII case.
+  conn = OpenConnection(folder.Program("QMUSER_A.MDB"));
+  EXPECT_EQ(OpenTable(conn, "USERINDEX")->GetRecordCount(), 2);
+}
+
+TEST(Connection, OpensArePooledPerFileAndLentToOneConnectionAtATime) {
+  TempFolder folder;
+  MakeDatabase(folder.Host("u.mdb"), folder.Program("u.mdb"), {"CREATE TABLE t (a SMALLINT)"});
+  ado::CloseIdleConnections(folder.Host("u.mdb"));
+  const int idleBefore = ado::IdleHandleCount();
+  {
+    _ConnectionPtr first = OpenConnection(folder.Program("u.mdb"));
+    _ConnectionPtr second = OpenConnection(folder.Program("u.mdb"));
+    EXPECT_NE(&first->Handle(), &second->Handle());
+    EXPECT_THROW(first->Open(_bstr_t(ConnectString(folder.Program("u.mdb"))), "", "", adModeUnknown), _com_error);
+    first->Close();
+    first->Close();
+    EXPECT_EQ(first->GetState(), adStateClosed);
+  }
+  EXPECT_EQ(ado::IdleHandleCount(), idleBefore + 2);
+  {
+    _ConnectionPtr again = OpenConnection(folder.Program("u.mdb"));
+    EXPECT_EQ(ado::IdleHandleCount(), idleBefore + 1);
+  }
+  ado::CloseIdleConnections(folder.Host("u.mdb"));
+  EXPECT_EQ(ado::IdleHandleCount(), idleBefore);
+}
+
+TEST(Connection, FilesCopiedOverMovedOrDeletedByTheFileLayerAreReadFresh) {
+  TempFolder folder;
+  std::vector<std::string> schema = {"CREATE TABLE userrecord (书签 TEXT)"};
+  MakeDatabase(folder.Host("adeef553"), folder.Program("adeef553"), schema);
+  schema.push_back("INSERT INTO userrecord VALUES ('old')");
+  MakeDatabase(folder.Host("qmuser_b.mdb"), folder.Program("qmuser_b.mdb"), schema);
+  const std::string learner = folder.Program("qmuser_b.mdb");
+  {
+    _ConnectionPtr conn = OpenConnection(learner);
+    _RecordsetPtr rs = OpenTable(conn, "userrecord");
+    rs->AddNew();
+    rs->PutCollect("书签", "newer");
+    rs->Update();
+  }
+  // The blank database copied over the learner's while its handle waits in the pool.
+  ASSERT_TRUE(CopyFile(folder.Program("adeef553").c_str(), learner.c_str(), FALSE));
+  EXPECT_EQ(OpenTable(OpenConnection(learner), "userrecord")->GetRecordCount(), 0);
+
+  // Renamed with its account: the rows go along, the old name is gone.
+  OpenConnection(learner)->Execute("INSERT INTO userrecord VALUES ('kept')");
+  ASSERT_TRUE(MoveFile(learner.c_str(), folder.Program("qmuser_c.mdb").c_str()));
+  EXPECT_EQ(Column(OpenTable(OpenConnection(folder.Program("qmuser_c.mdb")), "userrecord"), "书签"),
+            std::vector<std::string>{"kept"});
+  EXPECT_THROW(OpenConnection(learner), _com_error);
+
+  // Deleted with its account: nothing of it is left beside the blank.
+  ASSERT_TRUE(DeleteFile(folder.Program("qmuser_c.mdb").c_str()));
+  ado::CloseIdleConnections(folder.Host("adeef553"));
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Host(""))) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"adeef553"});
+}
+
+TEST(Connection, ExecuteRunsQueriesAndStatements) {
+  TempFolder folder;
+  MakeDatabase(folder.Host("e.mdb"), folder.Program("e.mdb"),
+               {"CREATE TABLE t (a SMALLINT, d DATETIME)", "INSERT INTO t VALUES (1, '2010-11-24 09:30:00')"});
+  _ConnectionPtr conn = OpenConnection(folder.Program("e.mdb"));
+  _variant_t affected;
+  conn->Execute("UPDATE t SET a = 2 WHERE d <= #2010-11-24 9:30#", &affected, adCmdText);
+  EXPECT_EQ(static_cast<int>(affected), 1);
+  _RecordsetPtr rs = conn->Execute("select * from t", nullptr, adCmdText);
+  ASSERT_EQ(rs->GetState(), adStateOpen);
+  EXPECT_EQ(static_cast<short>(rs->GetCollect("a")), 2);
+  EXPECT_EQ(rs->GetCollect("d").vt, VT_DATE);
+  EXPECT_THROW(conn->Execute("DELETE FROM nosuchtable"), _com_error);
+}
+
+TEST(Connection, ThreadsWriteThroughTheirOwnConnections) {
+  TempFolder folder;
+  MakeDatabase(folder.Host("led.mdb"), folder.Program("led.mdb"), {"CREATE TABLE LED (ID SMALLINT, word TEXT)"});
+  const std::string path = folder.Program("led.mdb");
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&path, t] {
+      for (int i = 0; i < 20; ++i) {
+        _ConnectionPtr conn = OpenConnection(path);
+        _RecordsetPtr rs = OpenTable(conn, "LED");
+        rs->AddNew();
+        rs->PutCollect("ID", _variant_t(static_cast<short>(t * 100 + i)));
+        rs->Update();
+        rs->Close();
+        conn->Close();
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  _ConnectionPtr conn = OpenConnection(path);
+  _RecordsetPtr rs = OpenTable(conn, "LED");
+  EXPECT_EQ(rs->GetRecordCount(), 80);
+  rs->Find("ID=#319#");
+  EXPECT_FALSE(rs->adoEOF);
+}
+
+}  // namespace

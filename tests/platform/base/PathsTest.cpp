@@ -1,0 +1,83 @@
+#include "platform/base/Paths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/base/Encoding.h"
+#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TestText.h"
+
+namespace {
+
+// "淺" is 0x9C 0x5C in GBK: a byte-wise "\" replacement would split it.
+const char kShallowGbk[] = "\x9C\x5C";
+
+TEST(Paths, ResolvesEachComponentIgnoringCase) {
+  TempFolder dir;
+  const std::string menu = GbkToUtf8("主界面");
+  const std::string shallow = GbkToUtf8(kShallowGbk);
+  dir.Write("zaz/bmp/" + menu + "/x.BMP", "picture");
+  dir.Write("a/" + shallow + ".txt", "text");
+  dir.Write("exact/README", "upper");
+  dir.Write("exact/readme", "lower");
+
+  struct Case {
+    CString program;
+    std::string host;
+  } cases[] = {
+      {dir.Program("zaz\\BMP\\主界面\\X.bmp"), dir.Host("zaz/bmp/" + menu + "/x.BMP")},
+      {dir.Program(CString("a\\") + kShallowGbk + ".txt"), dir.Host("a/" + shallow + ".txt")},
+      {dir.Program(CString("A\\") + kShallowGbk + ".TXT"), dir.Host("a/" + shallow + ".txt")},
+      // The existing part resolves, the missing rest stays as given.
+      {dir.Program("ZAZ\\Bmp\\Missing.bmp"), dir.Host("zaz/bmp/Missing.bmp")},
+      {dir.Program("zaz\\nothing\\X.bmp"), dir.Host("zaz/nothing/X.bmp")},
+      // An exact name wins over a case-folded one.
+      {dir.Program("exact\\README"), dir.Host("exact/README")},
+      {dir.Program("exact\\readme"), dir.Host("exact/readme")},
+      {dir.Program("zaz\\\\bmp\\.\\"), dir.Host("zaz/bmp")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToHostPath(c.program), c.host) << GbkToUtf8(c.program.view());
+  EXPECT_EQ(dir.Read("a/" + shallow + ".txt"), "text");
+  EXPECT_FALSE(std::filesystem::exists(ToHostPath(dir.Program("zaz\\BMP\\Missing.bmp"))));
+
+  // Bytes that are not GBK give a path that names nothing, inside the folder.
+  const std::string bad = ToHostPath(dir.Program("zaz\\\xFF\xFF\x81.bmp"));
+  EXPECT_EQ(bad.rfind(dir.Host("zaz/"), 0), 0u) << bad;
+  EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+TEST(Paths, RelativePathsAndDrives) {
+  const std::string cwd = std::filesystem::current_path().string();
+  EXPECT_EQ(ToHostPath("no-such-folder\\x.txt"), cwd + "/no-such-folder/x.txt");
+  EXPECT_EQ(ToHostPath(GetProgramFolder() + "\\no-such-folder"), cwd + "/no-such-folder");
+
+  TempFolder drives;
+  SetDriveFolder(drives.Host());
+  EXPECT_EQ(ToHostPath("C:\\recordqmtmp.wav"), drives.Host("c/recordqmtmp.wav"));
+  EXPECT_EQ(ToHostPath("d:tmp\\a"), drives.Host("d/tmp/a"));
+  EXPECT_TRUE(std::filesystem::is_directory(drives.Host("c")));
+  SetDriveFolder({});
+}
+
+TEST(Paths, ProgramFolderHasTheProgramForm) {
+  const std::string cwd = std::filesystem::current_path().string();
+  CString folder = GetProgramFolder();
+  EXPECT_EQ(folder, ToProgramPath(cwd));
+  EXPECT_EQ(folder.Find('/'), -1);
+  EXPECT_NE(folder.Right(1), "\\");
+
+  const DWORD needed = GetCurrentDirectoryA(0, nullptr);
+  EXPECT_EQ(needed, static_cast<DWORD>(folder.GetLength() + 1));
+  char tooSmall[2] = {'x', 'x'};
+  EXPECT_EQ(GetCurrentDirectoryA(2, tooSmall), needed);
+  std::string buffer(needed, '\0');
+  EXPECT_EQ(GetCurrentDirectoryA(needed, buffer.data()), needed - 1);
+  EXPECT_EQ(CString(buffer.c_str()), folder);
+
+  EXPECT_EQ(ToProgramPath("/home/u/" + GbkToUtf8("主界面")), CString("\\home\\u\\主界面"));
+  EXPECT_EQ(ToProgramPath("/"), CString(""));
+}
+
+}  // namespace
