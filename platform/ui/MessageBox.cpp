@@ -13,6 +13,7 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/Wnd.h"
 
@@ -99,7 +100,7 @@ class CMessageBoxWnd : public CWnd {
       bx += kButtonWidth + kButtonGap;
     }
     m_textRect = CRect(16 + (icon ? 44 : 0), 16, clientWidth - 16, 16 + textSize.cy);
-    if (!CreateEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, AfxRegisterWndClass(0, nullptr, RGB(212, 208, 200)),
+    if (!CreateEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
                   m_caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width, height, owner, nullptr)) {
       return 0;
     }

@@ -238,18 +238,6 @@ void WindowEndPaint(HWND hwnd) {
   }
 }
 
-void EraseWindowBackground(HWND hwnd, const CRect& clientRect) {
-  WindowRef r = FindWindowRecord(hwnd);
-  if (!r || r->background == HOLLOW_BACKGROUND) return;
-  std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
-  CRect c = ClientRectInWindow(*r);
-  CRect area = clientRect;
-  area.OffsetRect(c.left, c.top);
-  if (!area.IntersectRect(area, c)) return;
-  Fill(r->surface, area, ColorToPixel(r->background));
-  r->surface.MarkDirty();
-}
-
 // ---- composition and presenting --------------------------------------------
 
 namespace {

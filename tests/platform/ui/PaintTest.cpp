@@ -36,7 +36,7 @@ constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 
 TEST_F(PaintTest, TopLevelWithChildrenPaintsAndComposesInZOrder) {
   CWnd top;
-  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, RGB(255, 0, 0)), "top",
+  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(255, 0, 0))), "top",
                            WS_POPUP | WS_VISIBLE | WS_BORDER, CRect(30, 40, 230, 190), nullptr, 0));
   CColourWnd blue(kBlue), green(kGreen);
   ASSERT_TRUE(CreateChild(blue, top, CRect(10, 10, 110, 110), 1));

@@ -60,7 +60,7 @@ bool SamePixels(const Surface& a, const Surface& b) {
 
 TEST_F(SdlDisplayTest, WindowOpensTakesAClickAndShowsItsSurface) {
   CClickWnd wnd;
-  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, RGB(30, 60, 200)), "qm-sdl-probe",
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(30, 60, 200))), "qm-sdl-probe",
                            WS_POPUP | WS_VISIBLE | WS_BORDER, CRect(50, 60, 170, 140), nullptr, 0));
   unsigned long xw = 0;
   ASSERT_TRUE(PumpUntil([&] { return (xw = m_probe->FindWindow("qm-sdl-probe")) != 0; })) << "the window is on the display";
