@@ -253,7 +253,10 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
       owner = parent;
     }
   }
-  CMessageBoxWnd box(text ? text : "", caption ? caption : "错误", type);
+  // Without a caption the box shows the program's title, as the framework's boxes do.
+  CString title = caption ? CString(caption) : GetMessageBoxTitle();
+  if (title.IsEmpty()) title = "错误";
+  CMessageBoxWnd box(text ? text : "", title, type);
   CMessageBoxWnd* outer = g_openBox;
   g_openBox = &box;
   int result = box.Run(owner);

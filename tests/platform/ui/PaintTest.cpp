@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/base/Clock.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(PaintTest, PresentsOnlyWhenSomethingWasDrawn) {
     CClientDC dc(&wnd);  // direct drawing shows without a message
     dc.FillSolidRect(0, 0, 5, 5, RGB(255, 0, 0));
   }
-  PresentPendingDrawing();
+  Sleep(1);  // an effect that draws and sleeps shows each step
   EXPECT_EQ(PresentCount(), settled + 2);
 
   // A worker's drawing wakes the loop, which presents it.
