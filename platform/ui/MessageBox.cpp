@@ -155,9 +155,9 @@ class CMessageBoxWnd : public CWnd {
         fill(CRect(r.left + (isDefault ? 1 : 0), r.top + (isDefault ? 1 : 0), r.right - 2, r.bottom - 2),
              isDefault ? 0xFFFFFF : 0xFFFFFF);
         fill(CRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), 0xD4D0C8);
-        CSize label = MeasureBoxText(m_buttons[i].label);
+        CSize label = MeasureBoxText(m_buttons[i].label, true);
         CRect lr(r.left + (r.Width() - label.cx) / 2, r.top + (r.Height() - label.cy) / 2, r.right, r.bottom);
-        DrawBoxText(s, target.origin, target.clip, lr, m_buttons[i].label, 0x000000);
+        DrawBoxText(s, target.origin, target.clip, lr, m_buttons[i].label, 0x000000, true);
       }
       s.MarkDirty();
     }

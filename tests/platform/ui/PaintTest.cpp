@@ -175,6 +175,17 @@ TEST_F(PaintTest, FramesTakeTheirSpaceFromTheClientArea) {
   }
 }
 
+TEST_F(PaintTest, RedrawingTheFrameKeepsTheClientArea) {
+  CColourWnd wnd(kGreen);
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 80, 60), WS_POPUP | WS_VISIBLE | WS_CAPTION));
+  PumpFor(10);
+  wnd.SetWindowText("标题");
+  PumpFor(10);
+  Surface image = ComposeWindowImage(wnd);
+  EXPECT_EQ(image.Pixel(40, 40), kGreen);
+  EXPECT_EQ(wnd.paints, 1);
+}
+
 TEST_F(PaintTest, MinimisedAndHiddenWindowsAreNotOnTheScreen) {
   CColourWnd wnd(kGreen);
   ASSERT_TRUE(CreatePopup(wnd, CRect(10, 10, 60, 60)));
