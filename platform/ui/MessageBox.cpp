@@ -274,3 +274,4 @@ bool AnswerOpenMessageBox(int answer) {
 
 void SetMessageBoxScriptMode(bool autoDefault) { Script().autoDefault = autoDefault; }
 void QueueMessageBoxAnswer(int answer) { Script().queuedAnswers.push_back(answer); }
+void ClearMessageBoxAnswers() { Script().queuedAnswers.clear(); }

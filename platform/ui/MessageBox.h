@@ -17,3 +17,4 @@ bool AnswerOpenMessageBox(int answer);
 // queued answers go to the next boxes that open.
 void SetMessageBoxScriptMode(bool autoDefault);
 void QueueMessageBoxAnswer(int answer);
+void ClearMessageBoxAnswers();

@@ -120,6 +120,7 @@ void KillTimersOf(HWND hwnd);
 
 // Input bookkeeping when a window goes away.
 void ForgetInputWindow(HWND hwnd);
+void ResetInputState();
 void CheckHoverDue(std::chrono::steady_clock::time_point now, int* waitMs);
 
 struct WndAccess {

@@ -2,6 +2,7 @@
 // the PNG shots it takes.
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -86,7 +87,7 @@ class ScriptTest : public HeadlessUi {
   void SetUp() override {
     HeadlessUi::SetUp();
     dir = std::filesystem::path(::testing::TempDir()) /
-          ("ui_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+          ("ui_script_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
