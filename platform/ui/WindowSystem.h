@@ -8,7 +8,7 @@
 // a window destroyed from inside one of its own handlers stays readable until
 // that handler returns.
 
-#include <thread>  // the clocks; <chrono> itself has a literal GBK cannot hold
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -144,3 +144,4 @@ bool EraseWithClassBrush(HWND hwnd, CDC* dc, const CRect& clientRect);
 
 // Box and script hooks.
 void LogWindowShown(const WindowRecord& r);
+void NativeWindowActivated(int native);
