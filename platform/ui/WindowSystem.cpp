@@ -205,6 +205,10 @@ void RaiseTopLevel(const WindowRef& r) {
   list.insert(pos, r);
   r->layoutDirty = true;
   if (r->native && r->visible) Backend()->RaiseNativeWindow(r->native);
+  // Windows owned by this one stay above it.
+  for (auto& owned : std::vector<WindowRef>(list)) {
+    if (owned->owner == r->handle && owned != r && !owned->destroyed) RaiseTopLevel(owned);
+  }
 }
 
 void ActivateTopLevel(const WindowRef& r, bool takeFocus) {

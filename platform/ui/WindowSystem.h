@@ -60,6 +60,7 @@ struct WindowRecord {
   bool frameDirty = true;   // the non-client parts need drawing
   bool layoutDirty = true;  // the composed image must be rebuilt
   CRect paintRect;          // the rectangle of the running BeginPaint
+  unsigned paintsBegun = 0;
 
   ScrollBarState hscroll;
   ScrollBarState vscroll;

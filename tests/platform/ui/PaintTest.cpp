@@ -175,6 +175,26 @@ TEST_F(PaintTest, FramesTakeTheirSpaceFromTheClientArea) {
   }
 }
 
+// Asks for one more paint from inside its first one, as animations do.
+class CAgainWnd : public CColourWnd {
+ public:
+  CAgainWnd() : CColourWnd(kRed) {}
+
+ protected:
+  void OnPaint() override {
+    CColourWnd::OnPaint();
+    if (paints == 1) Invalidate(FALSE);
+  }
+};
+
+TEST_F(PaintTest, InvalidatingInsidePaintPaintsAgain) {
+  CAgainWnd wnd;
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 20, 20)));
+  EXPECT_TRUE(PumpUntil([&] { return wnd.paints == 2; }));
+  PumpFor(10);
+  EXPECT_EQ(wnd.paints, 2);
+}
+
 TEST_F(PaintTest, RedrawingTheFrameKeepsTheClientArea) {
   CColourWnd wnd(kGreen);
   ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 80, 60), WS_POPUP | WS_VISIBLE | WS_CAPTION));
