@@ -201,6 +201,22 @@ TEST_F(InputTest, ScrollBarClicksSendScrollMessages) {
   EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_LINEDOWN);
   EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_ENDSCROLL);
   EXPECT_EQ(LOWORD(scrolls[2].wParam), SB_PAGEDOWN);
+  // Dragging the thumb reports positions, then the final one.
+  top.received.clear();
+  top.SetScrollPos(SB_VERT, 0);
+  InjectMouseButton(MouseButton::Left, false, 92, 60);
+  InjectMouseButton(MouseButton::Left, true, 92, 20);  // the thumb at the top of the track
+  InjectMouseMove(92, 20 + 26);                        // half of the 52-pixel track
+  InjectMouseButton(MouseButton::Left, false, 92, 20 + 26);
+  PumpFor(10);
+  scrolls = top.Of(WM_VSCROLL);
+  ASSERT_EQ(scrolls.size(), 3u);
+  EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_THUMBTRACK);
+  EXPECT_EQ(HIWORD(scrolls[0].wParam), 5);
+  EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_THUMBPOSITION);
+  EXPECT_EQ(HIWORD(scrolls[1].wParam), 5);
+  EXPECT_EQ(LOWORD(scrolls[2].wParam), SB_ENDSCROLL);
+
   // An empty range hides a window's scroll bar.
   top.SetScrollRange(SB_VERT, 0, 0);
   top.GetClientRect(&client);
