@@ -124,11 +124,14 @@ TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
     done = true;
   });
   // The box runs its own loop on this thread; a task of that loop answers it.
-  bool sawBox = false;
+  RecordingWnd main;
+  ASSERT_TRUE(CreatePopup(main, CRect(0, 0, 100, 100)));
+  bool sawBox = false, mainHeld = false;
   UiTaskId answering = AddUiTask(
       [&] {
         if (HWND box = GetOpenMessageBox(); box && !sawBox) {
           sawBox = IsWindowVisible(box) != FALSE;
+          mainHeld = !main.IsWindowEnabled();  // a box without owner holds the program's windows
           AnswerOpenMessageBox(IDNO);
         }
       },
@@ -137,6 +140,8 @@ TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
   worker.join();
   RemoveUiTask(answering);
   EXPECT_TRUE(sawBox);
+  EXPECT_TRUE(mainHeld);
+  EXPECT_TRUE(main.IsWindowEnabled());
   EXPECT_EQ(answer.load(), IDNO);
   EXPECT_EQ(GetOpenMessageBox(), nullptr);
 }
