@@ -319,6 +319,11 @@ BOOL ReleaseCapture() {
 HWND GetCapture() { return IsWindow(Ui().capture) ? Ui().capture : nullptr; }
 
 HWND SetFocus(HWND hwnd) {
+  if (!IsUiThread() && UiIsStarted()) {
+    HWND result = nullptr;
+    RunOnUiThread([&] { result = ::SetFocus(hwnd); });
+    return result;
+  }
   UiState& ui = Ui();
   HWND old = IsWindow(ui.focus) ? ui.focus : nullptr;
   if (hwnd && !IsWindow(hwnd)) return nullptr;

@@ -394,6 +394,11 @@ DWORD GetWindowStyle(HWND hwnd) {
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
   WindowRef r = FindWindowRecord(hwnd);
   if (!r) return FALSE;
+  if (!IsUiThread()) {
+    BOOL result = FALSE;
+    RunOnUiThread([&] { result = ::SetWindowTextA(hwnd, text); });
+    return result;
+  }
   std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
   r->text = text ? text : "";
   r->frameDirty = true;
@@ -432,6 +437,11 @@ BOOL IsWindowEnabled(HWND hwnd) {
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   WindowRef r = FindWindowRecord(hwnd);
   if (!r) return FALSE;
+  if (!IsUiThread()) {
+    BOOL result = FALSE;
+    RunOnUiThread([&] { result = ::EnableWindow(hwnd, enable); });
+    return result;
+  }
   BOOL wasDisabled = r->enabled ? FALSE : TRUE;
   if (r->enabled != (enable != FALSE)) {
     r->enabled = enable != FALSE;
@@ -557,6 +567,11 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   WindowRef r = FindWindowRecord(hwnd);
   if (!r) return FALSE;
+  if (!IsUiThread()) {
+    BOOL result = FALSE;
+    RunOnUiThread([&] { result = ::SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags); });
+    return result;
+  }
   CRect rect = r->rect;
   if (!(flags & SWP_NOMOVE)) rect = CRect(CPoint(x, y), rect.Size());
   if (!(flags & SWP_NOSIZE)) rect = CRect(rect.TopLeft(), CSize(std::max(cx, 0), std::max(cy, 0)));
