@@ -24,6 +24,7 @@ struct WindowClass {
   HCURSOR cursor = nullptr;
   HBRUSH background = reinterpret_cast<HBRUSH>(6);  // COLOR_WINDOW + 1
 };
+std::mutex g_classLock;
 std::map<std::string, WindowClass>& Classes() {
   static std::map<std::string, WindowClass> classes;
   return classes;
@@ -76,8 +77,7 @@ DWORD UiTickCount() {
 }
 
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON) {
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(g_classLock);
   char name[64];
   std::snprintf(name, sizeof name, "Afx:%x:%p:%p", classStyle, static_cast<void*>(cursor),
                 static_cast<void*>(background));
@@ -253,6 +253,7 @@ HWND CreateWindowRecord(CWnd* wnd, DWORD exStyle, LPCTSTR className, LPCTSTR win
   r->enabled = !(style & WS_DISABLED);
   r->rect = CRect(x, y, x + std::max(width, 0), y + std::max(height, 0));
   if (className) {
+    std::lock_guard<std::mutex> guard(g_classLock);
     auto it = Classes().find(className);
     if (it != Classes().end()) {
       r->classStyle = it->second.style;
