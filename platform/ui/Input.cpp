@@ -239,6 +239,8 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) 
     SendSetCursor(hit, message);
   }
   if (hit.area == HTCLIENT) {
+    // A class without double-clicks gets a second press instead.
+    if (clicks >= 2 && !(hit.window->classStyle & CS_DBLCLKS)) message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
     ::PostMessage(hit.window->handle, message, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
   } else if (down && left && (hit.area == HTVSCROLL || hit.area == HTHSCROLL)) {
     ScrollBarClick(hit);
