@@ -1,13 +1,17 @@
 #include "media/menu/MenuPicture.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/base/File.h"
-#include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 
 bool MenuFileExists(const CString& name) {
   if (name.IsEmpty()) return false;
-  const DWORD attributes = GetFileAttributesA(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  // Only plain files: a device or pipe named in a menu file must not block the reader.
+  std::error_code ec;
+  return std::filesystem::is_regular_file(ToHostPath(name), ec);
 }
 
 namespace {

@@ -11,5 +11,5 @@
 // name. True when the picture holds bits afterwards.
 bool LoadMenuPicture(CDib& dib, const CString& name, bool reportMissing);
 
-// True when `name` is an existing file (not a folder).
+// True when `name` is an existing plain file (not a folder or a device).
 bool MenuFileExists(const CString& name);
