@@ -82,10 +82,36 @@ TEST(DemoMenus, EveryMenuOfTheProgramFolderReadsWithItsButtons) {
           }
         }
       }
+      // Drawn as the view draws it, the page shows no key colour: blending took it all.
+      const CSize size = menu.GetDimensions();
+      if (size.cx > 0 && size.cy > 0) {
+        Canvas canvas(size.cx, size.cy, 0);
+        menu.DrawBackground(&canvas.dc, "", 0, 0, 0);
+        for (int g = 0; g < menu.m_nGroups; ++g)
+          for (int i = 0; i < menu.m_nItems[g]; ++i)
+            if (CMenuItem* b = menu.GetButton(i, g)) b->Draw(&canvas.dc);
+        int keyed = 0;
+        for (int y = 0; y < size.cy; ++y)
+          for (int x = 0; x < size.cx; ++x) keyed += canvas.At(x, y) == 0xB09BB0u;
+        EXPECT_EQ(keyed, 0);
+      }
       EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : GbkToUtf8(boxes.texts[0]));
     }
   }
   if (menus == 0) GTEST_SKIP() << "no menu files in " << program;
+
+  // The main menu's buttons do carry the key colour, so the check above means something.
+  app.m_bTransMenu = 0;
+  CMMenu main(&app);
+  main.SetMenuFile(ToProgramPath((program / "menufile.txt").string()));
+  main.ParseMenu("mainmenu");
+  Canvas canvas(800, 600, 0);
+  for (int i = 0; i < main.m_nItems[0]; ++i)
+    if (CMenuItem* b = main.GetButton(i, 0)) b->Draw(&canvas.dc);
+  int keyed = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) keyed += canvas.At(x, y) == 0xB09BB0u;
+  EXPECT_GT(keyed, 0);
   EXPECT_GT(buttons, menus);
 }
 
