@@ -63,7 +63,8 @@ Hit HitTestIn(const WindowRef& r, CPoint screen) {
     CPoint inClient(local.x - client.left, local.y - client.top);
     for (auto it = r->children.rbegin(); it != r->children.rend(); ++it) {
       const WindowRef& c = *it;
-      if (!c->visible || c->destroyed || !c->rect.PtInRect(inClient)) continue;
+      // Hidden and disabled children let the point through to their parent.
+      if (!c->visible || !c->enabled || c->destroyed || !c->rect.PtInRect(inClient)) continue;
       if (c->exStyle & WS_EX_TRANSPARENT) continue;
       return HitTestIn(c, screen);
     }
@@ -296,6 +297,11 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() { return IsWindow(Ui().focus) ? Ui().focus : nullptr; }
+
+void ResetInputState() {
+  InputState& in = In();
+  in = InputState();
+}
 
 void ForgetInputWindow(HWND hwnd) {
   UiState& ui = Ui();

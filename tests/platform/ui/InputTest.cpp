@@ -93,14 +93,32 @@ TEST_F(InputTest, MouseGoesToTheTopmostChildInClientCoordinates) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(InputTest, DisabledOwnerTakesNoMouseInput) {
-  RecordingWnd owner;
+TEST_F(InputTest, DisabledWindowsTakeNoMouseInput) {
+  RecordingWnd owner, child;
   ASSERT_TRUE(CreatePopup(owner, CRect(0, 0, 100, 100)));
-  owner.EnableWindow(FALSE);
-  InjectMouseButton(MouseButton::Left, true, 50, 50);
-  InjectMouseButton(MouseButton::Left, false, 50, 50);
+  ASSERT_TRUE(CreateChild(child, owner, CRect(0, 0, 50, 50), 1));
+  child.EnableWindow(FALSE);
+  InjectMouseButton(MouseButton::Left, true, 10, 10);
+  InjectMouseButton(MouseButton::Left, false, 10, 10);
   PumpFor(10);
-  EXPECT_TRUE(owner.Of(WM_LBUTTONDOWN).empty());
+  EXPECT_TRUE(child.Of(WM_LBUTTONDOWN).empty());
+  EXPECT_EQ(owner.Of(WM_LBUTTONDOWN).size(), 1u) << "a disabled child lets the click through";
+  owner.EnableWindow(FALSE);
+  InjectMouseButton(MouseButton::Left, true, 80, 80);
+  InjectMouseButton(MouseButton::Left, false, 80, 80);
+  PumpFor(10);
+  EXPECT_EQ(owner.Of(WM_LBUTTONDOWN).size(), 1u) << "a disabled owner takes nothing";
+}
+
+TEST_F(InputTest, OwnedPopupStaysAboveItsOwner) {
+  RecordingWnd owner, popup;
+  ASSERT_TRUE(CreatePopup(owner, CRect(0, 0, 100, 100)));
+  ASSERT_TRUE(CreatePopup(popup, CRect(10, 10, 50, 50), WS_POPUP | WS_VISIBLE, &owner));
+  InjectMouseButton(MouseButton::Left, true, 80, 80);  // activates the owner
+  InjectMouseButton(MouseButton::Left, false, 80, 80);
+  PumpFor(10);
+  EXPECT_EQ(GetActiveWindow(), owner.m_hWnd);
+  EXPECT_EQ(WindowFromPoint(POINT{20, 20}), popup.m_hWnd);
 }
 
 TEST_F(InputTest, TrackMouseEventReportsHoverAndLeave) {
