@@ -11,6 +11,7 @@
 
 #include "engine/EngineApp.h"
 #include "media/menu/MMenu.h"
+#include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/Surface.h"
@@ -22,9 +23,12 @@ constexpr std::size_t kMaxBytes = 1 << 16;
 struct Folder {
   std::string host;
   Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "menufuzz.XXXXXX").string();
-    host = ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
+    // A lower-case name: picture names are lower-cased, and a folder found
+    // under its exact name spares a case-blind search of the temporary folder.
+    host = (std::filesystem::temp_directory_path() / ("menufuzz_" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(host);
     SetMessageBoxHandler([](HWND, const char*, const char*, UINT) { return IDOK; });
+    SetSleepHook([](DWORD) {});  // transition effects pause between steps
   }
 };
 
