@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "engine/EngineApp.h"
 #include "media/menu/MenuFields.h"
@@ -181,12 +182,13 @@ long CMMenu::ParseMenuItem(int item, int group, long start) {
   }
   const BYTE shape = static_cast<BYTE>(f.NextInt());
 
-  auto* button = new CMenuItem(kind, state, rest, spare, frames, caption, picture, x, y, shape);
-  if (group >= 0 && group < kMaxGroups) {
+  auto owned = std::make_unique<CMenuItem>(kind, state, rest, spare, frames, caption, picture, x, y, shape);
+  CMenuItem* button = owned.get();
+  if (group >= 0 && group < kMaxGroups && item >= 0) {
     auto& slots = m_groups[group];
     if (item >= static_cast<int>(slots.size())) slots.resize(static_cast<std::size_t>(item) + 1, nullptr);
     delete slots[item];
-    slots[item] = button;
+    slots[item] = owned.release();
   }
   button->m_strNote = note;
   button->m_strHoverSound = hover;

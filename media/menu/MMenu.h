@@ -49,7 +49,7 @@ class CMMenu : public CDib {
   // the terminator, or -1 when the file ends first.
   long ReadDelimited(long start, char terminator, CString& text);
   // Reads the next item block after `start` into button `item` of `group`;
-  // the position after its "}", or -1.
+  // the position after its "}", or -1. Outside the 16 groups the block is read and dropped.
   long ParseMenuItem(int item, int group, long start);
 
   // The button, or null when either index is out of range.
