@@ -77,18 +77,25 @@ BOOL CMenuItem::HitTest(int x, int y) const {
 
 void CMenuItem::MakeHitArea() {
   m_rgn.DeleteObject();
+  // Regions are made row by row, so a hit area is kept within 16-bit
+  // coordinates: a point far off any page must not cost millions of rows.
+  std::array<POINT, kMaxPoints> p = m_points;
+  for (POINT& q : p) {
+    q.x = std::clamp<LONG>(q.x, -kMaxHitCoordinate, kMaxHitCoordinate);
+    q.y = std::clamp<LONG>(q.y, -kMaxHitCoordinate, kMaxHitCoordinate);
+  }
   switch (m_nShape) {
     case 0:
       m_nPointCount = 2;
-      m_rgn.CreateRectRgn(m_points[0].x, m_points[0].y, m_points[1].x, m_points[1].y);
+      m_rgn.CreateRectRgn(p[0].x, p[0].y, p[1].x, p[1].y);
       break;
     case 1:
       m_nPointCount = 2;
-      m_rgn.CreateEllipticRgn(m_points[0].x, m_points[0].y, m_points[1].x, m_points[1].y);
+      m_rgn.CreateEllipticRgn(p[0].x, p[0].y, p[1].x, p[1].y);
       break;
     case 2:
       m_nPointCount = static_cast<BYTE>(std::min<int>(m_nPointCount, kMaxPoints));
-      if (m_nPointCount > 0) m_rgn.CreatePolygonRgn(m_points.data(), m_nPointCount, ALTERNATE);
+      if (m_nPointCount > 0) m_rgn.CreatePolygonRgn(p.data(), m_nPointCount, ALTERNATE);
       break;
     default:
       break;

@@ -24,6 +24,8 @@ class CMenuItem : public CDib {
 
  public:
   static constexpr int kMaxPoints = 16;
+  // Hit areas are clipped to this range of page coordinates.
+  static constexpr LONG kMaxHitCoordinate = 32767;
 
   // Button states, one numbering for menu buttons and page buttons.
   enum State : BYTE { Normal = 0, Over = 1, Pressed = 2, Disabled = 3, Checked = 4, PressedChecked = 5 };

@@ -154,6 +154,9 @@ TEST_F(MenuItemTest, HitAreasOfEveryShape) {
        {{5, 20, true}, {25, 20, true}, {15, 20, false}, {15, 5, true}, {35, 5, false}}},
       // A pentagram filled even-odd: its centre is outside.
       {"pentagram", 2, {{50, 0}, {79, 90}, {2, 35}, {97, 35}, {20, 90}}, {{50, 50, false}, {50, 10, true}, {10, 37, true}}},
+      // Far off any page: kept within 16-bit coordinates, so it is made at once.
+      {"huge triangle", 2, {{0, 0}, {2000000000, 0}, {0, 2000000000}}, {{10, 10, true}, {-1, 5, false}}},
+      {"huge ellipse", 1, {{-2000000000, -2000000000}, {2000000000, 2000000000}}, {{0, 0, true}, {400, 300, true}}},
       {"shape 3", 3, {{0, 0}, {30, 0}, {30, 30}}, {{10, 5, false}, {0, 0, false}}},
   };
   for (const Row& r : rows) {
