@@ -71,12 +71,18 @@ void CMMenu::ParseMenu(const CString& name) {
     AfxMessageBox(text);
     return;
   }
-  m_file.SeekToBegin();
-  if (ParseMenuBody(name)) {
-    BlendButtons();
-    m_bLoaded = 1;
+  try {
+    m_file.SeekToBegin();
+    if (ParseMenuBody(name)) {
+      BlendButtons();
+      m_bLoaded = 1;
+    }
+  } catch (CException* e) {
+    // A read that fails half-way leaves the page as far as it was read.
+    e->ReportError();
+    e->Delete();
   }
-  m_file.Close();
+  m_file.Abort();
 }
 
 bool CMMenu::ParseMenuBody(const CString& name) {
