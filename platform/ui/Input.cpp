@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/base/Encoding.h"
@@ -37,6 +38,12 @@ struct InputState {
   CPoint hoverPoint;
   HCURSOR cursor = nullptr;
   std::map<int, SystemCursor> cursorResources;
+  std::set<UINT> keysDown;
+  // A scroll-bar thumb being dragged.
+  HWND thumbWindow = nullptr;
+  bool thumbVertical = true;
+  int thumbGrab = 0;
+  int thumbPos = 0;
 };
 
 InputState& In() {
@@ -152,6 +159,11 @@ void ScrollBarClick(const Hit& hit) {
   } else if (vertical ? local.y >= l.thumb.bottom : local.x >= l.thumb.right) {
     code = SB_PAGEDOWN;
   } else {
+    InputState& in = In();
+    in.thumbWindow = r.handle;
+    in.thumbVertical = vertical;
+    in.thumbGrab = vertical ? local.y - l.thumb.top : local.x - l.thumb.left;
+    in.thumbPos = (vertical ? r.vscroll : r.hscroll).pos;
     return;
   }
   UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
@@ -161,10 +173,38 @@ void ScrollBarClick(const Hit& hit) {
 
 }  // namespace
 
+// Dragging a thumb reports the position under the pointer.
+bool TrackThumb(bool released) {
+  InputState& in = In();
+  WindowRef r = FindWindowRecord(in.thumbWindow);
+  if (!r) {
+    in.thumbWindow = nullptr;
+    return false;
+  }
+  UINT msg = in.thumbVertical ? WM_VSCROLL : WM_HSCROLL;
+  if (released) {
+    ::PostMessage(r->handle, msg, MAKELONG(static_cast<WORD>(SB_THUMBPOSITION), static_cast<WORD>(in.thumbPos)), 0);
+    ::PostMessage(r->handle, msg, MAKELONG(static_cast<WORD>(SB_ENDSCROLL), 0), 0);
+    in.thumbWindow = nullptr;
+    return true;
+  }
+  ScrollBarLayout l = LayoutScrollBar(*r, in.thumbVertical);
+  const ScrollBarState& st = in.thumbVertical ? r->vscroll : r->hscroll;
+  CPoint origin = WindowOriginOnScreen(*r);
+  int along = in.thumbVertical ? in.mouse.y - origin.y - l.bar.top : in.mouse.x - origin.x - l.bar.left;
+  int track = (in.thumbVertical ? l.bar.Height() : l.bar.Width()) - 48;
+  if (track <= 0 || st.maxPos <= st.minPos) return true;
+  int offset = std::clamp(along - in.thumbGrab - 16, 0, track);
+  in.thumbPos = st.minPos + static_cast<int>(static_cast<long long>(offset) * (st.maxPos - st.minPos) / track);
+  ::PostMessage(r->handle, msg, MAKELONG(static_cast<WORD>(SB_THUMBTRACK), static_cast<WORD>(in.thumbPos)), 0);
+  return true;
+}
+
 void InjectMouseMove(int x, int y) {
   if (!UiIsStarted()) return;
   InputState& in = In();
   in.mouse = CPoint(x, y);
+  if (in.thumbWindow && TrackThumb(false)) return;
   if (HWND cap = ::GetCapture()) {
     CPoint c = ToClient(cap, in.mouse);
     UpdateTracking(cap);
@@ -184,6 +224,7 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) 
   if (in.mouse != CPoint(x, y)) InjectMouseMove(x, y);
   bool left = button == MouseButton::Left;
   (left ? in.left : in.right) = down;
+  if (left && !down && in.thumbWindow && TrackThumb(true)) return;
   UINT message = left ? (down ? (clicks >= 2 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP)
                       : (down ? (clicks >= 2 ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP);
   if (HWND cap = ::GetCapture()) {
@@ -200,6 +241,8 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) 
     SendSetCursor(hit, message);
   }
   if (hit.area == HTCLIENT) {
+    // A class without double-clicks gets a second press instead.
+    if (clicks >= 2 && !(hit.window->classStyle & CS_DBLCLKS)) message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
     ::PostMessage(hit.window->handle, message, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
   } else if (down && left && (hit.area == HTVSCROLL || hit.area == HTHSCROLL)) {
     ScrollBarClick(hit);
@@ -252,6 +295,16 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   return TRUE;
 }
 
+SHORT GetKeyState(int virtualKey) {
+  const InputState& in = In();
+  bool down = (virtualKey == static_cast<int>(VK_LBUTTON) && in.left) ||
+              (virtualKey == static_cast<int>(VK_RBUTTON) && in.right) ||
+              in.keysDown.count(static_cast<UINT>(virtualKey)) != 0;
+  return down ? static_cast<SHORT>(0x8000) : 0;
+}
+
+SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
   point->x = In().mouse.x;
@@ -280,6 +333,11 @@ BOOL ReleaseCapture() {
 HWND GetCapture() { return IsWindow(Ui().capture) ? Ui().capture : nullptr; }
 
 HWND SetFocus(HWND hwnd) {
+  if (!IsUiThread() && UiIsStarted()) {
+    HWND result = nullptr;
+    RunOnUiThread([&] { result = ::SetFocus(hwnd); });
+    return result;
+  }
   UiState& ui = Ui();
   HWND old = IsWindow(ui.focus) ? ui.focus : nullptr;
   if (hwnd && !IsWindow(hwnd)) return nullptr;
@@ -290,6 +348,7 @@ HWND SetFocus(HWND hwnd) {
     if (WindowRef r = FindWindowRecord(hwnd)) {
       WindowRecord* top = TopLevelOf(r.get());
       if (top->handle != ui.active && top->visible) ui.active = top->handle;
+      top->lastFocus = hwnd;
     }
     ::SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   }
@@ -300,7 +359,9 @@ HWND GetFocus() { return IsWindow(Ui().focus) ? Ui().focus : nullptr; }
 
 void ResetInputState() {
   InputState& in = In();
+  auto resources = std::move(in.cursorResources);  // registered once for the program
   in = InputState();
+  in.cursorResources = std::move(resources);
 }
 
 void ForgetInputWindow(HWND hwnd) {
@@ -359,6 +420,11 @@ HWND KeyTarget() {
 
 void InjectKey(UINT vk, bool down, bool repeat) {
   if (!UiIsStarted()) return;
+  if (down) {
+    In().keysDown.insert(vk);
+  } else {
+    In().keysDown.erase(vk);
+  }
   HWND target = KeyTarget();
   if (!target) return;
   DWORD flags = 1u | (ScanCodeOfVirtualKey(vk) << 16) | (IsExtendedKey(vk) ? (1u << 24) : 0);
