@@ -5,6 +5,7 @@
 // application object derives from this.
 
 #include "platform/base/CString.h"
+#include "platform/base/Geometry.h"
 #include "platform/base/WinTypes.h"
 
 class CEngineApp {
@@ -22,4 +23,24 @@ class CEngineApp {
 
   // 1 while the page holds objects that move by themselves.
   BOOL m_bAnimObjects = 0;
+
+  // Menu buttons are blended with the page behind them (key colour
+  // RGB(176,155,176) shows the background).
+  BOOL m_bTransMenu = 1;
+  // Click and cue sounds allowed.
+  BOOL m_bSoundOn = 1;
+
+  // The main window and its back buffer take this size; the first menu page
+  // read sets it, and only the first call counts.
+  CSize m_sizeStage{640, 480};
+  virtual void SetStageSize(int cx, int cy) {
+    if (m_bStageSizeSet) return;
+    m_bStageSizeSet = true;
+    m_sizeStage = CSize(cx, cy);
+  }
+  // Minimises and updates the main window; the application supplies it.
+  virtual void MinimizeMainWindow() {}
+
+ protected:
+  bool m_bStageSizeSet = false;
 };
