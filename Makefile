@@ -14,8 +14,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 	libfluidsynth-dev timgm6mb-soundfont libsqlcipher-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra \
-	espeak-ng lame python3 python3-pil \
-	xvfb xauth time xdg-utils clang libclang-rt-14-dev
+	espeak-ng lame python3 python3-pil ffmpeg \
+	libx11-dev xvfb xauth time xdg-utils clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-#include "platform/media/ComTypes.h"
+#include "platform/base/ComTypes.h"
 #include "platform/media/MediaHost.h"
 #include "platform/media/WaveFormat.h"
 

@@ -8,6 +8,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/base/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSystem.h"
@@ -525,10 +527,24 @@ bool UiStartup(UiBackendKind kind) {
   ui.backend = kind == UiBackendKind::Headless ? CreateHeadlessBackend() : CreateSdlBackend();
   if (!ui.backend) return false;
   ui.uiThread = std::this_thread::get_id();
-  std::lock_guard<std::mutex> guard(Q().lock);
-  Q().stopped = false;
-  Q().quit = false;
-  Q().posted.clear();
+  {
+    std::lock_guard<std::mutex> guard(Q().lock);
+    Q().stopped = false;
+    Q().quit = false;
+    Q().posted.clear();
+  }
+  // Boxes are drawn by this layer from now on, and Sleep on this thread
+  // shows what was drawn before it waits.
+  SetMessageBoxHandler(
+      [](HWND owner, const char* text, const char* caption, UINT type) { return ShowMessageBox(owner, text, caption, type); });
+  SetSleepHook([](DWORD ms) {
+    if (IsUiThread()) {
+      PresentAll();
+    } else {
+      NotifyDrawnFromWorker();
+    }
+    PlainSleep(ms);
+  });
   return true;
 }
 
@@ -538,6 +554,8 @@ bool UiIsHeadless() { return Ui().backend && Ui().backend->IsHeadless(); }
 void UiShutdown() {
   UiState& ui = Ui();
   if (!ui.backend) return;
+  SetSleepHook(nullptr);
+  SetMessageBoxHandler(nullptr);
   for (auto& top : std::vector<WindowRef>(ui.topLevels)) ::DestroyWindow(top->handle);
   {
     std::lock_guard<std::mutex> guard(Q().lock);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/CString.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/UiTypes.h"
@@ -45,7 +46,7 @@ struct WindowRecord {
   CString text;
   UINT classStyle = 0;
   HCURSOR classCursor = nullptr;
-  COLORREF background = RGB(255, 255, 255);  // HOLLOW_BACKGROUND: none
+  HBRUSH background = reinterpret_cast<HBRUSH>(6);  // COLOR_WINDOW + 1; null: none
 
   bool visible = false;
   bool enabled = true;
@@ -137,6 +138,8 @@ void NativeWindowClosed(int native);
 void NativeWindowMoved(int native, CPoint shownTopLeft);
 // The part of a top-level window that its native window shows, on the screen.
 CRect NativeContentRect(const WindowRecord& r);
+
+bool EraseWithClassBrush(HWND hwnd, CDC* dc, const CRect& clientRect);
 
 // Box and script hooks.
 void LogWindowShown(const WindowRecord& r);

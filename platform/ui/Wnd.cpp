@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/WindowSystem.h"
 
@@ -314,6 +315,10 @@ CWnd* CWnd::SetActiveWindow() {
   return old;
 }
 
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
+int CWnd::ReleaseDC(CDC* dc) { return ::ReleaseDC(m_hWnd, dc ? dc->m_hDC : nullptr); }
+
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   return ShowMessageBox(m_hWnd, text, caption, type);
 }
@@ -432,18 +437,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ::DestroyWindow(m_hWnd);
       return 0;
     case WM_PAINT: {
-      CRect paint;
-      WindowBeginPaint(m_hWnd, &paint, nullptr, nullptr);
-      WindowEndPaint(m_hWnd);
+      CPaintDC dc(this);
       return 0;
     }
     case WM_ERASEBKGND: {
       WindowRef r = FindWindowRecord(m_hWnd);
-      if (!r || r->background == HOLLOW_BACKGROUND) return 0;
+      if (!r) return 0;
       CRect area = r->paintRect;
       if (area.IsRectEmpty()) ::GetClientRect(m_hWnd, &area);
-      EraseWindowBackground(m_hWnd, area);
-      return 1;
+      return EraseWithClassBrush(m_hWnd, reinterpret_cast<CDC*>(wParam), area) ? 1 : 0;
     }
     case WM_SETCURSOR: {
       WindowRef r = FindWindowRecord(m_hWnd);

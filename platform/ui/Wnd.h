@@ -13,6 +13,7 @@
 //   END_MESSAGE_MAP()
 
 #include "platform/base/CString.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/ui/UiTypes.h"
 
 class CDC;
@@ -185,6 +186,11 @@ class CWnd {
 
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 
+  // Device contexts of the window (free them with ReleaseDC).
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  int ReleaseDC(CDC* dc);
+
   // Modal loops: dispatch every message until EndModalLoop. The owner is
   // disabled for the time of the loop. A quit ends the loop with -1 and is
   // passed on to the loop outside.
@@ -248,6 +254,5 @@ class CWnd {
 };
 
 // A window class: the cursor and background of the windows created with it.
-// The background is a colour, or none for a hollow class.
-constexpr COLORREF HOLLOW_BACKGROUND = 0xFFFFFFFF;
-LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, COLORREF background = HOLLOW_BACKGROUND);
+// A null brush leaves the background to the window (no erase).
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);

@@ -119,7 +119,8 @@ TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
   std::atomic<int> answer{0};
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    answer = ShowMessageBox(nullptr, "from the worker", "caption", MB_YESNO | MB_ICONQUESTION);
+    // The base layer's entry point shows this layer's box.
+    answer = ::MessageBox(nullptr, "from the worker", "caption", MB_YESNO | MB_ICONQUESTION);
     done = true;
   });
   // The box runs its own loop on this thread; a task of that loop answers it.

@@ -102,7 +102,7 @@ TEST_F(ScriptTest, ReplayDrivesWindowsAndWritesTheLogAndShots) {
   const std::string log = (dir / "run.log").string();
   ASSERT_TRUE(EventLog::Open(log));
   RecordingWnd top;
-  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, RGB(240, 240, 200)), "测试窗口", WS_POPUP | WS_VISIBLE,
+  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(240, 240, 200))), "测试窗口", WS_POPUP | WS_VISIBLE,
                            CRect(100, 100, 400, 300), nullptr, 0));
   CAskButton button;
   ASSERT_TRUE(button.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(20, 20, 120, 60), &top, 1001));

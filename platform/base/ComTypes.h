@@ -1,12 +1,11 @@
 #pragma once
-// The few COM types the sound interfaces are declared with.
+// The COM result codes and interface identifiers that the sound and database
+// interfaces are declared with.
 
 #include <cstring>
 
 #include "platform/base/WinTypes.h"
 
-#ifndef QM_COM_TYPES_DEFINED
-#define QM_COM_TYPES_DEFINED
 using HRESULT = LONG;
 
 struct GUID {
@@ -24,4 +23,3 @@ constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003);
-#endif
