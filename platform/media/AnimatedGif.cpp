@@ -8,8 +8,14 @@
 #include "platform/gdi/Surface.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MediaHost.h"
+#include "platform/media/SurfaceAccess.h"
 
 namespace {
+
+// Every frame is kept composed; a picture may hold this many pixels in all
+// frames together (128 MB), and frames beyond it are left out.
+constexpr int kMaxSide = 4096;
+constexpr std::size_t kMaxStoredPixels = 32u << 20;
 
 int LoopExtensionPlays(const GifFileType* gif) {
   for (int i = 0; i < gif->ImageCount; ++i) {
@@ -37,7 +43,7 @@ bool CGifAnimation::Load(const std::string& path) {
   GifFileType* gif = DGifOpenFileName(MediaNativePath(path).c_str(), &error);
   if (!gif) return false;
   if (DGifSlurp(gif) != GIF_OK || gif->ImageCount <= 0 || gif->SWidth <= 0 || gif->SHeight <= 0 ||
-      gif->SWidth > 8192 || gif->SHeight > 8192) {
+      gif->SWidth > kMaxSide || gif->SHeight > kMaxSide) {
     DGifCloseFile(gif, &error);
     return false;
   }
@@ -47,7 +53,8 @@ bool CGifAnimation::Load(const std::string& path) {
   const std::size_t size = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
   std::vector<std::uint32_t> canvas(size, 0);
   std::vector<bool> opaque(size, false);
-  for (int i = 0; i < gif->ImageCount; ++i) {
+  const int frameLimit = static_cast<int>(std::max<std::size_t>(1, kMaxStoredPixels / size));
+  for (int i = 0; i < std::min(gif->ImageCount, frameLimit); ++i) {
     const SavedImage& image = gif->SavedImages[i];
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     DGifSavedExtensionToGCB(gif, i, &control);
@@ -129,8 +136,7 @@ int CGifAnimation::FrameAt(std::int64_t elapsedMs) const {
 // ---- The control ------------------------------------------------------------
 
 struct CGif89a::Shared {
-  std::mutex lock;
-  bool quit = false;
+  std::atomic<bool> quit{false};
 };
 
 CGif89a::~CGif89a() { DestroyWindow(); }
@@ -163,10 +169,7 @@ BOOL CGif89a::Play() {
 
 void CGif89a::Stop() {
   if (!m_thread.joinable()) return;
-  {
-    std::lock_guard<std::mutex> hold(m_shared->lock);
-    m_shared->quit = true;
-  }
+  m_shared->quit = true;
   AudioMixer::Instance().WakeClockWaiters();
   m_thread.join();
 }
@@ -183,31 +186,41 @@ void CGif89a::Run(std::shared_ptr<Shared> shared, std::shared_ptr<CGifAnimation>
   const std::uint64_t start = mixer.Frames();
   MediaHost& host = TheMediaHost();
   int shown = -1;
+  std::vector<std::uint32_t> background;
   for (;;) {
-    {
-      std::lock_guard<std::mutex> hold(shared->lock);
-      if (shared->quit) return;
-    }
+    if (shared->quit) return;
     const std::int64_t elapsed = static_cast<std::int64_t>((mixer.Frames() - start) * 1000 / kMixRate);
     const int frame = animation->FrameAt(elapsed);
     if (frame != shown) {
-      std::lock_guard<std::recursive_mutex> surfaces(SurfaceLock());
-      RECT area{};
-      if (Surface* surface = host.SurfaceOf(m_parent, &area)) {
-        const auto& pixels = animation->Pixels(frame);
-        const auto& opaque = animation->Opaque(frame);
-        const int w = std::min<int>(animation->Width(), m_rect.right - m_rect.left);
-        const int h = std::min<int>(animation->Height(), m_rect.bottom - m_rect.top);
-        for (int y = 0; y < h; ++y) {
-          const int sy = area.top + m_rect.top + y;
-          if (sy < area.top || sy >= area.bottom) continue;
-          for (int x = 0; x < w; ++x) {
-            const int sx = area.left + m_rect.left + x;
-            std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(animation->Width()) + x;
-            if (sx >= area.left && sx < area.right && opaque[at]) surface->SetPixel(sx, sy, pixels[at]);
+      {
+        WorkerSurfaceLock surfaces(shared->quit);
+        if (!surfaces.Held()) return;
+        RECT area{};
+        if (Surface* surface = host.SurfaceOf(m_parent, &area)) {
+          const auto& pixels = animation->Pixels(frame);
+          const auto& opaque = animation->Opaque(frame);
+          const int w = std::min<int>(animation->Width(), m_rect.right - m_rect.left);
+          const int h = std::min<int>(animation->Height(), m_rect.bottom - m_rect.top);
+          // What lay under the picture shows through its transparent pixels.
+          if (background.empty()) {
+            background.assign(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)), 0);
+            for (int y = 0; y < h; ++y)
+              for (int x = 0; x < w; ++x)
+                background[static_cast<std::size_t>(y) * w + x] =
+                    surface->Pixel(area.left + m_rect.left + x, area.top + m_rect.top + y);
           }
+          for (int y = 0; y < h; ++y) {
+            const int sy = area.top + m_rect.top + y;
+            if (sy < area.top || sy >= area.bottom) continue;
+            for (int x = 0; x < w; ++x) {
+              const int sx = area.left + m_rect.left + x;
+              if (sx < area.left || sx >= area.right) continue;
+              std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(animation->Width()) + x;
+              surface->SetPixel(sx, sy, opaque[at] ? pixels[at] : background[static_cast<std::size_t>(y) * w + x]);
+            }
+          }
+          surface->MarkDirty();
         }
-        surface->MarkDirty();
       }
       shown = frame;
       m_shown = frame;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kNullBlockFrames = kMixRate / 200;  // 5 ms
+constexpr int kNullBlockFrames = kMixRate / 200;     // 5 ms
 constexpr int kManualBlockFrames = kMixRate / 1000;  // 1 ms, for a fine-grained test clock
 
 void SDLCALL SdlCallback(void* user, Uint8* stream, int len) {
@@ -90,6 +90,11 @@ void AudioMixer::EnsureStarted() {
 
 bool AudioMixer::OpenSdl() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // SDL's disk driver writes the sound into a file of the current folder: no device, then.
+  if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "disk") == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = kMixRate;
   want.format = AUDIO_F32SYS;

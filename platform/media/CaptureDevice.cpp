@@ -67,7 +67,8 @@ class FakeCaptureEndpoint : public CaptureDevice {
     if (!IsPlayablePcm(format) || m_device->m_open) return false;
     if (!m_device->accepted.empty()) {
       bool ok = false;
-      for (auto& [rate, bits] : m_device->accepted) ok |= rate == format.nSamplesPerSec && bits == format.wBitsPerSample;
+      for (auto& [rate, bits] : m_device->accepted)
+        ok |= rate == format.nSamplesPerSec && bits == format.wBitsPerSample;
       if (!ok) return false;
     }
     m_device->m_open = true;
@@ -141,7 +142,10 @@ bool CaptureDeviceAvailable() {
   }
   if (const char* wanted = std::getenv("QM_AUDIO"); wanted && std::strcmp(wanted, "null") == 0) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  bool any = SDL_GetNumAudioDevices(1) > 0;
+  // SDL's dummy and disk drivers record nothing from a microphone: there is no device.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  bool standIn = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+  bool any = !standIn && SDL_GetNumAudioDevices(1) > 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return any;
 }

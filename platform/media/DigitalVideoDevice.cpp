@@ -14,6 +14,7 @@
 #include "platform/media/AudioStream.h"
 #include "platform/media/MciDevice.h"
 #include "platform/media/MediaHost.h"
+#include "platform/media/SurfaceAccess.h"
 #include "platform/media/VideoDecoder.h"
 
 namespace {
@@ -25,7 +26,7 @@ class VideoTimeline : public AudioSource {
   std::condition_variable changed;
   std::uint64_t change = 0;  // bumped whenever the picture may have to change
   bool redraw = false;       // draw even when the frame is the same
-  bool quit = false;
+  std::atomic<bool> quit{false};
 
   DWORD mode = MCI_MODE_STOP;
   double positionMs = 0;
@@ -72,13 +73,12 @@ class VideoTimeline : public AudioSource {
 };
 
 void DrawFrame(VideoDecoder& decoder, HWND window, bool haveDestination, const RECT& destination,
-               std::vector<std::uint32_t>& pixels) {
+               std::vector<std::uint32_t>& pixels, const std::atomic<bool>& quit) {
   MediaHost& host = TheMediaHost();
   RECT area{};
   {
-    std::lock_guard<std::recursive_mutex> surfaces(SurfaceLock());
-    Surface* surface = host.SurfaceOf(window, &area);
-    if (!surface) return;
+    WorkerSurfaceLock surfaces(quit);
+    if (!surfaces.Held() || !host.SurfaceOf(window, &area)) return;
   }
   int x = area.left, y = area.top;
   int width = area.right - area.left, height = area.bottom - area.top;
@@ -88,9 +88,10 @@ void DrawFrame(VideoDecoder& decoder, HWND window, bool haveDestination, const R
     width = destination.right;
     height = destination.bottom;
   }
-  if (!decoder.Scale(width, height, &pixels)) return;
+  if (width > 4096 || height > 4096 || !decoder.Scale(width, height, &pixels)) return;
   {
-    std::lock_guard<std::recursive_mutex> surfaces(SurfaceLock());
+    WorkerSurfaceLock surfaces(quit);
+    if (!surfaces.Held()) return;
     Surface* surface = host.SurfaceOf(window, &area);
     if (!surface) return;
     int left = std::max<int>({x, static_cast<int>(area.left), 0});
@@ -127,7 +128,8 @@ void DrawLoop(std::shared_ptr<VideoTimeline> timeline, std::unique_ptr<VideoDeco
       timeline->redraw = false;
     }
     bool moved = decoder->MoveTo(static_cast<std::int64_t>(target));
-    if ((moved || redraw) && window && decoder->HasFrame()) DrawFrame(*decoder, window, haveDestination, destination, pixels);
+    if ((moved || redraw) && window && decoder->HasFrame())
+      DrawFrame(*decoder, window, haveDestination, destination, pixels, timeline->quit);
   }
 }
 

@@ -30,11 +30,6 @@ class PrimaryBuffer : public IDirectSoundBuffer {
     *status = m_playing ? DSBSTATUS_PLAYING | DSBSTATUS_LOOPING : 0;
     return DS_OK;
   }
-  HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, DWORD* written) override {
-    if (format && size >= sizeof(WAVEFORMATEX)) *format = m_format;
-    if (written) *written = sizeof(WAVEFORMATEX);
-    return DS_OK;
-  }
   HRESULT SetFormat(LPCWAVEFORMATEX format) override {
     if (!format || !IsPlayablePcm(*format)) return DSERR_BADFORMAT;
     m_format = *format;
@@ -50,7 +45,6 @@ class PrimaryBuffer : public IDirectSoundBuffer {
     m_playing = false;
     return DS_OK;
   }
-  HRESULT SetCurrentPosition(DWORD) override { return DSERR_INVALIDCALL; }
   HRESULT SetVolume(LONG) override { return DS_OK; }
   HRESULT SetPan(LONG) override { return DS_OK; }
 
@@ -87,11 +81,6 @@ class SecondaryBuffer : public IDirectSoundBuffer {
     if (m_voice->Looping()) *status |= DSBSTATUS_LOOPING;
     return DS_OK;
   }
-  HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, DWORD* written) override {
-    if (format && size >= sizeof(WAVEFORMATEX)) *format = m_voice->Format();
-    if (written) *written = sizeof(WAVEFORMATEX);
-    return DS_OK;
-  }
   HRESULT SetFormat(LPCWAVEFORMATEX) override { return DSERR_INVALIDCALL; }
 
   HRESULT Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1, void** part2, DWORD* bytes2,
@@ -121,11 +110,6 @@ class SecondaryBuffer : public IDirectSoundBuffer {
   }
   HRESULT Stop() override {
     m_voice->Stop();
-    return DS_OK;
-  }
-  HRESULT SetCurrentPosition(DWORD position) override {
-    if (position >= m_voice->Size()) return DSERR_INVALIDPARAM;
-    m_voice->SetPlayCursor(position);
     return DS_OK;
   }
   HRESULT SetVolume(LONG volume) override {

@@ -114,14 +114,12 @@ class IDirectSoundBuffer : public DirectSoundObject {
  public:
   virtual HRESULT GetCurrentPosition(DWORD* playCursor, DWORD* writeCursor) = 0;
   virtual HRESULT GetStatus(DWORD* status) = 0;
-  virtual HRESULT GetFormat(LPWAVEFORMATEX format, DWORD size, DWORD* written) = 0;
   virtual HRESULT SetFormat(LPCWAVEFORMATEX format) = 0;
   virtual HRESULT Lock(DWORD offset, DWORD bytes, void** part1, DWORD* bytes1, void** part2, DWORD* bytes2,
                        DWORD flags) = 0;
   virtual HRESULT Unlock(void* part1, DWORD bytes1, void* part2, DWORD bytes2) = 0;
   virtual HRESULT Play(DWORD reserved, DWORD priority, DWORD flags) = 0;
   virtual HRESULT Stop() = 0;
-  virtual HRESULT SetCurrentPosition(DWORD position) = 0;
   virtual HRESULT SetVolume(LONG volume) = 0;
   virtual HRESULT SetPan(LONG pan) = 0;
 };

@@ -319,8 +319,7 @@ MCIDEVICEID FindAlias(const std::string& name) {
 }
 
 bool ParseNumber(const std::string& text, DWORD* value) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return false;
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
   *value = static_cast<DWORD>(std::strtoul(text.c_str(), nullptr, 10));
   return true;
 }
@@ -343,8 +342,7 @@ MCIERROR OpenString(const std::string& rest, LPSTR out, UINT size, HWND callback
     std::string lw = Lower(w);
     return std::any_of(std::begin(kKeywords), std::end(kKeywords), [&](const char* k) { return lw == k; });
   };
-  if (!rest.empty() && rest.find_first_not_of(' ') != std::string::npos &&
-      rest[rest.find_first_not_of(' ')] == '"') {
+  if (!rest.empty() && rest.find_first_not_of(' ') != std::string::npos && rest[rest.find_first_not_of(' ')] == '"') {
     element = words.empty() ? "" : words[0];
     i = 1;
   } else {

@@ -90,8 +90,8 @@ HWND MCIWndCreate(HWND parent, void*, DWORD style, LPCSTR file) {
   }
   if (!(style & MCIWNDF_NOPLAYBAR)) state->playBar = kMciWndPlayBarHeight;
   rect.bottom += state->playBar;
-  HWND window = TheMediaHost().CreateChildWindow(
-      parent, rect, [state](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window =
+      TheMediaHost().CreateChildWindow(parent, rect, [state](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
         return HandleMessage(state, message, wParam, lParam);
       });
   if (!window) {

@@ -44,6 +44,8 @@ struct MmioFile {
 
 namespace {
 
+constexpr long long kMaxOffset = 0x7FFFFFFF;
+
 bool ReadExact(HMMIO f, void* out, LONG count) { return mmioRead(f, static_cast<char*>(out), count) == count; }
 
 bool WriteDword(HMMIO f, DWORD value) {
@@ -185,9 +187,9 @@ MMRESULT mmioDescend(HMMIO f, LPMMCKINFO chunk, LPCMMCKINFO parent, UINT flags) 
       *chunk = found;
       return MMSYSERR_NOERROR;
     }
-    long skip = static_cast<long>(found.dwDataOffset) + static_cast<long>(found.cksize) +
-                static_cast<long>(found.cksize & 1);
-    if (mmioSeek(f, static_cast<LONG>(skip), SEEK_SET) < 0) return MMIOERR_CHUNKNOTFOUND;
+    // Sizes come from the file: a chunk that reaches past what a file offset can hold ends the search.
+    long long skip = static_cast<long long>(found.dwDataOffset) + found.cksize + (found.cksize & 1);
+    if (skip > kMaxOffset || mmioSeek(f, static_cast<LONG>(skip), SEEK_SET) < 0) return MMIOERR_CHUNKNOTFOUND;
   }
 }
 
@@ -210,8 +212,8 @@ MMRESULT mmioAscend(HMMIO f, LPMMCKINFO chunk, UINT) {
     }
     chunk->dwFlags &= ~MMIO_DIRTY;
   }
-  long after = static_cast<long>(chunk->dwDataOffset) + static_cast<long>(chunk->cksize) +
-               static_cast<long>(chunk->cksize & 1);
+  long long after = static_cast<long long>(chunk->dwDataOffset) + chunk->cksize + (chunk->cksize & 1);
+  if (after > kMaxOffset) return MMIOERR_CANNOTSEEK;
   return mmioSeek(f, static_cast<LONG>(after), SEEK_SET) < 0 ? MMIOERR_CANNOTSEEK : MMSYSERR_NOERROR;
 }
 

@@ -34,12 +34,6 @@ DWORD PcmVoice::PlayCursor() {
   return static_cast<DWORD>(static_cast<std::size_t>(m_position) * m_format.nBlockAlign);
 }
 
-void PcmVoice::SetPlayCursor(DWORD byte) {
-  std::lock_guard<std::mutex> hold(m_lock);
-  std::size_t frame = m_format.nBlockAlign ? byte / m_format.nBlockAlign : 0;
-  m_position = static_cast<double>(frame < m_frameCount ? frame : 0);
-}
-
 void PcmVoice::SetGain(float left, float right) {
   std::lock_guard<std::mutex> hold(m_lock);
   m_gainLeft = left;

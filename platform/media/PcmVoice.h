@@ -24,7 +24,6 @@ class PcmVoice : public AudioSource {
   bool Playing();
   bool Looping();
   DWORD PlayCursor();
-  void SetPlayCursor(DWORD byte);
   void SetGain(float left, float right);
 
   std::uint64_t FramesMixed() const { return m_framesMixed.load(); }

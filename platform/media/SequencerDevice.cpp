@@ -4,12 +4,14 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MciDevice.h"
 #include "platform/media/MediaHost.h"
+#include "platform/media/MidiFile.h"
 
 namespace {
 
@@ -150,6 +152,12 @@ class SequencerDevice : public MciDevice {
     if (!source->Load(MediaNativePath(path))) return MCIERR_INVALID_FILE;
     m_path = path;
     m_source = source;
+    if (FILE* f = MediaOpenFile(path, "rb")) {
+      std::vector<std::uint8_t> bytes;
+      for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
+      std::fclose(f);
+      m_lengthMs = std::max(0L, MidiFileLengthMs(bytes));
+    }
     return 0;
   }
 
@@ -175,13 +183,14 @@ class SequencerDevice : public MciDevice {
     m_source->Rewind();
     return 0;
   }
-  long LengthMs() override { return 0; }
+  long LengthMs() override { return m_lengthMs; }
   long PositionMs() override { return m_source->PositionMs(); }
   DWORD Mode() override { return m_source->Playing() ? MCI_MODE_PLAY : MCI_MODE_STOP; }
 
  private:
   std::string m_path;
   std::shared_ptr<MidiSource> m_source;
+  long m_lengthMs = 0;
 };
 
 }  // namespace

@@ -30,9 +30,7 @@ void StopLocked() {
   g_stream.reset();
 }
 
-bool PlayingLocked() {
-  return (g_voice && g_voice->Playing()) || (g_stream && !g_stream->Ended());
-}
+bool PlayingLocked() { return (g_voice && g_voice->Playing()) || (g_stream && !g_stream->Ended()); }
 
 }  // namespace
 

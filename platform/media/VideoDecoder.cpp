@@ -1,8 +1,8 @@
 #include "platform/media/VideoDecoder.h"
 
-#include "platform/media/AudioDecoder.h"
-
 #include <algorithm>
+
+#include "platform/media/AudioDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -142,9 +142,9 @@ bool VideoDecoder::MoveTo(std::int64_t ms) {
 
 bool VideoDecoder::Scale(int width, int height, std::vector<std::uint32_t>* pixels) {
   if (!HasFrame() || width <= 0 || height <= 0) return false;
-  m_scaler = sws_getCachedContext(m_scaler, m_current->width, m_current->height,
-                                  static_cast<AVPixelFormat>(m_current->format), width, height, AV_PIX_FMT_BGR0,
-                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
+  m_scaler =
+      sws_getCachedContext(m_scaler, m_current->width, m_current->height, static_cast<AVPixelFormat>(m_current->format),
+                           width, height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!m_scaler) return false;
   pixels->assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels->data()), nullptr, nullptr, nullptr};

@@ -19,8 +19,13 @@ bool LoadWaveFile(const std::string& path, WAVEFORMATEX* format, std::vector<std
       if (format->wFormatTag == WAVE_FORMAT_PCM) format->cbSize = 0;
       chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');
       if (mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK) == 0) {
-        data->resize(chunk.cksize);
-        LONG got = mmioRead(file, reinterpret_cast<char*>(data->data()), static_cast<LONG>(chunk.cksize));
+        // A size from the file is believed only as far as the file reaches.
+        LONG here = mmioSeek(file, 0, SEEK_CUR);
+        LONG end = mmioSeek(file, 0, SEEK_END);
+        mmioSeek(file, here, SEEK_SET);
+        DWORD size = std::min<DWORD>(chunk.cksize, static_cast<DWORD>(std::max<LONG>(end - here, 0)));
+        data->resize(size);
+        LONG got = mmioRead(file, reinterpret_cast<char*>(data->data()), static_cast<LONG>(size));
         if (got >= 0) {
           data->resize(static_cast<std::size_t>(got));  // a file cut short plays what it has
           ok = true;

@@ -4,8 +4,8 @@
 
 bool IsPlayablePcm(const WAVEFORMATEX& f) {
   return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) &&
-         (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= 1000 &&
-         f.nSamplesPerSec <= 192000 && f.nBlockAlign == f.nChannels * (f.wBitsPerSample / 8);
+         (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= 1000 && f.nSamplesPerSec <= 192000 &&
+         f.nBlockAlign == f.nChannels * (f.wBitsPerSample / 8);
 }
 
 void ReadPcmFrame(const WAVEFORMATEX& f, const std::uint8_t* frame, float* left, float* right) {

@@ -10,6 +10,19 @@
 constexpr WORD WAVE_FORMAT_PCM = 1;
 
 #pragma pack(push, 1)
+// The 16-byte PCM form, as wave files store it.
+struct WAVEFORMAT {
+  WORD wFormatTag;
+  WORD nChannels;
+  DWORD nSamplesPerSec;
+  DWORD nAvgBytesPerSec;
+  WORD nBlockAlign;
+};
+struct PCMWAVEFORMAT {
+  WAVEFORMAT wf;
+  WORD wBitsPerSample;
+};
+
 struct WAVEFORMATEX {
   WORD wFormatTag;
   WORD nChannels;
@@ -20,6 +33,7 @@ struct WAVEFORMATEX {
   WORD cbSize;
 };
 #pragma pack(pop)
+static_assert(sizeof(PCMWAVEFORMAT) == 16);
 static_assert(sizeof(WAVEFORMATEX) == 18);
 
 using LPWAVEFORMATEX = WAVEFORMATEX*;

@@ -14,6 +14,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WindowSystem.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/Wnd.h"
 
@@ -33,6 +34,7 @@ struct BoxButton {
 
 struct BoxScript {
   bool autoDefault = false;
+  UINT defaultDelay = 2000;
   std::vector<int> queuedAnswers;
 };
 BoxScript& Script() {
@@ -110,7 +112,7 @@ class CMessageBoxWnd : public CWnd {
       PostMessage(kAnswerMessage, static_cast<WPARAM>(Script().queuedAnswers.front()));
       Script().queuedAnswers.erase(Script().queuedAnswers.begin());
     } else if (Script().autoDefault) {
-      SetTimer(kDefaultTimer, 2000, nullptr);
+      SetTimer(kDefaultTimer, Script().defaultDelay, nullptr);
     }
     int result = RunModalLoop();
     if (result == -1) result = CancelAnswer() ? CancelAnswer() : DefaultAnswer();  // ended by a quit
@@ -237,6 +239,14 @@ class CMessageBoxWnd : public CWnd {
 
 CMessageBoxWnd* g_openBox = nullptr;
 
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> all;
+  for (auto& top : Ui().topLevels) {
+    if (!top->destroyed && !top->dying) all.push_back(top->handle);
+  }
+  return all;
+}
+
 }  // namespace
 
 int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -257,10 +267,22 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   CString title = caption ? CString(caption) : GetMessageBoxTitle();
   if (title.IsEmpty()) title = "错误";
   CMessageBoxWnd box(text ? text : "", title, type);
+  // A box without an owner holds every window of the program while it is up,
+  // so that no click reaches a window whose code is waiting for the answer.
+  std::vector<HWND> held;
+  if (!owner) {
+    for (HWND top : TopLevelWindows()) {
+      if (IsWindowEnabled(top)) {
+        EnableWindow(top, FALSE);
+        held.push_back(top);
+      }
+    }
+  }
   CMessageBoxWnd* outer = g_openBox;
   g_openBox = &box;
   int result = box.Run(owner);
   g_openBox = outer;
+  for (HWND top : held) EnableWindow(top, TRUE);
   return result;
 }
 
@@ -272,5 +294,9 @@ bool AnswerOpenMessageBox(int answer) {
   return true;
 }
 
-void SetMessageBoxScriptMode(bool autoDefault) { Script().autoDefault = autoDefault; }
+void SetMessageBoxScriptMode(bool autoDefault, UINT delayMs) {
+  Script().autoDefault = autoDefault;
+  Script().defaultDelay = delayMs;
+}
 void QueueMessageBoxAnswer(int answer) { Script().queuedAnswers.push_back(answer); }
+void ClearMessageBoxAnswers() { Script().queuedAnswers.clear(); }

@@ -8,7 +8,7 @@
 // a window destroyed from inside one of its own handlers stays readable until
 // that handler returns.
 
-#include <thread>  // the clocks; <chrono> itself has a literal GBK cannot hold
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +60,7 @@ struct WindowRecord {
   bool frameDirty = true;   // the non-client parts need drawing
   bool layoutDirty = true;  // the composed image must be rebuilt
   CRect paintRect;          // the rectangle of the running BeginPaint
+  unsigned paintsBegun = 0;
 
   ScrollBarState hscroll;
   ScrollBarState vscroll;
@@ -67,6 +68,7 @@ struct WindowRecord {
   Surface surface;   // the whole window, frame included
   Surface composed;  // top-level only: the window with its children
   int native = 0;    // top-level only: the backend's window
+  HWND lastFocus = nullptr;  // top-level only: the focus to give back on activation
 
   bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
 };
@@ -120,6 +122,7 @@ void KillTimersOf(HWND hwnd);
 
 // Input bookkeeping when a window goes away.
 void ForgetInputWindow(HWND hwnd);
+void ResetInputState();
 void CheckHoverDue(std::chrono::steady_clock::time_point now, int* waitMs);
 
 struct WndAccess {
@@ -143,3 +146,4 @@ bool EraseWithClassBrush(HWND hwnd, CDC* dc, const CRect& clientRect);
 
 // Box and script hooks.
 void LogWindowShown(const WindowRecord& r);
+void NativeWindowActivated(int native);

@@ -10,7 +10,12 @@
 //   BEGIN_MESSAGE_MAP(CMyView, CWnd)
 //     ON_WM_PAINT()
 //     ON_MESSAGE(UM_STEPDONE, &CMyView::OnStepDone)
+//     ON_COMMAND(ID_NOTEBOOK, OnNotebook)          // void OnNotebook()
+//     ON_BN_CLICKED(IDC_OK_BUTTON, OnOkButton)     // void OnOkButton()
 //   END_MESSAGE_MAP()
+//
+// ON_MESSAGE takes a qualified member pointer; the command and notification
+// entries take the bare member name, as the framework's maps write them.
 
 #include "platform/base/CString.h"
 #include "platform/gdi/GdiTypes.h"
@@ -169,6 +174,12 @@ class CWnd {
   void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
   void GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const;
   void ShowScrollBar(UINT bar, BOOL show = TRUE);
+  // Moves the client area's pixels (and, without a rectangle, the child
+  // windows) by dx, dy; the uncovered part is invalidated.
+  void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
+
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
   // Messages and timers.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

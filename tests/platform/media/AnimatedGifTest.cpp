@@ -1,10 +1,9 @@
-#include "platform/media/AnimatedGif.h"
-
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "platform/media/AnimatedGif.h"
 #include "tests/platform/media/MediaTestSupport.h"
 
 namespace {
@@ -31,7 +30,8 @@ void WriteTestGif(const std::string& path) {
   struct Part {
     int left, top, size, delay, disposal, color;
   };
-  const Part parts[] = {{0, 0, 8, 10, DISPOSE_DO_NOT, 1}, {0, 0, 4, 30, DISPOSE_BACKGROUND, 2}, {6, 6, 2, 0, DISPOSE_DO_NOT, 3}};
+  const Part parts[] = {
+      {0, 0, 8, 10, DISPOSE_DO_NOT, 1}, {0, 0, 4, 30, DISPOSE_BACKGROUND, 2}, {6, 6, 2, 0, DISPOSE_DO_NOT, 3}};
   for (const Part& p : parts) {
     GraphicsControlBlock control{p.disposal, false, p.delay, p.color == 3 ? 0 : NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
@@ -40,7 +40,8 @@ void WriteTestGif(const std::string& path) {
     ASSERT_EQ(EGifPutImageDesc(gif, p.left, p.top, p.size, p.size, false, nullptr), GIF_OK);
     for (int y = 0; y < p.size; ++y) {
       GifPixelType row[8];
-      for (int x = 0; x < p.size; ++x) row[x] = static_cast<GifPixelType>(p.color == 3 && x == 0 && y == 0 ? 0 : p.color);
+      for (int x = 0; x < p.size; ++x)
+        row[x] = static_cast<GifPixelType>(p.color == 3 && x == 0 && y == 0 ? 0 : p.color);
       EGifPutLine(gif, row, p.size);
     }
   }
@@ -102,11 +103,19 @@ TEST_F(AnimatedGifTest, ControlDrawsTheRunningAnimationIntoItsWindow) {
     std::lock_guard<std::recursive_mutex> hold(SurfaceLock());
     return host.surface.Pixel(10 + 20 + x, 10 + 30 + y);
   };
+  {
+    std::lock_guard<std::recursive_mutex> hold(SurfaceLock());
+    host.surface.SetPixel(10 + 20 + 9, 10 + 30, 0x123456);  // the page beside the picture
+  }
   EXPECT_EQ(pixel(1, 1), kBlue);
   AudioMixer::Instance().AdvanceMs(100);
   ASSERT_TRUE(waitFor(1));
   EXPECT_EQ(pixel(1, 1), kRed);
-  EXPECT_EQ(pixel(9, 0), 0u);  // outside the picture
+  AudioMixer::Instance().AdvanceMs(300);
+  ASSERT_TRUE(waitFor(2));
+  EXPECT_EQ(pixel(1, 1), 0u);  // cleared to what lay under the picture, not left red
+  EXPECT_EQ(pixel(7, 7), kGreen);
+  EXPECT_EQ(pixel(9, 0), 0x123456u);  // outside the picture: untouched
   control.DestroyWindow();
   EXPECT_EQ(control.ShownFrame(), -1);
   CGif89a missing;

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 class Recorder {
  public:
   Recorder(const std::string& path, const HANDLE* events) : m_path(path), m_events(events) {}
@@ -37,7 +36,8 @@ class Recorder {
     if (!m_buffer) return false;
     IDirectSoundNotify* notify = nullptr;
     if (FAILED(m_buffer->QueryInterface(IID_IDirectSoundNotify, reinterpret_cast<void**>(&notify)))) return false;
-    DSBPOSITIONNOTIFY at[3] = {{m_size / 2 - 1, m_events[0]}, {m_size - 1, m_events[1]}, {DSBPN_OFFSETSTOP, m_events[2]}};
+    DSBPOSITIONNOTIFY at[3] = {
+        {m_size / 2 - 1, m_events[0]}, {m_size - 1, m_events[1]}, {DSBPN_OFFSETSTOP, m_events[2]}};
     HRESULT hr = notify->SetNotificationPositions(3, at);
     notify->Release();
     if (FAILED(hr)) return false;
@@ -165,10 +165,15 @@ class CaptureTest : public MediaTest {
 };
 
 TEST_F(CaptureTest, WithoutADeviceCreationFailsAndNothingIsLeft) {
-  setenv("QM_AUDIO", "null", 1);
-  IDirectSoundCapture* capture = reinterpret_cast<IDirectSoundCapture*>(1);
-  EXPECT_EQ(DirectSoundCaptureCreate(nullptr, &capture, nullptr), DSERR_NODRIVER);
-  EXPECT_EQ(capture, nullptr);
+  // Told there is no sound device, or given SDL's stand-in driver that records nothing.
+  const std::pair<const char*, const char*> settings[] = {{"QM_AUDIO", "null"}, {"SDL_AUDIODRIVER", "dummy"}};
+  for (auto [name, value] : settings) {
+    setenv(name, value, 1);
+    IDirectSoundCapture* capture = reinterpret_cast<IDirectSoundCapture*>(1);
+    EXPECT_EQ(DirectSoundCaptureCreate(nullptr, &capture, nullptr), DSERR_NODRIVER) << name;
+    EXPECT_EQ(capture, nullptr);
+    unsetenv(name);
+  }
 }
 
 TEST_F(CaptureTest, FakeDeviceRecordsAValidWaveFile) {

@@ -1,11 +1,10 @@
-#include "platform/media/DirectSound.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "platform/media/DirectSound.h"
 #include "tests/platform/media/MediaTestSupport.h"
 
 namespace {
@@ -185,7 +184,8 @@ TEST_F(DirectSoundTest, WithoutADeviceTheNullOutputPlaysSoundsToTheirEndInRealTi
     buffer->GetStatus(&status);
   }
   EXPECT_EQ(status, 0u);
-  EXPECT_NEAR(static_cast<double>(SoundBufferFramesMixed(buffer)), static_cast<double>(AudioMixer::MsToFrames(50)), 2.0);
+  EXPECT_NEAR(static_cast<double>(SoundBufferFramesMixed(buffer)), static_cast<double>(AudioMixer::MsToFrames(50)),
+              2.0);
   buffer->Release();
 }
 

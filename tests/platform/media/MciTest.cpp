@@ -1,13 +1,11 @@
-#include "platform/media/Mci.h"
-
-#include "platform/media/MciWnd.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
+#include "platform/media/Mci.h"
+#include "platform/media/MciWnd.h"
 #include "tests/platform/media/MediaTestSupport.h"
 #include "tests/platform/media/VideoFixture.h"
 
@@ -93,9 +91,9 @@ TEST_F(MciTest, VideoPlaysIntoTheWindowSurfaceReportsLengthAndPositionAndSeeks) 
   MCI_PLAY_PARMS play{};
   play.dwCallback = reinterpret_cast<DWORD_PTR>(kHost);
   play.dwFrom = 0;
-  ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_NOTIFY | MCI_MCIAVI_PLAY_WINDOW,
-                           reinterpret_cast<DWORD_PTR>(&play)),
-            0u);
+  ASSERT_EQ(
+      mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_NOTIFY | MCI_MCIAVI_PLAY_WINDOW, reinterpret_cast<DWORD_PTR>(&play)),
+      0u);
   EXPECT_EQ(Status(id, MCI_STATUS_MODE), MCI_MODE_PLAY);
   ASSERT_TRUE(WaitForSurface([](const Surface& s) { return ShowsFrame(s, 0); }));
   AudioMixer::Instance().AdvanceMs(1000);
@@ -123,8 +121,8 @@ TEST_F(MciTest, VideoPlaysIntoTheWindowSurfaceReportsLengthAndPositionAndSeeks) 
   ASSERT_EQ(mciSendCommand(id, MCI_STEP, MCI_DGV_STEP_FRAMES, reinterpret_cast<DWORD_PTR>(&step)), 0u);
   EXPECT_EQ(Status(id, MCI_STATUS_POSITION), 1000u);
   EXPECT_EQ(Status(id, MCI_STATUS_MODE), MCI_MODE_PAUSE);
-  ASSERT_EQ(mciSendCommand(id, MCI_STEP, MCI_DGV_STEP_FRAMES | MCI_DGV_STEP_REVERSE, reinterpret_cast<DWORD_PTR>(&step)),
-            0u);
+  ASSERT_EQ(
+      mciSendCommand(id, MCI_STEP, MCI_DGV_STEP_FRAMES | MCI_DGV_STEP_REVERSE, reinterpret_cast<DWORD_PTR>(&step)), 0u);
   EXPECT_EQ(Status(id, MCI_STATUS_POSITION), 200u);
 
   // Play on to the end: a successful notice, and the position is the length.
@@ -158,8 +156,9 @@ TEST_F(MciTest, RepeatPlaysOnPastTheEnd) {
   EXPECT_EQ(length, 1000);
   MCI_PLAY_PARMS play{};
   play.dwCallback = reinterpret_cast<DWORD_PTR>(kHost);
-  ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_DGV_PLAY_REPEAT | MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play)),
-            0u);
+  ASSERT_EQ(
+      mciSendCommand(id, MCI_PLAY, MCI_FROM | MCI_DGV_PLAY_REPEAT | MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&play)),
+      0u);
   AudioMixer::Instance().AdvanceMs(static_cast<std::uint64_t>(2 * length + length / 2));
   EXPECT_EQ(Status(id, MCI_STATUS_MODE), MCI_MODE_PLAY);
   EXPECT_LT(static_cast<long>(Status(id, MCI_STATUS_POSITION)), length);
@@ -208,12 +207,12 @@ TEST_F(MciTest, OpenFailures) {
 
 // A format-0 MIDI file: one note of half a second at 120 beats a minute.
 void WriteTinyMidi(const std::string& path) {
-  const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,  //
-                                 'M', 'T', 'r', 'k', 0, 0, 0, 15,                    //
-                                 0x00, 0xC0, 0x00,                                   // piano
-                                 0x00, 0x90, 60, 100,                                // note on
-                                 0x60, 0x80, 60, 0,                                  // note off after 96 ticks
-                                 0x00, 0xFF, 0x2F, 0x00};                            // end of track
+  const unsigned char bytes[] = {'M',  'T',  'h',  'd', 0, 0, 0, 6,  0, 0, 0, 1, 0, 96,  //
+                                 'M',  'T',  'r',  'k', 0, 0, 0, 15,                     //
+                                 0x00, 0xC0, 0x00,                                       // piano
+                                 0x00, 0x90, 60,   100,                                  // note on
+                                 0x60, 0x80, 60,   0,                                    // note off after 96 ticks
+                                 0x00, 0xFF, 0x2F, 0x00};                                // end of track
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(bytes, 1, sizeof(bytes), f);
@@ -233,6 +232,8 @@ TEST_F(MciTest, MidiTunePlaysUnderItsAliasAndEndsWithANotice) {
   ASSERT_EQ(mciSendString("play myseq notify", nullptr, 0, kHost), 0u);
   EXPECT_EQ(mciSendString("status myseq mode", answer, sizeof(answer), nullptr), 0u);
   EXPECT_STREQ(answer, "playing");
+  EXPECT_EQ(mciSendString("status myseq length", answer, sizeof(answer), nullptr), 0u);
+  EXPECT_STREQ(answer, "500");
   for (int i = 0; i < 3000 && Notices().empty(); ++i) AudioMixer::Instance().AdvanceMs(1);
   auto notices = Notices();
   ASSERT_EQ(notices.size(), 1u);

@@ -2,12 +2,12 @@
 // sizes padded), the parent's end respected, sizes fixed on ascent, and
 // direct access to the buffer for reading and writing.
 
-#include "platform/media/Mmio.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "platform/media/Mmio.h"
+#include "platform/media/WaveFile.h"
 #include "tests/platform/media/MediaTestSupport.h"
 
 namespace {
@@ -144,6 +144,31 @@ TEST_F(MmioTest, OpenFailuresReportTheirCause) {
   MMCKINFO riff{};
   riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
   EXPECT_EQ(mmioDescend(file, &riff, nullptr, MMIO_FINDRIFF), MMIOERR_CHUNKNOTFOUND);
+  mmioClose(file, 0);
+}
+
+TEST_F(MmioTest, SizesFromTheFileAreNotBelievedPastItsEnd) {
+  // A chunk whose size runs past any file offset, then a "data" chunk claiming 4 GB.
+  const unsigned char bytes[] = {'R',  'I',  'F', 'F', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E',                    //
+                                 'f',  'm',  't', ' ', 16,   0,    0,    0,    1,   0,   1,   0,   0x22, 0x56, 0, 0,  //
+                                 0x44, 0xAC, 0,   0,   2,    0,    16,   0,                                           //
+                                 'd',  'a',  't', 'a', 0xF0, 0xFF, 0xFF, 0xFF, 1,   2,   3,   4};
+  std::string path = dir + "/liar.wav";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes, 1, sizeof(bytes), f);
+  std::fclose(f);
+  WAVEFORMATEX format{};
+  std::vector<std::uint8_t> data;
+  ASSERT_TRUE(LoadWaveFile(path, &format, &data));
+  EXPECT_EQ(format.nSamplesPerSec, 22050u);
+  EXPECT_EQ(data, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+
+  HMMIO file = mmioOpen(path.c_str(), nullptr, MMIO_READ);
+  MMCKINFO riff{}, chunk{};
+  riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
+  ASSERT_EQ(mmioDescend(file, &riff, nullptr, MMIO_FINDRIFF), 0u);
+  chunk.ckid = mmioFOURCC('n', 'o', 'n', 'e');
+  EXPECT_EQ(mmioDescend(file, &chunk, &riff, MMIO_FINDCHUNK), MMIOERR_CHUNKNOTFOUND);  // and does not loop
   mmioClose(file, 0);
 }
 

@@ -67,6 +67,24 @@ TEST_F(SoundFileTest, MediaPlayerPlaysByContentAndPostsTheEndNotice) {
   EXPECT_EQ(host.LogLines(), std::vector<std::string>{"media\t" + qmw});
 }
 
+TEST_F(SoundFileTest, MediaPlayerPauseHoldsThePlayUntilPlayGoesOn) {
+  std::string mp3 = MakeMp3("sentence.mp3", 22050);  // half a second
+  CMediaPlayer2 player;
+  player.SetNotifyWindow(kView, kEndNotice);
+  player.SetFileName(mp3.c_str());
+  player.Play();
+  AudioMixer::Instance().AdvanceMs(200);
+  player.Pause();
+  EXPECT_EQ(player.GetPlayState(), CMediaPlayer2::mpPaused);
+  AudioMixer::Instance().AdvanceMs(2000);
+  EXPECT_TRUE(host.Messages().empty());
+  player.Play();
+  EXPECT_EQ(player.GetPlayState(), CMediaPlayer2::mpPlaying);
+  RunUntil([&] { return player.GetPlayState() == CMediaPlayer2::mpStopped; });
+  EXPECT_EQ(host.Messages().size(), 1u);
+  EXPECT_EQ(host.LogLines().size(), 1u);  // one play, resumed
+}
+
 TEST_F(SoundFileTest, MediaPlayerPlaysWma) {
   std::string wma = dir + "/page.wma";
   ASSERT_TRUE(WriteTestWma(wma, 400));
