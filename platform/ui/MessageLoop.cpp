@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSystem.h"
@@ -529,6 +530,11 @@ bool UiStartup(UiBackendKind kind) {
   Q().stopped = false;
   Q().quit = false;
   Q().posted.clear();
+  // AfxMessageBox and ::MessageBox of the base layer show the layer's box.
+  SetMessageBoxHandler([](HWND owner, const char* text, const char* caption, UINT type) {
+    CString title = caption ? CString(caption) : GetMessageBoxTitle();
+    return ShowMessageBox(owner, text, title.IsEmpty() ? nullptr : title.GetString(), type);
+  });
   return true;
 }
 
@@ -554,4 +560,5 @@ void UiShutdown() {
   ui.focus = ui.capture = ui.active = nullptr;
   ui.backend.reset();
   ui.uiThread = std::thread::id();
+  SetMessageBoxHandler({});
 }

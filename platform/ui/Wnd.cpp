@@ -431,6 +431,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       ::DestroyWindow(m_hWnd);
       return 0;
+    case WM_SETTEXT:
+      return StoreWindowText(m_hWnd, reinterpret_cast<LPCSTR>(lParam));
     case WM_PAINT: {
       CRect paint;
       WindowBeginPaint(m_hWnd, &paint, nullptr, nullptr);
