@@ -5,6 +5,7 @@
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/Look.h"
+#include "platform/ui/controls/Spin.h"
 #include "platform/ui/controls/WindowDC.h"
 
 namespace {
@@ -120,6 +121,17 @@ LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_GETDLGCODE:
       return OnGetDlgCode();
+    case WM_KEYDOWN:
+      // A spin control's buddy gives it the Up and Down keys.
+      if (wParam == VK_UP || wParam == VK_DOWN) {
+        if (HWND spin = ArrowKeyTarget(m_hWnd)) {
+          if (auto* s = dynamic_cast<CSpinButtonCtrl*>(CWnd::FromHandle(spin))) {
+            s->Step(wParam == VK_UP ? 1 : -1);
+            return 0;
+          }
+        }
+      }
+      break;
     case WM_SETTEXT: {
       LRESULT r = CWnd::WindowProc(message, wParam, lParam);
       Invalidate();
