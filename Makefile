@@ -14,8 +14,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 	libfluidsynth-dev timgm6mb-soundfont libsqlcipher-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra \
-	espeak-ng lame python3 python3-pil \
-	xvfb xauth time xdg-utils clang libclang-rt-14-dev
+	espeak-ng lame python3 python3-pil ffmpeg \
+	libx11-dev xvfb xauth time xdg-utils clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -65,7 +65,8 @@ fuzz: deps
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	@for f in $$(cat $(BUILD_FUZZ)/fuzzers.txt 2>/dev/null); do \
 	    echo "== $$f ($(FUZZ_SECONDS) s)"; mkdir -p $(BUILD_FUZZ)/corpus/$$(basename $$f); \
-	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $(BUILD_FUZZ)/corpus/$$(basename $$f) || exit 1; done
+	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(BUILD_FUZZ)/ \
+	        $(BUILD_FUZZ)/corpus/$$(basename $$f) || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)

@@ -17,6 +17,33 @@ namespace {
 
 enum ShapeKind { kRect, kRoundRect, kEllipse };
 
+// Lines longer than this are cut to the visible box before their pixels are
+// walked, so that absurd coordinates cannot stall drawing.
+constexpr int kLongLine = 1 << 16;
+
+bool ClipSegment(POINT& a, POINT& b, const CRect& box) {
+  double t0 = 0, t1 = 1;
+  const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {static_cast<double>(a.x) - (box.left - 2), static_cast<double>(box.right + 2) - a.x,
+                       static_cast<double>(a.y) - (box.top - 2), static_cast<double>(box.bottom + 2) - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  POINT c{static_cast<LONG>(std::lround(a.x + t0 * dx)), static_cast<LONG>(std::lround(a.y + t0 * dy))};
+  POINT d{static_cast<LONG>(std::lround(a.x + t1 * dx)), static_cast<LONG>(std::lround(a.y + t1 * dy))};
+  a = c;
+  b = d;
+  return true;
+}
+
 SpanRegion ShapeSpans(int kind, int l, int t, int r, int b, int ew, int eh, const RECT& limit) {
   if (r <= l || b <= t) return SpanRegion();
   switch (kind) {
@@ -91,8 +118,11 @@ void CDC::StrokeFigures(const std::vector<Figure>& figures) {
       for (const PointD& p : f.points)
         pts.push_back({clampCoord(p.x + m_origin.x), clampCoord(p.y + m_origin.y)});
       if (f.closed && n > 1) pts.push_back(pts.front());
-      for (size_t i = 0; i + 1 < pts.size(); ++i)
-        WalkLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, dashes, state, plot);
+      for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        POINT p0 = pts[i], p1 = pts[i + 1];
+        if (std::max(std::abs(p1.x - p0.x), std::abs(p1.y - p0.y)) > kLongLine && !ClipSegment(p0, p1, box)) continue;
+        WalkLine(p0.x, p0.y, p1.x, p1.y, dashes, state, plot);
+      }
     }
   } else {
     StrokeStyle style;
@@ -288,6 +318,27 @@ void CDC::InvertRect(LPCRECT rect) {
   if (rect) PatBlt(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
 }
 
+void CDC::DrawFocusRect(LPCRECT rect) {
+  if (!rect) return;
+  CPoint a = ToDevice(rect->left, rect->top) + m_origin, c = ToDevice(rect->right, rect->bottom) + m_origin;
+  if (c.x <= a.x || c.y <= a.y) return;
+  SpanRegion dots;
+  for (int y = a.y; y < c.y; ++y) {
+    std::vector<Span> spans;
+    bool edgeRow = y == a.y || y == c.y - 1;
+    for (int x = a.x; x < c.x; ++x) {
+      bool edge = edgeRow || x == a.x || x == c.x - 1;
+      if (edge && ((x + y) & 1) == 0) spans.push_back({x, x + 1});
+    }
+    dots.AddRow(y, spans);
+  }
+  Painter p;
+  p.kind = Painter::Kind::Solid;
+  p.color = 0xFFFFFF;
+  p.rop2 = R2_XORPEN;
+  Paint(dots, p);
+}
+
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
   if (!rect) return;
   // As in the framework, the colour stays the context's background colour.
@@ -365,66 +416,3 @@ BOOL CDC::InvertRgn(CRgn* region) {
   return TRUE;
 }
 
-// Paths.
-
-BOOL CDC::BeginPath() {
-  m_path = PathState();
-  m_path.recording = true;
-  return TRUE;
-}
-
-BOOL CDC::EndPath() {
-  if (!m_path.recording) return FALSE;
-  m_path.recording = false;
-  m_path.complete = true;
-  return TRUE;
-}
-
-BOOL CDC::AbortPath() {
-  m_path = PathState();
-  return TRUE;
-}
-
-BOOL CDC::CloseFigure() {
-  if (!m_path.recording || m_path.figures.empty()) return FALSE;
-  m_path.figures.back().closed = true;
-  return TRUE;
-}
-
-BOOL CDC::FillPath() {
-  if (!m_path.complete) return FALSE;
-  std::vector<PolygonD> polys;
-  for (const Figure& f : m_path.figures) {
-    PolygonD q;
-    for (const PointD& p : f.points) q.push_back({p.x + m_origin.x, p.y + m_origin.y});
-    polys.push_back(std::move(q));
-  }
-  Paint(FillPolygons(polys, m_state.polyFillMode, Visible().Bounds()), BrushPainter(Brush()));
-  m_path = PathState();
-  return TRUE;
-}
-
-BOOL CDC::StrokePath() {
-  if (!m_path.complete) return FALSE;
-  std::vector<Figure> figures = std::move(m_path.figures);
-  m_path = PathState();
-  StrokeFigures(figures);
-  return TRUE;
-}
-
-BOOL CDC::StrokeAndFillPath() {
-  if (!m_path.complete) return FALSE;
-  std::vector<Figure> figures = m_path.figures;
-  FillPath();
-  StrokeFigures(figures);
-  return TRUE;
-}
-
-BOOL CDC::SelectClipPath(int mode) {
-  if (!m_path.complete) return FALSE;
-  std::vector<PolygonD> polys;
-  for (const Figure& f : m_path.figures) polys.push_back(f.points);
-  SpanRegion region = FillPolygons(polys, m_state.polyFillMode);
-  m_path = PathState();
-  return CombineClip(&region, mode) != ERROR;
-}

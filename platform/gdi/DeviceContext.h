@@ -41,6 +41,12 @@ class CDC {
   void AttachSurface(Surface* surface, CPoint originInSurface, CRect clipInSurface, HWND owner);
   Surface* GetSurface() const;
   HWND GetOwner() const { return m_owner; }
+  // A back buffer (a memory context) can name the window it draws for.
+  void SetOwner(HWND owner) { m_owner = owner; }
+  // Draws through another context's device: the same surface, origin and
+  // clip, starting from a copy of its state. Detach lets go of it.
+  BOOL Attach(HDC dc);
+  HDC Detach();
   bool IsMemoryDC() const { return m_memory; }
 
   // Objects. Each Select returns the object it replaced (null on failure).
@@ -153,6 +159,8 @@ class CDC {
   void FrameRect(LPCRECT rect, CBrush* brush);
   void FrameRect(LPCRECT rect, HBRUSH brush);
   void InvertRect(LPCRECT rect);
+  // A dotted frame drawn by inverting, so a second call takes it away.
+  void DrawFocusRect(LPCRECT rect);
   void FillSolidRect(LPCRECT rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
@@ -230,8 +238,11 @@ class CDC {
   };
 
   // Logical to device and device to surface.
+  // Device coordinates are kept within +-2^30 so that surface arithmetic cannot overflow.
   CPoint ToDevice(int x, int y) const {
-    return CPoint(x - m_state.windowOrg.x + m_state.viewportOrg.x, y - m_state.windowOrg.y + m_state.viewportOrg.y);
+    auto map = [](long long v) { return static_cast<int>(v < -(1LL << 30) ? -(1LL << 30) : v > (1LL << 30) ? (1LL << 30) : v); };
+    return CPoint(map(static_cast<long long>(x) - m_state.windowOrg.x + m_state.viewportOrg.x),
+                  map(static_cast<long long>(y) - m_state.windowOrg.y + m_state.viewportOrg.y));
   }
   CPoint DeviceOrigin() const { return m_origin; }
   // What can be drawn on: the device's visible area and the clip, in surface coordinates.

@@ -198,9 +198,29 @@ void DibSource::ReadRow(int y, int x, int count, std::uint32_t* out, std::uint8_
   }
 }
 
-int WriteDibRows(const Surface& s, BITMAPINFOHEADER& h, int firstScan, int count, void* bits) {
+static int NearestIndex(std::uint32_t pixel, const RGBQUAD* table, int count) {
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < count; ++i) {
+    long dr = table[i].rgbRed - static_cast<long>((pixel >> 16) & 0xFF);
+    long dg = table[i].rgbGreen - static_cast<long>((pixel >> 8) & 0xFF);
+    long db = table[i].rgbBlue - static_cast<long>(pixel & 0xFF);
+    long d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+      if (d == 0) break;
+    }
+  }
+  return best;
+}
+
+int WriteDibRows(const Surface& s, BITMAPINFOHEADER& h, int firstScan, int count, void* bits, const RGBQUAD* table,
+                 int tableCount) {
   if (h.biCompression != BI_RGB && !(h.biCompression == BI_BITFIELDS && h.biBitCount == 32)) return 0;
-  if (h.biBitCount != 16 && h.biBitCount != 24 && h.biBitCount != 32) return 0;
+  bool indexed = h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8;
+  if (indexed && (!table || tableCount <= 0)) return 0;
+  if (!indexed && h.biBitCount != 16 && h.biBitCount != 24 && h.biBitCount != 32) return 0;
   if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == -2147483647 - 1) return 0;
   int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
   bool topDown = h.biHeight < 0;
@@ -216,6 +236,19 @@ int WriteDibRows(const Surface& s, BITMAPINFOHEADER& h, int firstScan, int count
     if (y < 0 || y >= s.Height()) continue;
     const std::uint32_t* src = s.Row(y);
     int w = std::min<int>(h.biWidth, s.Width());
+    if (indexed) {
+      std::uint32_t lastPixel = 0xFFFFFFFF;
+      int index = 0;
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t v = src[x] & 0xFFFFFF;
+        if (v != lastPixel) index = NearestIndex(v, table, tableCount);
+        lastPixel = v;
+        if (h.biBitCount == 8) row[x] = static_cast<std::uint8_t>(index);
+        else if (h.biBitCount == 4) row[x / 2] |= static_cast<std::uint8_t>(index << ((x & 1) ? 0 : 4));
+        else row[x / 8] |= static_cast<std::uint8_t>((index & 1) << (7 - (x & 7)));
+      }
+      continue;
+    }
     for (int x = 0; x < w; ++x) {
       std::uint32_t v = src[x];
       std::uint8_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;

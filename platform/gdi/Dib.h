@@ -56,6 +56,8 @@ class DibSource : public PixelSource {
 };
 
 // Writes rows [firstScan, firstScan + count) of a surface (counted as the
-// header's height says) as 16-, 24- or 32-bit DIB rows. Returns the number
-// of rows written, 0 for a depth or compression it cannot write.
-int WriteDibRows(const Surface& s, BITMAPINFOHEADER& header, int firstScan, int count, void* bits);
+// header's height says) as uncompressed DIB rows. 1-, 4- and 8-bit rows take
+// the nearest entry of the given colour table. Returns the number of rows
+// written, 0 for a depth or compression it cannot write.
+int WriteDibRows(const Surface& s, BITMAPINFOHEADER& header, int firstScan, int count, void* bits,
+                 const RGBQUAD* table = nullptr, int tableCount = 0);

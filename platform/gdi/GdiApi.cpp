@@ -74,8 +74,10 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanCount, void* bits, B
     h.biSizeImage = static_cast<DWORD>(DibStride(h.biWidth, h.biBitCount) * static_cast<size_t>(std::abs(h.biHeight)));
     return std::abs(h.biHeight);
   }
+  // Indexed rows use the colour table the caller put after the header.
   return WriteDibRows(s, h, static_cast<int>(std::min<UINT>(startScan, 1u << 28)),
-                      static_cast<int>(std::min<UINT>(scanCount, 1u << 28)), bits);
+                      static_cast<int>(std::min<UINT>(scanCount, 1u << 28)), bits, info->bmiColors,
+                      h.biBitCount <= 8 ? DibColorCount(h) : 0);
 }
 
 BOOL BitBlt(HDC dc, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop) {
@@ -133,6 +135,7 @@ int IntersectClipRect(HDC dc, int l, int t, int r, int b) { return dc ? dc->Inte
 int GetClipBox(HDC dc, RECT* rect) { return dc ? dc->GetClipBox(rect) : ERROR; }
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c) { return dc ? dc->SetPixel(x, y, c) : CLR_INVALID; }
 COLORREF GetPixel(HDC dc, int x, int y) { return dc ? dc->GetPixel(x, y) : CLR_INVALID; }
+COLORREF GetNearestColor(HDC dc, COLORREF color) { return dc ? (color & 0xFFFFFF) : CLR_INVALID; }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old) {
   if (!dc) return FALSE;

@@ -17,7 +17,8 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD w, DWORD h, int xs, int ys, UI
                       const void* bits, const BITMAPINFO* info, UINT usage);
 // Reads a bitmap's rows as a DIB. With no buffer it fills in the header
 // (all of it when the bit count is 0, else the image size); compressed
-// formats are not produced.
+// formats are not produced. Indexed rows take the nearest entry of the
+// colour table the caller put after the header.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanCount, void* bits, BITMAPINFO* info, UINT usage);
 
 BOOL BitBlt(HDC dc, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD rop);
@@ -48,6 +49,8 @@ int IntersectClipRect(HDC dc, int l, int t, int r, int b);
 int GetClipBox(HDC dc, RECT* rect);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
+// Every colour exists on a true-colour surface.
+COLORREF GetNearestColor(HDC dc, COLORREF color);
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
 BOOL LineTo(HDC dc, int x, int y);

@@ -7,6 +7,7 @@
 #include "platform/gdi/DeviceContext.h"
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {
+  std::lock_guard<std::recursive_mutex> lock(RegistryLock());
   std::shared_ptr<GdiObject> o = GdiLookup(handle);
   if (!o) return FALSE;
   if (m_hObject && m_hObject != handle) DeleteObject();
@@ -18,6 +19,7 @@ BOOL CGdiObject::Attach(HGDIOBJ handle) {
 BOOL CGdiObject::AttachNew(HGDIOBJ handle) { return handle ? Attach(handle) : FALSE; }
 
 HGDIOBJ CGdiObject::Detach() {
+  std::lock_guard<std::recursive_mutex> lock(RegistryLock());
   HGDIOBJ h = m_hObject;
   if (std::shared_ptr<GdiObject> o = GdiLookup(h); o && o->wrapper == this) o->wrapper = nullptr;
   m_hObject = nullptr;
@@ -33,6 +35,7 @@ BOOL CGdiObject::DeleteObject() {
 BOOL CGdiObject::CreateStockObject(int index) { return AttachNew(::GetStockObject(index)); }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
+  std::lock_guard<std::recursive_mutex> lock(RegistryLock());
   std::shared_ptr<GdiObject> o = GdiLookup(handle);
   if (!o) return nullptr;
   if (o->wrapper) return o->wrapper;

@@ -73,6 +73,11 @@ class CBitmap : public CGdiObject {
     return AttachNew(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
   }
   BOOL LoadBitmap(UINT id) { return AttachNew(LoadBitmapResource(id)); }
+  // Resources are named by number (an id cast to a name).
+  BOOL LoadBitmap(LPCTSTR name) {
+    auto id = reinterpret_cast<std::uintptr_t>(name);
+    return id > 0 && id < 0x10000 ? LoadBitmap(static_cast<UINT>(id)) : FALSE;
+  }
   int GetBitmap(BITMAP* bm) const { return GetObject(sizeof(BITMAP), bm); }
   // The pixels behind the bitmap (memory contexts draw into it).
   Surface* GetSurface() const;

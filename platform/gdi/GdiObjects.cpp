@@ -13,11 +13,6 @@
 
 namespace {
 
-std::recursive_mutex& RegistryLock() {
-  static std::recursive_mutex lock;
-  return lock;
-}
-
 std::unordered_map<GdiObject*, std::shared_ptr<GdiObject>>& Registry() {
   static auto* map = new std::unordered_map<GdiObject*, std::shared_ptr<GdiObject>>();
   return *map;
@@ -48,17 +43,6 @@ std::shared_ptr<GdiPen> StockPen(UINT style, COLORREF color) {
   return p;
 }
 
-// The twenty colours every palette starts with.
-std::vector<PALETTEENTRY> DefaultPaletteEntries() {
-  static const BYTE colors[20][3] = {
-      {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-      {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
-      {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
-      {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
-  std::vector<PALETTEENTRY> e;
-  for (const auto& c : colors) e.push_back({c[0], c[1], c[2], 0});
-  return e;
-}
 
 // The stock fonts are those of a Chinese system: the system font draws
 // 16-pixel text with half-width ASCII, the interface font 12-pixel text.
@@ -105,6 +89,11 @@ const std::vector<std::shared_ptr<GdiObject>>& StockObjects() {
 std::shared_ptr<Surface> CopySurface(const Surface& s) { return std::make_shared<Surface>(s); }
 
 }  // namespace
+
+std::recursive_mutex& RegistryLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
 
 GdiObject::~GdiObject() {
   if (temporary) temporary->m_hObject = nullptr;
@@ -373,99 +362,6 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
   return hbm;
 }
 
-// Regions.
-
-static HRGN MakeRegion(SpanRegion r) {
-  auto g = std::make_shared<GdiRegion>();
-  g->region = std::move(r);
-  return GdiRegister(g);
-}
-
-HRGN CreateRectRgn(int l, int t, int r, int b) {
-  return MakeRegion(SpanRegion::FromRect(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)));
-}
-HRGN CreateRectRgnIndirect(const RECT* r) { return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : nullptr; }
-HRGN CreateEllipticRgn(int l, int t, int r, int b) {
-  return MakeRegion(EllipseSpans(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)));
-}
-HRGN CreateEllipticRgnIndirect(const RECT* r) {
-  return r ? CreateEllipticRgn(r->left, r->top, r->right, r->bottom) : nullptr;
-}
-HRGN CreateRoundRectRgn(int l, int t, int r, int b, int ew, int eh) {
-  return MakeRegion(RoundRectSpans(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), ew, eh));
-}
-HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
-  if (!points || count < 0) return nullptr;
-  PolygonD poly;
-  for (int i = 0; i < count; ++i) poly.push_back({static_cast<double>(points[i].x), static_cast<double>(points[i].y)});
-  return MakeRegion(FillPolygons({poly}, fillMode == WINDING ? WINDING : ALTERNATE));
-}
-
-int RegionComplexity(const SpanRegion& r) {
-  if (r.IsEmpty()) return NULLREGION;
-  return r.IsRect() ? SIMPLEREGION : COMPLEXREGION;
-}
-
-int CombineRgn(HRGN dest, HRGN a, HRGN b, int mode) {
-  auto d = GdiLookupAs<GdiRegion>(dest, OBJ_REGION);
-  auto ra = GdiLookupAs<GdiRegion>(a, OBJ_REGION);
-  if (!d || !ra) return ERROR;
-  if (mode == RGN_COPY) {
-    d->region = ra->region;
-    return RegionComplexity(d->region);
-  }
-  auto rb = GdiLookupAs<GdiRegion>(b, OBJ_REGION);
-  if (!rb) return ERROR;
-  SpanRegion::Op op;
-  switch (mode) {
-    case RGN_AND: op = SpanRegion::Op::And; break;
-    case RGN_OR: op = SpanRegion::Op::Or; break;
-    case RGN_XOR: op = SpanRegion::Op::Xor; break;
-    case RGN_DIFF: op = SpanRegion::Op::Diff; break;
-    default: return ERROR;
-  }
-  d->region = SpanRegion::Combine(ra->region, rb->region, op);
-  return RegionComplexity(d->region);
-}
-
-BOOL PtInRegion(HRGN region, int x, int y) {
-  auto r = GdiLookupAs<GdiRegion>(region, OBJ_REGION);
-  return r && r->region.Contains(x, y);
-}
-
-BOOL RectInRegion(HRGN region, const RECT* rect) {
-  auto r = GdiLookupAs<GdiRegion>(region, OBJ_REGION);
-  if (!r || !rect) return FALSE;
-  return !SpanRegion::Combine(r->region, SpanRegion::FromRect(*rect), SpanRegion::Op::And).IsEmpty();
-}
-
-int GetRgnBox(HRGN region, RECT* box) {
-  auto r = GdiLookupAs<GdiRegion>(region, OBJ_REGION);
-  if (!r) return ERROR;
-  if (box) *box = r->region.Bounds();
-  return RegionComplexity(r->region);
-}
-
-int OffsetRgn(HRGN region, int dx, int dy) {
-  auto r = GdiLookupAs<GdiRegion>(region, OBJ_REGION);
-  if (!r) return ERROR;
-  r->region.Offset(dx, dy);
-  return RegionComplexity(r->region);
-}
-
-BOOL SetRectRgn(HRGN region, int l, int t, int r, int b) {
-  auto g = GdiLookupAs<GdiRegion>(region, OBJ_REGION);
-  if (!g) return FALSE;
-  g->region = SpanRegion::FromRect(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b));
-  return TRUE;
-}
-
-BOOL EqualRgn(HRGN a, HRGN b) {
-  auto ra = GdiLookupAs<GdiRegion>(a, OBJ_REGION);
-  auto rb = GdiLookupAs<GdiRegion>(b, OBJ_REGION);
-  return ra && rb && ra->region == rb->region;
-}
-
 // Fonts.
 
 HFONT CreateFontIndirect(const LOGFONT* font) {
@@ -519,52 +415,3 @@ int AddFontResource(LPCSTR path) {
 
 BOOL RemoveFontResource(LPCSTR path) { return path && *path ? TRUE : FALSE; }
 
-// Palettes: kept for the calls that ask about them; drawing is true colour.
-
-HPALETTE CreatePalette(const LOGPALETTE* palette) {
-  if (!palette || palette->palNumEntries == 0) return nullptr;
-  auto p = std::make_shared<GdiPalette>();
-  p->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
-  return GdiRegister(p);
-}
-
-HPALETTE CreateHalftonePalette(HDC) {
-  auto p = std::make_shared<GdiPalette>();
-  p->entries = DefaultPaletteEntries();
-  static const BYTE levels[6] = {0, 51, 102, 153, 204, 255};
-  for (BYTE r : levels)
-    for (BYTE g : levels)
-      for (BYTE b : levels) p->entries.push_back({r, g, b, 0});
-  return GdiRegister(p);
-}
-
-UINT GetPaletteEntries(HPALETTE palette, UINT first, UINT count, PALETTEENTRY* out) {
-  auto p = GdiLookupAs<GdiPalette>(palette, OBJ_PAL);
-  if (!p) return 0;
-  if (!out) return static_cast<UINT>(p->entries.size());
-  UINT n = 0;
-  for (; n < count && first + n < p->entries.size(); ++n) out[n] = p->entries[first + n];
-  return n;
-}
-
-UINT SetPaletteEntries(HPALETTE palette, UINT first, UINT count, const PALETTEENTRY* entries) {
-  auto p = GdiLookupAs<GdiPalette>(palette, OBJ_PAL);
-  if (!p || !entries) return 0;
-  UINT n = 0;
-  for (; n < count && first + n < p->entries.size(); ++n) p->entries[first + n] = entries[n];
-  return n;
-}
-
-UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
-  auto p = GdiLookupAs<GdiPalette>(palette, OBJ_PAL);
-  if (!p || p->entries.empty()) return CLR_INVALID;
-  UINT best = 0;
-  long bestDist = -1;
-  for (UINT i = 0; i < p->entries.size(); ++i) {
-    long dr = p->entries[i].peRed - GetRValue(color), dg = p->entries[i].peGreen - GetGValue(color),
-         db = p->entries[i].peBlue - GetBValue(color);
-    long d = dr * dr + dg * dg + db * db;
-    if (bestDist < 0 || d < bestDist) { bestDist = d; best = i; }
-  }
-  return best;
-}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
@@ -77,6 +78,8 @@ struct GdiPalette : GdiObject {
   std::vector<PALETTEENTRY> entries;
 };
 
+// Guards the handle table and the wrappers attached to handles.
+std::recursive_mutex& RegistryLock();
 // The live object behind a handle, or null for a deleted or unknown one.
 std::shared_ptr<GdiObject> GdiLookup(HGDIOBJ handle);
 template <typename T>
@@ -146,6 +149,8 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 int AddFontResource(LPCSTR path);
 BOOL RemoveFontResource(LPCSTR path);
 
+// The twenty colours every palette starts with.
+std::vector<PALETTEENTRY> DefaultPaletteEntries();
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE CreateHalftonePalette(HDC dc);
 UINT GetPaletteEntries(HPALETTE palette, UINT first, UINT count, PALETTEENTRY* out);

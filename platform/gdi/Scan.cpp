@@ -89,14 +89,15 @@ SpanRegion FillPolygons(const std::vector<PolygonD>& polygons, int fillMode, con
 // The inclusive pixel columns of an ellipse box's row, false when the row misses it.
 static bool EllipseRow(int l, int t, int r, int b, int y, int& x0, int& x1) {
   if (r <= l || b <= t || y < t || y >= b) return false;
-  double cx = (l + r - 1) / 2.0, cy = (t + b - 1) / 2.0;
-  double rx = (r - l) / 2.0, ry = (b - t) / 2.0;
+  const double L = l, T = t, R = r, B = b;
+  double cx = (L + R - 1) / 2.0, cy = (T + B - 1) / 2.0;
+  double rx = (R - L) / 2.0, ry = (B - T) / 2.0;
   double dy = (y - cy) / ry;
   double v = 1.0 - dy * dy;
   if (v <= 0) return false;
   double half = rx * std::sqrt(v);
-  x0 = std::max(l, static_cast<int>(std::ceil(cx - half - kEps)));
-  x1 = std::min(r - 1, static_cast<int>(std::floor(cx + half + kEps)));
+  x0 = static_cast<int>(std::max(L, std::ceil(cx - half - kEps)));
+  x1 = static_cast<int>(std::min(R - 1, std::floor(cx + half + kEps)));
   return x1 >= x0;
 }
 
@@ -110,8 +111,8 @@ SpanRegion EllipseSpans(int l, int t, int r, int b, const RECT& limit) {
 }
 
 SpanRegion RoundRectSpans(int l, int t, int r, int b, int ew, int eh, const RECT& limit) {
-  ew = std::clamp(ew, 0, std::max(0, r - l));
-  eh = std::clamp(eh, 0, std::max(0, b - t));
+  ew = static_cast<int>(std::clamp<long long>(ew, 0, std::max<long long>(0, static_cast<long long>(r) - l)));
+  eh = static_cast<int>(std::clamp<long long>(eh, 0, std::max<long long>(0, static_cast<long long>(b) - t)));
   if (ew < 2 || eh < 2) return SpanRegion::FromRect(l, t, r, b);
   SpanRegion out;
   for (int y = std::max<int>(t, limit.top); y < std::min<int>(b, limit.bottom); ++y) {

@@ -12,6 +12,8 @@ struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 struct HMENU__;
 using HMENU = HMENU__*;
+struct HICON__;
+using HICON = HICON__*;
 
 struct MSG {
   HWND hwnd;
@@ -38,6 +40,15 @@ struct CREATESTRUCT {
   DWORD dwExStyle;
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
+
+struct WINDOWPLACEMENT {
+  UINT length;
+  UINT flags;
+  UINT showCmd;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
 
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
@@ -215,8 +226,7 @@ constexpr UINT SB_BOTTOM = 7;
 constexpr UINT SB_RIGHT = 7;
 constexpr UINT SB_ENDSCROLL = 8;
 
-// Message boxes: the buttons, icons and answers come with the base layer's
-// entry point (platform/base/MessageBox.h).
+// Message-box types and answers come with the base layer's entry point.
 
 // Cursors: the system ones by number; a resource cursor by its own number.
 constexpr inline LPCSTR MAKEINTRESOURCE(int id) {

@@ -416,65 +416,7 @@ void CScrollBar::Paint(CDC& dc) {
   }
 }
 
-// ---- scrolling windows -----------------------------------------------------------
-
-BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip) {
-  return ScrollWindowEx(hwnd, dx, dy, rect, clip, nullptr, nullptr,
-                        SW_INVALIDATE | SW_ERASE | (rect ? 0 : SW_SCROLLCHILDREN)) != 0;
-}
-
-int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip, void*, LPRECT update, UINT flags) {
-  WindowRef r = FindWindowRecord(hwnd);
-  if (!r) return 0;
-  CRect client;
-  ::GetClientRect(hwnd, &client);
-  CRect area = rect ? CRect(*rect) : client;
-  area.IntersectRect(area, client);
-  CRect limit = area;
-  if (clip) limit.IntersectRect(limit, *clip);
-  CRect uncovered = limit;
-  {
-    std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
-    CRect inWindow = ClientRectInWindow(*r);
-    Surface& s = r->surface;
-    // Copy in the order that never reads a pixel already overwritten.
-    std::vector<std::uint32_t> copy(static_cast<size_t>(limit.Width()) * static_cast<size_t>(std::max(limit.Height(), 0)));
-    for (int y = limit.top; y < limit.bottom; ++y)
-      for (int x = limit.left; x < limit.right; ++x)
-        copy[static_cast<size_t>(y - limit.top) * static_cast<size_t>(limit.Width()) + static_cast<size_t>(x - limit.left)] =
-            s.Pixel(inWindow.left + x, inWindow.top + y);
-    for (int y = limit.top; y < limit.bottom; ++y) {
-      for (int x = limit.left; x < limit.right; ++x) {
-        int sx = x - dx, sy = y - dy;
-        if (!area.PtInRect(CPoint(sx, sy)) || !limit.PtInRect(CPoint(sx, sy))) continue;
-        s.SetPixel(inWindow.left + x, inWindow.top + y,
-                   copy[static_cast<size_t>(sy - limit.top) * static_cast<size_t>(limit.Width()) + static_cast<size_t>(sx - limit.left)]);
-      }
-    }
-    s.MarkDirty();
-  }
-  // What the move uncovered needs painting.
-  CRect exposed[2];
-  if (dx > 0) exposed[0] = CRect(limit.left, limit.top, std::min(limit.left + dx, limit.right), limit.bottom);
-  if (dx < 0) exposed[0] = CRect(std::max(limit.right + dx, limit.left), limit.top, limit.right, limit.bottom);
-  if (dy > 0) exposed[1] = CRect(limit.left, limit.top, limit.right, std::min(limit.top + dy, limit.bottom));
-  if (dy < 0) exposed[1] = CRect(limit.left, std::max(limit.bottom + dy, limit.top), limit.right, limit.bottom);
-  CRect all;
-  for (auto& e : exposed) {
-    if (e.IsRectEmpty()) continue;
-    all.UnionRect(all, e);
-    if (flags & SW_INVALIDATE) ::InvalidateRect(hwnd, &e, (flags & SW_ERASE) ? TRUE : FALSE);
-  }
-  if (update) *update = all;
-  if (flags & SW_SCROLLCHILDREN) {
-    for (auto& c : std::vector<WindowRef>(r->children)) {
-      if (c->destroyed) continue;
-      ::SetWindowPos(c->handle, nullptr, c->rect.left + dx, c->rect.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-  }
-  (void)uncovered;
-  return all.IsRectEmpty() ? 1 : 2;
-}
+// ---- scroll information ---------------------------------------------------------
 
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
   if (!info) return 0;

@@ -112,12 +112,6 @@ class CScrollBar : public CControlWnd {
   int m_trackPos = 0;
 };
 
-// Moves the pixels of a window's client area (the part inside `rect`, or
-// all of it, and within `clip`) by dx, dy; what they uncover is invalidated.
-// Without `rect` the child windows move with them.
-BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip);
-int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip, void* updateRegion, LPRECT update,
-                   UINT flags);
 // Scroll information of a window's own bars (SB_HORZ, SB_VERT) or of a scroll
 // bar control (SB_CTL).
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);

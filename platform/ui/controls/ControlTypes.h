@@ -437,16 +437,3 @@ inline AFX_PMSG_NOTIFY CommandAsNotifyHandler(AFX_PMSG_COMMAND fn) {
 #define ON_WM_DRAWITEM()
 #define ON_WM_DRAWITEM_REFLECT()
 #define ON_WM_GETDLGCODE()
-
-// Window placement.
-constexpr UINT WPF_SETMINPOSITION = 0x1;
-struct WINDOWPLACEMENT {
-  UINT length;
-  UINT flags;
-  UINT showCmd;
-  POINT ptMinPosition;
-  POINT ptMaxPosition;
-  RECT rcNormalPosition;
-};
-BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement);
-BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement);

@@ -6,7 +6,7 @@
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/Look.h"
 #include "platform/ui/controls/Spin.h"
-#include "platform/ui/controls/WindowDC.h"
+#include "platform/ui/WindowDC.h"
 
 namespace {
 bool g_shift = false;

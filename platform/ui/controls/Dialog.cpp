@@ -8,7 +8,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/DataExchange.h"
 #include "platform/ui/controls/Look.h"
-#include "platform/ui/controls/WindowDC.h"
+#include "platform/ui/WindowDC.h"
 
 CDialog::~CDialog() {
   if (m_hWnd) DestroyWindow();
@@ -43,7 +43,7 @@ bool CDialog::CreateFromTemplate(CWnd* owner) {
   m_font.DeleteObject();
   m_font.CreateFontIndirect(&lf);
 
-  if (!CreateEx(t->exStyle, AfxRegisterWndClass(0, nullptr, HOLLOW_BACKGROUND), t->caption, style, at.x, at.y, width,
+  if (!CreateEx(t->exStyle, AfxRegisterWndClass(0, nullptr, nullptr), t->caption, style, at.x, at.y, width,
                 height, owner ? owner->m_hWnd : nullptr, nullptr))
     return false;
   if (t->style & DS_CENTER) CenterWindow();

@@ -8,7 +8,7 @@
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/Clipboard.h"
 #include "platform/ui/controls/Look.h"
-#include "platform/ui/controls/WindowDC.h"
+#include "platform/ui/WindowDC.h"
 
 namespace {
 constexpr int kMargin = 2;

@@ -211,3 +211,23 @@ TEST(WindowContext, ClipRegionsAndSaveRestore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Blits, FocusRectangleInvertsAndComesOff) {
+  Canvas c(10, 8, RGB(0, 0, 0));
+  CRect r(1, 1, 9, 7);
+  c.dc.DrawFocusRect(&r);
+  EXPECT_EQ(c.Row(1, 0, 10, RGB(255, 255, 255)), ".#.#.#.#..");
+  EXPECT_EQ(c.At(4, 4), RGB(0, 0, 0));
+  c.dc.DrawFocusRect(&r);
+  EXPECT_EQ(c.Count(RGB(0, 0, 0)), 80);
+  // A bitmap resource comes through the resource layer's loader.
+  SetBitmapResourceLoader([](UINT id) { return id == 145 ? CreateCompatibleBitmap(nullptr, 8, 8) : nullptr; });
+  CBitmap pattern, missing;
+  EXPECT_TRUE(pattern.LoadBitmap(145));
+  EXPECT_FALSE(missing.LoadBitmap(146));
+  SetBitmapResourceLoader(nullptr);
+}
+
+}  // namespace

@@ -266,6 +266,25 @@ TEST(GetDIBits, ReadsBackBottomUpPaddedRows) {
   EXPECT_EQ(GetDIBits(&canvas.dc, canvas.bitmap, 0, kH, nullptr, &info, DIB_RGB_COLORS), 0);
 }
 
+TEST(GetDIBits, IndexedRowsUseTheGivenColourTable) {
+  for (int bitCount : {1, 4, 8}) {
+    SCOPED_TRACE(bitCount);
+    Dib d = Encode(bitCount, BI_RGB, false);
+    Canvas canvas(kW, kH, kGrey);
+    canvas.dc.StretchDIBits(0, 0, kW, kH, 0, 0, kW, kH, d.bits.data(), d.Info(), DIB_RGB_COLORS, SRCCOPY);
+    Dib back = d;
+    std::fill(back.bits.begin(), back.bits.end(), 0xCD);
+    ASSERT_EQ(GetDIBits(&canvas.dc, canvas.bitmap, 0, kH, back.bits.data(),
+                        reinterpret_cast<BITMAPINFO*>(back.info.data()), DIB_RGB_COLORS), kH);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Canvas again(1, 1, kGrey);
+        again.dc.StretchDIBits(0, 0, 1, 1, x, kH - 1 - y, 1, 1, back.bits.data(), back.Info(), DIB_RGB_COLORS, SRCCOPY);
+        EXPECT_EQ(again.At(0, 0), Expected(bitCount, x, y)) << x << "," << y;
+      }
+  }
+}
+
 TEST(DibBitmaps, SectionAndInitialisedBitmap) {
   Dib d = Encode(24, BI_RGB, false);
   void* bits = nullptr;

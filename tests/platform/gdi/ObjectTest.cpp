@@ -144,3 +144,22 @@ TEST(PngWriter, WritesPixelsThatReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Objects, AttachedContextDrawsThroughTheOther) {
+  Canvas canvas(10, 10, RGB(0, 0, 0));
+  canvas.dc.IntersectClipRect(0, 0, 5, 10);
+  CDC dc;
+  ASSERT_TRUE(dc.Attach(canvas.dc.GetSafeHdc()));
+  EXPECT_EQ(dc.GetSafeHdc(), canvas.dc.GetSafeHdc());
+  CRect all(0, 0, 10, 10);
+  CBrush white(RGB(255, 255, 255));
+  dc.FillRect(&all, &white);
+  EXPECT_EQ(dc.Detach(), canvas.dc.GetSafeHdc());
+  canvas.dc.SelectClipRgn(nullptr);
+  EXPECT_EQ(canvas.Count(RGB(255, 255, 255)), 50);
+  EXPECT_EQ(dc.GetSurface(), nullptr);
+}
+
+}  // namespace

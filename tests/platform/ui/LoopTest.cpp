@@ -119,7 +119,8 @@ TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
   std::atomic<int> answer{0};
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    answer = ShowMessageBox(nullptr, "from the worker", "caption", MB_YESNO | MB_ICONQUESTION);
+    // The base layer's entry point shows this layer's box.
+    answer = ::MessageBox(nullptr, "from the worker", "caption", MB_YESNO | MB_ICONQUESTION);
     done = true;
   });
   // The box runs its own loop on this thread; a task of that loop answers it.
@@ -264,15 +265,30 @@ TEST_F(LoopTest, PeriodicTaskNeverReentersWhileItsModalWindowIsUp) {
   EXPECT_GT(otherPassesDuringModal, 0);
 }
 
+int g_threadTimerCalls = 0;
+void OnThreadTimer(HWND hwnd, UINT message, UINT_PTR, DWORD) {
+  if (!hwnd && message == WM_TIMER) ++g_threadTimerCalls;
+}
+
+TEST_F(LoopTest, TimerWithoutWindowCallsItsProcedure) {
+  g_threadTimerCalls = 0;
+  UINT_PTR id = ::SetTimer(nullptr, 0, 10, &OnThreadTimer);
+  ASSERT_NE(id, 0u);
+  EXPECT_TRUE(PumpUntil([] { return g_threadTimerCalls >= 2; }));
+  EXPECT_TRUE(::KillTimer(nullptr, id));
+}
+
 TEST_F(LoopTest, TimersAreCoalescedAndReplacedBySetTimer) {
   RecordingWnd wnd;
   ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 10, 10)));
-  wnd.SetTimer(1, 10, nullptr);
-  wnd.SetTimer(1, 10, nullptr);  // the same timer again: replaced
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  PumpPendingMessages();
-  // Overdue several periods, yet one message per timer.
-  EXPECT_EQ(wnd.Of(WM_TIMER).size(), 1u);
+  wnd.SetTimer(1, 100, nullptr);
+  wnd.SetTimer(1, 100, nullptr);  // the same timer again: replaced
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  // Overdue several periods, yet one message, and the next a period away.
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, wnd, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 1u);
+  EXPECT_FALSE(PeekMessage(&msg, wnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
   EXPECT_TRUE(wnd.KillTimer(1));
   EXPECT_FALSE(wnd.KillTimer(1));
 }

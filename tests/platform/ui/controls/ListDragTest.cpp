@@ -6,7 +6,7 @@
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/DragDrop.h"
 #include "platform/ui/controls/ListCtrl.h"
-#include "platform/ui/controls/WindowDC.h"
+#include "platform/ui/WindowDC.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 
 namespace {

@@ -1,0 +1,100 @@
+#pragma once
+// Objects that act: the link, the choice question, the page eraser, the
+// conditional script object, the popup page and the variable declaration.
+
+#include <array>
+
+#include "engine/QMButton.h"
+#include "engine/QMObj.h"
+
+class CSite;
+
+class CQMLink : public CQMObj {
+ public:
+  explicit CQMLink(CEngineApp* app) : CQMObj(app), m_button(app) {}
+
+  HWND m_hWnd = nullptr;  // set by Run
+  CString m_strText;
+  CString m_strText2;   // kept for display
+  CString m_strTarget;  // what the link does
+  CQMButton m_button;
+  CRect m_rcButton;  // the hot area
+  int m_bActive = 0;
+};
+
+class CQMSelect : public CQMObj {
+ public:
+  explicit CQMSelect(CEngineApp* app) : CQMObj(app) {}
+
+  HWND m_hWnd = nullptr;
+  CString m_strAnswer;
+  SHORT m_bMultiple = 0;  // "dlgmselect.txt" when set, else "dlgsselect.txt"
+  SHORT m_nTries = 2;
+  CString m_strWrongAction;
+  CString m_strRightAction;
+  SHORT m_bAnswered = 0;
+};
+
+class CQMErase : public CQMObj {
+ public:
+  explicit CQMErase(CEngineApp* app) : CQMObj(app) {}
+
+  CString m_strPicture;
+};
+
+class CQMIFELSE : public CQMObj {
+ public:
+  explicit CQMIFELSE(CEngineApp* app) : CQMObj(app) {}
+
+  int m_nDelay = 0;
+  HWND m_hWnd = nullptr;
+  int m_bUseExpression = 0;
+  int m_bUnconditional = 0;
+  int m_bSelAnyKey = 1;
+  int m_bSelEnter = 0;
+  int m_bSelEsc = 0;
+  int m_bSelSpace = 0;
+  BYTE m_bAnyKey = 0;
+  BYTE m_bEnter = 0;
+  BYTE m_bEsc = 0;
+  BYTE m_bSpace = 0;
+  int m_bSelAnyMouse = 0;
+  int m_bSelLeftUp = 1;
+  int m_bSelMouse2 = 0;
+  int m_bSelMoved = 0;
+  int m_bSelRightDown = 0;
+  int m_bSelMouse5 = 0;
+  BYTE m_bAnyMouse = 0;
+  BYTE m_bLeftUp = 0;
+  BYTE m_bMouse2 = 0;
+  BYTE m_bMoved = 0;
+  BYTE m_bRightDown = 0;
+  BYTE m_bMouse5 = 0;
+  int m_bCombineAll = 0;
+  CString m_strCondition;
+  CString m_strThen;
+  CString m_strElse;
+  CSite* m_pSite = nullptr;  // set by the page walk
+};
+
+class CQMPopwnd : public CQMObj {
+ public:
+  explicit CQMPopwnd(CEngineApp* app) : CQMObj(app) {}
+
+  CString m_strDocument;
+  std::array<SHORT, 7> m_settings{0, 0, 5, 6, 6, 0, 0};  // fields 17, 18, 14, 15, 16, 19, 20
+  SHORT m_nShort1 = 0;  // field 8
+  SHORT m_nShort2 = 0;  // field 9
+  CRect m_rcInner;
+  int m_nFrameStyle = 0;
+};
+
+class CQMvar : public CQMObj {
+ public:
+  explicit CQMvar(CEngineApp* app) : CQMObj(app) {}
+
+  CString m_strVarName;
+  CString m_strValue;
+  int m_nKind = 0;  // 0 text, 1 number
+  int m_nScope = 0;
+};

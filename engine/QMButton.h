@@ -1,0 +1,33 @@
+#pragma once
+// The picture button of a courseware page: a menu-page button that also
+// carries a step number and a label, so that GOTO: can find it.
+
+#include "engine/EngineApp.h"
+#include "engine/MenuItemStandIn.h"
+#include "engine/QMObj.h"
+
+class CQMButton : public CPageObject, public menu_item_stand_in::CMenuItem {
+ public:
+  explicit CQMButton(CEngineApp* app) : m_pApp(app) {}
+
+  int m_nStep = 0;
+  CString m_strLabel;
+  CRect m_rcButton;
+  SHORT m_nLayout = 0;  // 0 nothing drawn, 2 three states, 3 four, 4 animation, other two
+  SHORT m_nState = 0;
+  BYTE m_nResetState = 0;
+  BYTE m_nCurrentFrame = 0;  // 1-based, layout 4
+  BYTE m_nFrames = 0;
+  CString m_strName;
+  CString m_strPicture;
+  int m_nPicX = 0;
+  int m_nPicY = 0;
+  CString m_strAction;
+  CString m_strScript;
+  CString m_strClickSound;
+  CString m_strHoverSound;
+  BOOL m_bDrawn = 0;
+  BOOL m_bShown = 0;
+
+  CEngineApp* m_pApp = nullptr;  // not owned
+};

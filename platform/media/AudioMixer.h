@@ -1,0 +1,96 @@
+#pragma once
+// One audio output for every sound of the program, mixed by our own mixer:
+// the sound buffers, the system wave player, the media player, video sound
+// and MIDI all add into the same stream of 44100 Hz stereo float frames.
+//
+// The output is SDL's default device. Where there is none (CI, headless), or
+// when told so, a null output consumes the frames in real time so that every
+// sound still ends and end notices still arrive. Tests use the manual output,
+// whose clock moves only when the test advances it.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+constexpr int kMixRate = 44100;
+constexpr int kMixChannels = 2;
+
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  // Adds `frames` interleaved stereo frames into `out`. Returns false when the
+  // source has finished; the mixer then drops it.
+  virtual bool Mix(float* out, int frames) = 0;
+};
+
+enum class AudioOutputKind { Automatic, Sdl, Null, Manual };
+
+class AudioMixer {
+ public:
+  static AudioMixer& Instance();
+
+  // Starts the output (stopping the running one first). Automatic takes SDL
+  // unless QM_AUDIO=null is set or SDL cannot open a device, and the null
+  // output then. Sources stay attached across a restart.
+  void Start(AudioOutputKind kind = AudioOutputKind::Automatic);
+  void Stop();
+  AudioOutputKind Output();
+
+  void Add(std::shared_ptr<AudioSource> source);
+  void Remove(const AudioSource* source);
+  bool Contains(const AudioSource* source);
+
+  // The mixer clock: frames mixed since the process started.
+  std::uint64_t Frames() const { return m_frames.load(); }
+  static std::uint64_t MsToFrames(std::uint64_t ms) { return ms * kMixRate / 1000; }
+
+  // Manual output: mixes that many frames now, on the caller's thread.
+  void Advance(std::uint64_t frames);
+  void AdvanceMs(std::uint64_t ms) { Advance(MsToFrames(ms)); }
+
+  // Waits until the clock has moved past `frames`, the timeout passes, or
+  // WakeClockWaiters is called.
+  void WaitForClock(std::uint64_t frames, int timeoutMs);
+  void WakeClockWaiters();
+
+  // Sees every mixed block as it goes to the output (measurements, tests).
+  void SetOutputObserver(std::function<void(const float* frames, int count)> observer);
+
+  // Called by the outputs with a zeroed buffer.
+  void Render(float* out, int frames);
+
+ private:
+  AudioMixer() = default;
+  ~AudioMixer();
+  void EnsureStarted();
+  bool OpenSdl();
+  void CloseSdl();
+  void NullLoop();
+
+  std::mutex m_controlLock;  // Start, Stop
+  AudioOutputKind m_kind = AudioOutputKind::Automatic;
+  bool m_started = false;
+  std::uint32_t m_sdlDevice = 0;
+  std::thread m_nullThread;
+  std::atomic<bool> m_nullRunning{false};
+
+  std::mutex m_sourceLock;
+  std::vector<std::shared_ptr<AudioSource>> m_sources;
+
+  std::mutex m_renderLock;
+  std::vector<std::shared_ptr<AudioSource>> m_snapshot;
+  std::function<void(const float*, int)> m_observer;
+  std::atomic<std::uint64_t> m_frames{0};
+
+  std::mutex m_clockLock;
+  std::condition_variable m_clockChanged;
+  std::uint64_t m_wakeups = 0;
+};
+
+// Linear gain from hundredths of a decibel (0 is full, -10000 silence).
+float GainFromHundredthsDb(long value);

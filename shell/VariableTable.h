@@ -1,0 +1,46 @@
+#pragma once
+// The courseware's page variables: name/value pairs in declaration order,
+// values always held as text. Used from the user-interface thread and from
+// the script threads, so every operation holds the table's lock; messages
+// are shown after the lock is released.
+
+#include <mutex>
+#include <vector>
+
+#include "engine/ScriptValue.h"
+#include "platform/base/CString.h"
+
+class CQMvar;
+
+struct VariableNode {
+  CString m_strName;
+  CString m_strValue;
+  int m_nKind = 0;   // 0 text, 1 number
+  int m_nScope = 0;  // 0: belongs to the current page
+};
+
+class CVariableTable {
+ public:
+  CVariableTable() = default;
+  CVariableTable(const CVariableTable&) = delete;
+  CVariableTable& operator=(const CVariableTable&) = delete;
+
+  bool DefineVariable(const CQMvar& var);
+  bool DefineVariable(const CString& name, const CString& value, int kind, int scope);
+  bool DeleteVariable(const CString& name);
+  bool ClearVariables();
+  bool DeleteVariablesOf(int scope);
+  bool GetVariable(const CString& name, CString& value, int& kind) const;
+  bool SetVariable(const CString& name, const CString& text);
+  bool SetVariableNumber(const CString& name, const ScriptValue& value);
+
+  // A copy of the table in declaration order.
+  std::vector<VariableNode> Snapshot() const;
+
+  // The text a number assignment stores, by the variable's kind and the value's kind.
+  static CString FormatAssignment(int variableKind, const ScriptValue& value);
+
+ private:
+  mutable std::mutex m_lock;
+  std::vector<VariableNode> m_pVariables;
+};

@@ -1,0 +1,114 @@
+"""Pictures that are not menu pages or buttons: the media defaults, the
+progress strips, the lessons' pop-up badges, the courseware's pictures, the
+page button and the animated GIF."""
+
+import math
+
+from PIL import Image, ImageDraw
+
+import skin
+from icons import draw_icon
+from skin import INK, PAPER, TONES, KEY, mix
+
+
+def default_picture():
+    """Shown where a page names no picture: a framed landscape sign."""
+    img = Image.new("RGB", (96, 72), (236, 242, 241))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 0, 95, 71], outline=(190, 204, 202), width=2)
+    d.polygon([(10, 60), (36, 30), (52, 48), (64, 38), (86, 60)], fill=(168, 196, 190))
+    d.ellipse([62, 12, 76, 26], fill=TONES["sun"][0])
+    return img
+
+
+def default_back():
+    return skin.gradient((800, 600), (250, 242, 226), (253, 250, 243))
+
+
+def progress(colour):
+    img = Image.new("RGB", (480, 12), colour)
+    d = ImageDraw.Draw(img)
+    d.line([0, 2, 480, 2], fill=mix(colour, PAPER, 0.35), width=2)
+    d.line([0, 10, 480, 10], fill=mix(colour, INK, 0.2), width=2)
+    return img
+
+
+def badge(text, tone):
+    img = Image.new("RGB", (92, 64), PAPER)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([0, 0, 91, 63], 12, fill=TONES[tone][0])
+    draw_icon(d, "quiz", 24, 32, 26, PAPER)
+    skin.draw_text(d, (62, 32), text[:1], 18, PAPER, bold=True, anchor="mm")
+    skin.draw_text(d, (62, 52), text[1:], 12, PAPER, anchor="mm")
+    return img
+
+
+def apple():
+    s = 260
+    img = Image.new("RGB", (s, s), PAPER)
+    d = ImageDraw.Draw(img)
+    d.ellipse([40, 70, 140, 220], fill=(214, 72, 64))
+    d.ellipse([110, 70, 214, 220], fill=(214, 72, 64))
+    d.ellipse([70, 95, 110, 130], fill=(236, 130, 120))
+    d.line([126, 78, 134, 34], fill=(110, 80, 50), width=7)
+    d.ellipse([136, 30, 190, 60], fill=(96, 170, 90))
+    skin.draw_text(d, (s / 2, 244), "apple", 20, INK, anchor="mm")
+    return img
+
+
+def garden():
+    w, h = 320, 240
+    img = skin.gradient((w, h), (190, 222, 245), (240, 248, 252))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 170, w, h], fill=(150, 200, 120))
+    d.rectangle([236, 110, 248, 175], fill=(120, 86, 60))
+    d.ellipse([200, 50, 284, 130], fill=(90, 160, 90))
+    for i, x in enumerate(range(30, 200, 34)):
+        c = [TONES["coral"][0], TONES["sun"][0], TONES["plum"][0]][i % 3]
+        d.line([x, 200, x, 172], fill=(80, 140, 70), width=3)
+        for a in range(5):
+            ang = a * 2 * math.pi / 5
+            d.ellipse([x + 9 * math.cos(ang) - 6, 165 + 9 * math.sin(ang) - 6, x + 9 * math.cos(ang) + 6, 165 + 9 * math.sin(ang) + 6], fill=c)
+        d.ellipse([x - 4, 161, x + 4, 169], fill=(250, 220, 90))
+    d.ellipse([30, 20, 70, 60], fill=(255, 214, 102))
+    return img
+
+
+def page_button():
+    """The courseware's page button: three frames (normal, over, pressed)."""
+    from buttons import render_frame
+    strip = Image.new("RGB", (120, 120), KEY)
+    for i, look in enumerate(["normal", "hover", "pressed"]):
+        strip.paste(render_frame(120, 40, look, "下一页", {"tone": "sun", "icon": "right"}, 2), (0, i * 40))
+    return strip
+
+
+def sun_gif(path):
+    frames = []
+    for i in range(12):
+        img = skin.gradient((200, 200), (200, 228, 248), (250, 244, 226))
+        d = ImageDraw.Draw(img)
+        y = 130 - 60 * math.sin(i / 11 * math.pi / 2)
+        for k in range(12):
+            a = k * math.pi / 6 + i * 0.12
+            d.line([100 + 38 * math.cos(a), y + 38 * math.sin(a), 100 + 54 * math.cos(a), y + 54 * math.sin(a)],
+                   fill=TONES["sun"][0], width=4)
+        d.ellipse([70, y - 30, 130, y + 30], fill=(255, 200, 80))
+        d.rectangle([0, 160, 200, 200], fill=(160, 206, 140))
+        skin.draw_text(d, (100, 182), "sun", 18, INK, anchor="mm")
+        frames.append(img.convert("P", palette=Image.ADAPTIVE, colors=64))
+    frames[0].save(path, save_all=True, append_images=frames[1:], duration=120, loop=0)
+
+
+BMPS = {
+    "bmp/default.bmp": default_picture,
+    "bmp/defaultbackbmp.bmp": default_back,
+    "bmp/apple.bmp": apple,
+    "zaz/bmp/选择/progress.bmp": lambda: progress(TONES["teal"][0]),
+    "zaz/bmp/选择/e-progress.bmp": lambda: progress(TONES["coral"][0]),
+    "zaz/bmp/单词填空/弹出选词义.bmp": lambda: badge("选词义", "sky"),
+    "zaz/bmp/单词填空/弹出选单词.bmp": lambda: badge("选单词", "plum"),
+    "skin/pg_next.bmp": page_button,
+}
+JPEGS = {"bmp/garden.jpg": garden}
+GIFS = {"gif/hello.gif": sun_gif}

@@ -1,0 +1,123 @@
+"""Bitmap resources of the program, as files of the resources folder: the
+skinned dialogs' bitmap buttons (caption + "U" up, "D" pressed, "F" focused),
+the fill patterns 145 and 146, the slider 147 (thumb) and 148 (track), and
+the player's tool bar 137."""
+
+from PIL import Image, ImageDraw
+
+import skin
+from buttons import render_frame
+from icons import draw_icon
+from skin import INK, PAPER, TONES, mix
+
+# caption: (width, height, label, tone, icon)
+BUTTONS = {
+    "ZAZ_NEWC": (224, 50, "新建用户", "teal", "spark"),
+    "ZAZ_DEL": (224, 51, "删除用户", "light", "cross"),
+    "ZAZ_CHG": (224, 63, "修改用户", "light", "pencil"),
+    "ZAZ_HELP": (224, 49, "帮助", "light", "help"),
+    "ZAZ_ENTER": (84, 68, "进入", "teal", None),
+    "ZAZ_EXITSEL": (84, 68, "退出", "coral", None),
+    "NU_OK": (67, 49, "确定", "teal", None),
+    "NU_CANCEL": (68, 49, "取消", "light", None),
+    "SBQD": (140, 56, "确定", "teal", "check"),
+    "SBQX": (116, 56, "取消", "light", None),
+    "ZNFXSTODAY": (263, 40, "复习今天的单词", "teal", "clock"),
+    "ZNFXSEBHS": (263, 39, "按遗忘规律复习", "sky", "clock"),
+    "ZNFXSTOTAL": (263, 40, "复习全部单词", "plum", "books"),
+    "ZNFXSSET": (238, 44, "设定复习间隔", "light", "gear"),
+    "ZNFXOK": (79, 44, "确定", "teal", None),
+    "ZNFXCANCEL": (76, 44, "取消", "light", None),
+    "SEOK": (80, 41, "确定", "teal", None),
+    "SECANCEL": (83, 41, "取消", "light", None),
+    "SEHJFG": (232, 41, "恢复默认间隔", "light", None),
+    "CEBHS": (102, 39, "开始复习", "teal", None),
+    "NB_LT": (313, 46, "上一个单词", "sun", "up"),
+    "NB_NT": (313, 46, "下一个单词", "sun", "down"),
+    "NB_CLR": (313, 51, "清空生词本", "light", "cross"),
+    "NB_DEL": (313, 48, "删除这个单词", "light", "cross"),
+    "NB_CHG": (313, 51, "保存笔记", "teal", "pencil"),
+    "NB_NB1": (73, 50, "", "sun", "notebook"),
+    "NB_EXIT": (111, 67, "退出", "coral", "exit"),
+    "NB_2MP3": (129, 53, "导出MP3", "sky", "music"),
+}
+# Pressed images narrower than the up image.
+PRESSED_WIDTH = {"NB_CHG": 298, "NB_DEL": 298}
+
+
+def button_images(caption):
+    w, h, label, tone, icon = BUTTONS[caption]
+    design = {"tone": tone, "icon": icon, "style": "pill", "size": 17 if h >= 45 else 16}
+    # Bitmap buttons draw their whole rectangle: no key colour, a plain edge.
+    ground = (247, 250, 249)
+
+    def flat(look, width):
+        img = render_frame(width, h, look, label, design, 2)
+        px = img.load()
+        for y in range(h):
+            for x in range(width):
+                if px[x, y] == skin.KEY:
+                    px[x, y] = ground
+        return img
+
+    up = flat("normal", w)
+    down = flat("pressed", PRESSED_WIDTH.get(caption, w))
+    focus = flat("hover", w)
+    d = ImageDraw.Draw(focus)
+    d.rounded_rectangle([2, 2, w - 3, h - 3], min(12, h // 2), outline=mix(TONES["sun"][0], INK, 0.1), width=2)
+    return {"U": up, "D": down, "F": focus}
+
+
+def pattern(kind):
+    """8 x 8 fill patterns: 145 diagonal lines, 146 a small checker."""
+    img = Image.new("RGB", (8, 8), PAPER)
+    for y in range(8):
+        for x in range(8):
+            on = (x + y) % 4 == 0 if kind == 145 else (x // 2 + y // 2) % 2 == 0
+            if on:
+                img.putpixel((x, y), INK)
+    return img
+
+
+def slider_track():
+    img = Image.new("RGB", (244, 32), (247, 250, 249))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([6, 13, 237, 19], 3, fill=(206, 218, 216))
+    for x in range(10, 236, 22):
+        d.line([x, 24, x, 27], fill=(176, 190, 188))
+    return img
+
+
+def slider_thumb():
+    img = Image.new("RGB", (14, 32), (247, 250, 249))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([1, 4, 12, 27], 5, fill=TONES["teal"][0])
+    d.line([6, 10, 6, 21], fill=PAPER, width=2)
+    return img
+
+
+def toolbar():
+    """Five 16 x 15 buttons for the player's commands: play, pause, stop,
+    back to the start, and full size."""
+    img = Image.new("RGB", (80, 15), (192, 192, 192))
+    d = ImageDraw.Draw(img)
+    for i, icon in enumerate(["play", "pause", "stop", "left", "spark"]):
+        cx = i * 16 + 8
+        draw_icon(d, icon, cx, 7.5, 12 if icon != "play" else 15, INK)
+    return img
+
+
+def build(out, save):
+    folder = out / "res"
+    folder.mkdir(parents=True, exist_ok=True)
+    made = []
+    for caption in BUTTONS:
+        for suffix, img in button_images(caption).items():
+            rel = "res/%s%s.bmp" % (caption, suffix)
+            save(img, out / rel)
+            made.append(rel)
+    for name, img in (("bitmap145", pattern(145)), ("bitmap146", pattern(146)), ("bitmap147", slider_thumb()),
+                      ("bitmap148", slider_track()), ("toolbar137", toolbar())):
+        save(img, folder / (name + ".bmp"))
+        made.append("res/%s.bmp" % name)
+    return made
