@@ -394,6 +394,14 @@ DWORD GetWindowStyle(HWND hwnd) {
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
   WindowRef r = FindWindowRecord(hwnd);
   if (!r) return FALSE;
+  // The window hears of its new text (controls redraw and notify).
+  if (r->wnd && IsUiThread()) return DeliverMessage(r, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+  return StoreWindowText(hwnd, text);
+}
+
+BOOL StoreWindowText(HWND hwnd, LPCSTR text) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
   r->text = text ? text : "";
   r->frameDirty = true;

@@ -134,6 +134,8 @@ bool ActivateWindowFromInput(HWND hwnd);
 void ApplyWindowRectFromDisplay(HWND hwnd, const CRect& screenRect);
 BOOL ModifyWindowStyle(HWND hwnd, DWORD remove, DWORD add, bool extended);
 void BringWindowToTopImpl(HWND hwnd);
+// Sets the text a window keeps (the default handling of WM_SETTEXT).
+BOOL StoreWindowText(HWND hwnd, LPCSTR text);
 void RunOnUiThread(const std::function<void()>& work);
 
 // Events of native windows, reported by the backend.

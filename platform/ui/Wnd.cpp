@@ -503,6 +503,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       ::DestroyWindow(m_hWnd);
       return 0;
+    case WM_SETTEXT:
+      return StoreWindowText(m_hWnd, reinterpret_cast<LPCSTR>(lParam));
     case WM_PAINT: {
       CPaintDC dc(this);
       return 0;
