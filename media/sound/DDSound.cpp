@@ -93,8 +93,8 @@ int CDDSound::Play(const CString& givenPath, int mode) {
 
   if (!MediaFileExists(static_cast<const char*>(path))) {
     // A page that waits for this voice's end must not wait for ever.
-    if (extension == ".wav" && mode == kSoundModeNotify && !(m_nVoiceMode.load() == kSoundModeNotify && IsVoicePlaying()))
-      OweStepDone();
+    const bool refused = m_nVoiceMode.load() == kSoundModeNotify && IsVoicePlaying();
+    if (extension == ".wav" && mode == kSoundModeNotify && !refused) OweStepDone();
     return -1;
   }
 
