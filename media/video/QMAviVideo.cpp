@@ -48,7 +48,7 @@ BOOL CQMAviVideo::Open(const CString& path, HWND host, int rows, int) {
 BOOL CQMAviVideo::CreateVideoWindow(HWND host, int rows) {
   DestroyVideoWindow();
   LPCTSTR className = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC,
-                                          LoadCursor(nullptr, IDC_ARROW), HOLLOW_BACKGROUND);
+                                          LoadCursor(nullptr, IDC_ARROW), nullptr);
   RECT frame{};
   ::GetWindowRect(host, &frame);
   const int width = frame.right - frame.left;

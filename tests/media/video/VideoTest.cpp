@@ -121,9 +121,18 @@ TEST_F(VideoTest, PauseSeekAndTheToolBarCommands) {
   // A click on the window pauses it too, with a snapshot to paint.
   player->SendMessage(WM_COMMAND, ID_VIDEO_PLAY, 0);
   Advance(100);
+  ASSERT_TRUE(PumpUntil([&] { return ShownLevel() > 0; }));
   player->SendMessage(WM_LBUTTONDOWN, 0, 0);
   EXPECT_TRUE(video.IsPaused());
-  EXPECT_TRUE(player->HasSnapshot());
+  ASSERT_TRUE(player->HasSnapshot());
+  // Painted while paused, the window shows its snapshot.
+  player->Invalidate(FALSE);
+  player->UpdateWindow();
+  WindowDrawTarget own;
+  ASSERT_TRUE(GetWindowDrawTarget(player->m_hWnd, false, &own));
+  std::lock_guard<std::recursive_mutex> hold(SurfaceLock());
+  EXPECT_NE(player->Snapshot().Pixel(80, 50), 0u);
+  EXPECT_EQ(own.surface->Pixel(own.clip.left + 80, own.clip.top + 50), player->Snapshot().Pixel(80, 50));
 }
 
 TEST_F(VideoTest, AtTheEndTheSnapshotIsTakenAndPlayStartsAgainFromTheBeginning) {
