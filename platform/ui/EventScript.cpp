@@ -3,7 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
-#include <thread>  // the clocks
+#include <chrono>
 
 #include "platform/gdi/PngWriter.h"
 #include "platform/ui/EventLog.h"

@@ -297,6 +297,11 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() { return IsWindow(Ui().focus) ? Ui().focus : nullptr; }
 
+void ResetInputState() {
+  InputState& in = In();
+  in = InputState();
+}
+
 void ForgetInputWindow(HWND hwnd) {
   UiState& ui = Ui();
   InputState& in = In();

@@ -33,6 +33,7 @@ struct BoxButton {
 
 struct BoxScript {
   bool autoDefault = false;
+  UINT defaultDelay = 2000;
   std::vector<int> queuedAnswers;
 };
 BoxScript& Script() {
@@ -110,7 +111,7 @@ class CMessageBoxWnd : public CWnd {
       PostMessage(kAnswerMessage, static_cast<WPARAM>(Script().queuedAnswers.front()));
       Script().queuedAnswers.erase(Script().queuedAnswers.begin());
     } else if (Script().autoDefault) {
-      SetTimer(kDefaultTimer, 2000, nullptr);
+      SetTimer(kDefaultTimer, Script().defaultDelay, nullptr);
     }
     int result = RunModalLoop();
     if (result == -1) result = CancelAnswer() ? CancelAnswer() : DefaultAnswer();  // ended by a quit
@@ -272,5 +273,9 @@ bool AnswerOpenMessageBox(int answer) {
   return true;
 }
 
-void SetMessageBoxScriptMode(bool autoDefault) { Script().autoDefault = autoDefault; }
+void SetMessageBoxScriptMode(bool autoDefault, UINT delayMs) {
+  Script().autoDefault = autoDefault;
+  Script().defaultDelay = delayMs;
+}
 void QueueMessageBoxAnswer(int answer) { Script().queuedAnswers.push_back(answer); }
+void ClearMessageBoxAnswers() { Script().queuedAnswers.clear(); }

@@ -570,6 +570,9 @@ void UiShutdown() {
   Q().sentDone.notify_all();
   ui.topLevels.clear();
   ui.focus = ui.capture = ui.active = nullptr;
+  ResetInputState();
+  SetMessageBoxScriptMode(false);
+  ClearMessageBoxAnswers();
   ui.backend.reset();
   ui.uiThread = std::thread::id();
 }

@@ -240,6 +240,9 @@ class SdlBackend final : public UiBackend {
             n->rect = CRect(CPoint(ev.window.data1, ev.window.data2), n->rect.Size());
             NativeWindowMoved(id, n->rect.TopLeft());
             break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            NativeWindowActivated(id);
+            break;
           case SDL_WINDOWEVENT_EXPOSED:
             SDL_UpdateWindowSurface(n->window);
             break;

@@ -665,3 +665,7 @@ void NativeWindowMoved(int native, CPoint shownTopLeft) {
   CPoint topLeft(r->rect.left + shownTopLeft.x - shown.left, r->rect.top + shownTopLeft.y - shown.top);
   ApplyWindowRectFromDisplay(r->handle, CRect(topLeft, r->rect.Size()));
 }
+
+void NativeWindowActivated(int native) {
+  if (WindowRef r = RecordOfNative(native); r && r->enabled && Ui().active != r->handle) ActivateWindowFromInput(r->handle);
+}

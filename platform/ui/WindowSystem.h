@@ -8,7 +8,7 @@
 // a window destroyed from inside one of its own handlers stays readable until
 // that handler returns.
 
-#include <thread>  // the clocks; <chrono> itself has a literal GBK cannot hold
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -120,6 +120,7 @@ void KillTimersOf(HWND hwnd);
 
 // Input bookkeeping when a window goes away.
 void ForgetInputWindow(HWND hwnd);
+void ResetInputState();
 void CheckHoverDue(std::chrono::steady_clock::time_point now, int* waitMs);
 
 struct WndAccess {
@@ -143,3 +144,4 @@ bool EraseWithClassBrush(HWND hwnd, CDC* dc, const CRect& clientRect);
 
 // Box and script hooks.
 void LogWindowShown(const WindowRecord& r);
+void NativeWindowActivated(int native);

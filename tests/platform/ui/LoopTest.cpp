@@ -268,12 +268,14 @@ TEST_F(LoopTest, PeriodicTaskNeverReentersWhileItsModalWindowIsUp) {
 TEST_F(LoopTest, TimersAreCoalescedAndReplacedBySetTimer) {
   RecordingWnd wnd;
   ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 10, 10)));
-  wnd.SetTimer(1, 10, nullptr);
-  wnd.SetTimer(1, 10, nullptr);  // the same timer again: replaced
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  PumpPendingMessages();
-  // Overdue several periods, yet one message per timer.
-  EXPECT_EQ(wnd.Of(WM_TIMER).size(), 1u);
+  wnd.SetTimer(1, 100, nullptr);
+  wnd.SetTimer(1, 100, nullptr);  // the same timer again: replaced
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  // Overdue several periods, yet one message, and the next a period away.
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, wnd, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 1u);
+  EXPECT_FALSE(PeekMessage(&msg, wnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
   EXPECT_TRUE(wnd.KillTimer(1));
   EXPECT_FALSE(wnd.KillTimer(1));
 }
