@@ -335,18 +335,20 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
-  if (!msg || !msg->hwnd) return 0;
+  if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
-    if (!IsWindow(msg->hwnd)) return 0;
+    if (msg->hwnd && !IsWindow(msg->hwnd)) return 0;
     reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, UiTickCount());
     PresentAll();
     return 0;
   }
+  if (!msg->hwnd) return 0;
   WindowRef r = FindWindowRecord(msg->hwnd);
   if (!r) return 0;  // destroyed before dispatch: dropped
+  const unsigned paintsBefore = r->paintsBegun;
   if (!r->enabled && msg->message >= WM_MOUSEMOVE && msg->message <= WM_RBUTTONDBLCLK) return 0;
   LRESULT result = DeliverMessage(r, msg->message, msg->wParam, msg->lParam);
-  if (msg->message == WM_PAINT && !r->destroyed) {
+  if (msg->message == WM_PAINT && !r->destroyed && r->paintsBegun == paintsBefore) {
     // A paint handler that never began painting would be asked again forever.
     std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
     r->invalid.SetRectEmpty();

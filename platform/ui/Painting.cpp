@@ -227,6 +227,7 @@ bool WindowBeginPaint(HWND hwnd, CRect* paintRect, CDC* eraseDc, BOOL* erased) {
   {
     std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
     r->paintRect = r->invalid;
+    ++r->paintsBegun;
     erase = r->eraseNeeded;
     r->invalid.SetRectEmpty();
     r->eraseNeeded = false;

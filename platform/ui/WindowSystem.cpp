@@ -205,6 +205,10 @@ void RaiseTopLevel(const WindowRef& r) {
   list.insert(pos, r);
   r->layoutDirty = true;
   if (r->native && r->visible) Backend()->RaiseNativeWindow(r->native);
+  // Windows owned by this one stay above it.
+  for (auto& owned : std::vector<WindowRef>(list)) {
+    if (owned->owner == r->handle && owned != r && !owned->destroyed) RaiseTopLevel(owned);
+  }
 }
 
 void ActivateTopLevel(const WindowRef& r, bool takeFocus) {
@@ -382,6 +386,14 @@ DWORD GetWindowStyle(HWND hwnd) {
 }
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r) return FALSE;
+  // The window hears of its new text (controls redraw and notify).
+  if (r->wnd && IsUiThread()) return DeliverMessage(r, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+  return StoreWindowText(hwnd, text);
+}
+
+BOOL StoreWindowText(HWND hwnd, LPCSTR text) {
   WindowRef r = FindWindowRecord(hwnd);
   if (!r) return FALSE;
   std::lock_guard<std::recursive_mutex> lock(SurfaceLock());

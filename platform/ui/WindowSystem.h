@@ -60,6 +60,7 @@ struct WindowRecord {
   bool frameDirty = true;   // the non-client parts need drawing
   bool layoutDirty = true;  // the composed image must be rebuilt
   CRect paintRect;          // the rectangle of the running BeginPaint
+  unsigned paintsBegun = 0;
 
   ScrollBarState hscroll;
   ScrollBarState vscroll;
@@ -132,6 +133,8 @@ bool ActivateWindowFromInput(HWND hwnd);
 void ApplyWindowRectFromDisplay(HWND hwnd, const CRect& screenRect);
 BOOL ModifyWindowStyle(HWND hwnd, DWORD remove, DWORD add, bool extended);
 void BringWindowToTopImpl(HWND hwnd);
+// Sets the text a window keeps (the default handling of WM_SETTEXT).
+BOOL StoreWindowText(HWND hwnd, LPCSTR text);
 void RunOnUiThread(const std::function<void()>& work);
 
 // Events of native windows, reported by the backend.

@@ -286,6 +286,71 @@ void CWnd::ShowScrollBar(UINT bar, BOOL show) {
   }
 }
 
+void CWnd::ScrollWindow(int dx, int dy, LPCRECT rect, LPCRECT clip) {
+  WindowRef r = FindWindowRecord(m_hWnd);
+  if (!r || (dx == 0 && dy == 0)) return;
+  {
+    std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+    CRect client = ClientRectInWindow(*r);
+    CRect area(0, 0, client.Width(), client.Height());
+    if (rect) area.IntersectRect(area, *rect);
+    CRect bounds = area;
+    if (clip) bounds.IntersectRect(bounds, *clip);
+    // Destination pixels come from the source shifted back, inside both.
+    CRect dest = area;
+    dest.OffsetRect(dx, dy);
+    dest.IntersectRect(dest, bounds);
+    Surface& s = r->surface;
+    const int w = dest.Width();
+    if (w > 0) {
+      std::vector<std::uint32_t> row(static_cast<size_t>(w));
+      auto copyRow = [&](int y) {
+        const std::uint32_t* from = s.Row(client.top + y - dy) + client.left + dest.left - dx;
+        std::copy(from, from + w, row.begin());
+        std::copy(row.begin(), row.end(), s.Row(client.top + y) + client.left + dest.left);
+      };
+      if (dy > 0) {
+        for (int y = dest.bottom - 1; y >= dest.top; --y) copyRow(y);
+      } else {
+        for (int y = dest.top; y < dest.bottom; ++y) copyRow(y);
+      }
+      s.MarkDirty();
+    }
+    // What the move uncovered is painted again.
+    CRect uncovered[2] = {
+        dx > 0 ? CRect(bounds.left, bounds.top, std::min(bounds.right, bounds.left + dx), bounds.bottom)
+               : CRect(std::max(bounds.left, bounds.right + dx), bounds.top, bounds.right, bounds.bottom),
+        dy > 0 ? CRect(bounds.left, bounds.top, bounds.right, std::min(bounds.bottom, bounds.top + dy))
+               : CRect(bounds.left, std::max(bounds.top, bounds.bottom + dy), bounds.right, bounds.bottom)};
+    for (const CRect& u : uncovered) {
+      if (!u.IsRectEmpty()) InvalidateWindowArea(*r, &u, true);
+    }
+    if (!rect) {
+      for (auto& c : r->children) c->rect.OffsetRect(dx, dy);
+      MarkLayoutDirty(*r);
+    }
+  }
+}
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
+  WindowRef r = FindWindowRecord(m_hWnd);
+  if (!r || !placement) return FALSE;
+  placement->flags = 0;
+  placement->showCmd = r->minimized ? SW_SHOWMINIMIZED : r->visible ? SW_SHOWNORMAL : SW_HIDE;
+  placement->ptMinPosition = POINT{-1, -1};
+  placement->ptMaxPosition = POINT{-1, -1};
+  placement->rcNormalPosition = r->rect;
+  return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
+  if (!placement || !IsWindow(m_hWnd)) return FALSE;
+  const RECT& n = placement->rcNormalPosition;
+  ::MoveWindow(m_hWnd, n.left, n.top, n.right - n.left, n.bottom - n.top, TRUE);
+  ::ShowWindow(m_hWnd, static_cast<int>(placement->showCmd));
+  return TRUE;
+}
+
 // ---- messages --------------------------------------------------------------
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -436,6 +501,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       ::DestroyWindow(m_hWnd);
       return 0;
+    case WM_SETTEXT:
+      return StoreWindowText(m_hWnd, reinterpret_cast<LPCSTR>(lParam));
     case WM_PAINT: {
       CPaintDC dc(this);
       return 0;

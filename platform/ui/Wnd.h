@@ -169,6 +169,12 @@ class CWnd {
   void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
   void GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const;
   void ShowScrollBar(UINT bar, BOOL show = TRUE);
+  // Moves the client area's pixels (and, without a rectangle, the child
+  // windows) by dx, dy; the uncovered part is invalidated.
+  void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
+
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
   // Messages and timers.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -265,6 +265,19 @@ TEST_F(LoopTest, PeriodicTaskNeverReentersWhileItsModalWindowIsUp) {
   EXPECT_GT(otherPassesDuringModal, 0);
 }
 
+int g_threadTimerCalls = 0;
+void OnThreadTimer(HWND hwnd, UINT message, UINT_PTR, DWORD) {
+  if (!hwnd && message == WM_TIMER) ++g_threadTimerCalls;
+}
+
+TEST_F(LoopTest, TimerWithoutWindowCallsItsProcedure) {
+  g_threadTimerCalls = 0;
+  UINT_PTR id = ::SetTimer(nullptr, 0, 10, &OnThreadTimer);
+  ASSERT_NE(id, 0u);
+  EXPECT_TRUE(PumpUntil([] { return g_threadTimerCalls >= 2; }));
+  EXPECT_TRUE(::KillTimer(nullptr, id));
+}
+
 TEST_F(LoopTest, TimersAreCoalescedAndReplacedBySetTimer) {
   RecordingWnd wnd;
   ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 10, 10)));

@@ -175,6 +175,26 @@ TEST_F(PaintTest, FramesTakeTheirSpaceFromTheClientArea) {
   }
 }
 
+// Asks for one more paint from inside its first one, as animations do.
+class CAgainWnd : public CColourWnd {
+ public:
+  CAgainWnd() : CColourWnd(kRed) {}
+
+ protected:
+  void OnPaint() override {
+    CColourWnd::OnPaint();
+    if (paints == 1) Invalidate(FALSE);
+  }
+};
+
+TEST_F(PaintTest, InvalidatingInsidePaintPaintsAgain) {
+  CAgainWnd wnd;
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 20, 20)));
+  EXPECT_TRUE(PumpUntil([&] { return wnd.paints == 2; }));
+  PumpFor(10);
+  EXPECT_EQ(wnd.paints, 2);
+}
+
 TEST_F(PaintTest, RedrawingTheFrameKeepsTheClientArea) {
   CColourWnd wnd(kGreen);
   ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 80, 60), WS_POPUP | WS_VISIBLE | WS_CAPTION));
@@ -184,6 +204,28 @@ TEST_F(PaintTest, RedrawingTheFrameKeepsTheClientArea) {
   Surface image = ComposeWindowImage(wnd);
   EXPECT_EQ(image.Pixel(40, 40), kGreen);
   EXPECT_EQ(wnd.paints, 1);
+}
+
+TEST_F(PaintTest, ScrollWindowMovesPixelsAndChildrenAndRepaintsTheGap) {
+  CColourWnd wnd(kGreen);
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 60, 60)));
+  CWnd child;
+  ASSERT_TRUE(CreateChild(child, wnd, CRect(0, 40, 10, 50), 1));
+  PumpFor(10);
+  FillClient(wnd, CRect(0, 20, 60, 30), kRed);  // a band to scroll up
+  wnd.ChangeColour(kBlue);
+  int paints = wnd.paints;
+  wnd.ScrollWindow(0, -15);
+  CRect childRect;
+  child.GetWindowRect(&childRect);
+  EXPECT_EQ(childRect.top, 25);
+  wnd.UpdateWindow();
+  EXPECT_EQ(wnd.paints, paints + 1);
+  EXPECT_EQ(wnd.lastPaint, CRect(0, 45, 60, 60));
+  Surface image = ComposeWindowImage(wnd);
+  EXPECT_EQ(image.Pixel(30, 7), kRed);
+  EXPECT_EQ(image.Pixel(30, 16), kGreen);
+  EXPECT_EQ(image.Pixel(30, 50), kBlue);
 }
 
 TEST_F(PaintTest, MinimisedAndHiddenWindowsAreNotOnTheScreen) {
