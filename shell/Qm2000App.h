@@ -10,6 +10,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WinApp.h"
+#include "shell/RegistryKey.h"
 #include "shell/StartupCalls.h"
 
 class CVariableTable;
@@ -82,6 +83,7 @@ class CQm2000App : public CWinApp, public CEngineApp {
   short m_nCueSound = 5;
 
   CDDSound m_sound;
+  CRegistryKey m_registry;
 
   // The document's variable table, which "$$name" values read; set by the
   // document while it lives.

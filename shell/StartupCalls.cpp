@@ -1,7 +1,7 @@
 #include "shell/StartupCalls.h"
 
 #include "media/sound/DDSound.h"
-#include "platform/gdi/GdiApi.h"
+#include "platform/os/Fonts.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/Wnd.h"
 #include "shell/DocumentTemplate.h"

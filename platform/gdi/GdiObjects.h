@@ -147,7 +147,6 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 // own mapping) is accepted and ignored; other files become available by
 // their family names. The path is the program's (GBK, "\" separators).
 int AddFontResource(LPCSTR path);
-inline int AddFontResourceA(LPCSTR path) { return AddFontResource(path); }
 BOOL RemoveFontResource(LPCSTR path);
 
 // The twenty colours every palette starts with.
