@@ -37,7 +37,15 @@ bool CAviwindow::AtEnd() {
   return m_video.GetPosition() >= m_video.GetLength();
 }
 
-void CAviwindow::SetSliderPos(int position) { m_nSliderPos = std::clamp(position, 0, m_nSliderMax); }
+BOOL CAviwindow::CreateControlBar() {
+  CRect client;
+  GetClientRect(&client);
+  const int bottom = client.bottom;
+  if (!m_wndToolBar.CreateButtons(this, CRect(0, bottom - kVideoControlBarHeight, client.Width(), bottom - 32)))
+    return FALSE;
+  return m_wndSlider.Create(WS_CHILD | TBS_HORZ | TBS_AUTOTICKS, CRect(0, bottom - 32, client.Width(), bottom), this,
+                            kVideoSliderId);
+}
 
 void CAviwindow::OnPlay() {
   if (!m_video.IsOpen()) m_video.Open(m_strPath, m_hWnd, m_nControlBar, 0);
@@ -85,17 +93,19 @@ void CAviwindow::OnShowWindow(BOOL show, UINT status) {
   m_video.Play(m_hWnd, m_nLoop, FALSE);
   SetTimer(kEndTimer, 300, nullptr);
   GetClientRect(&m_rcClient);
-  if (m_nControlBar) {
+  if (m_nControlBar && m_wndSlider.m_hWnd) {
     const long length = m_video.GetLength();
-    m_nSliderMax = static_cast<int>(length);
+    m_wndSlider.SetRange(0, static_cast<int>(length));
     m_nTicFreq = TicFrequency(length, m_rcClient.Width());
+    m_wndSlider.SetTicFreq(m_nTicFreq);
+    m_wndSlider.ShowWindow(SW_SHOW);
     SetTimer(kSliderTimer, 10, nullptr);
   }
 }
 
 void CAviwindow::OnTimer(UINT_PTR id) {
   if (id == kSliderTimer) {
-    if (!m_bDragging) SetSliderPos(static_cast<int>(m_video.GetPosition()));
+    if (!m_bDragging && m_wndSlider.m_hWnd) m_wndSlider.SetPos(static_cast<int>(m_video.GetPosition()));
   } else if (id == kEndTimer) {
     if (!m_video.IsPaused() && AtEnd()) {
       TakeSnapshot();
@@ -159,6 +169,8 @@ void CAviwindow::OnDestroy() {
   KillTimer(kEndTimer);
   if (m_video.GetVideoWindow()) {
     m_video.DestroyVideoWindow();
+    if (m_wndSlider.m_hWnd) m_wndSlider.DestroyWindow();
+    if (m_wndToolBar.m_hWnd) m_wndToolBar.DestroyWindow();
     KillTimer(kSliderTimer);
   }
 }

@@ -5,12 +5,9 @@
 // is paused or has ended.
 
 #include "media/video/QMAviVideo.h"
+#include "media/video/Slid.h"
+#include "media/video/VideoToolBar.h"
 #include "platform/gdi/Surface.h"
-
-// Sent by the sliders to their parent: the position the user chose
-// (wParam), and the start (wParam 1) and end (0) of a drag.
-constexpr UINT UM_SLIDERPOS = 0x683;
-constexpr UINT UM_SLIDERDRAG = 0x685;
 
 // Tool bar commands.
 constexpr UINT ID_VIDEO_PLAY = 32771;
@@ -22,6 +19,7 @@ constexpr UINT ID_VIDEO_BACKWARD = 32775;
 constexpr UINT_PTR kSliderTimer = 1;   // 10 ms
 constexpr UINT_PTR kEndTimer = 2;      // 300 ms
 constexpr int kVideoStepFrames = 20;
+constexpr UINT kVideoSliderId = 1001;
 
 class CAviwindow : public CWnd {
  public:
@@ -35,16 +33,19 @@ class CAviwindow : public CWnd {
   int m_nStartPos = 0;
   CSize m_sizeStage{800, 600};
 
+  // The tool bar and the slider in the bottom 62 pixels (what the video
+  // object makes before it shows the window); the slider stays hidden until
+  // the video plays.
+  BOOL CreateControlBar();
+
   CQMAviVideo& Video() { return m_video; }
+  CVideoToolBar& ToolBar() { return m_wndToolBar; }
+  CSlid& Slider() { return m_wndSlider; }
   int GetSeekPos() const { return m_nSeekPos; }
   BOOL IsDragging() const { return m_bDragging; }
   BOOL HasSnapshot() const { return m_bSnapshotMade; }
   const Surface& Snapshot() const { return m_snapshot; }
 
-  // The slider's position and range while there is no slider control: the
-  // window keeps them itself (tests read them).
-  int GetSliderPos() const { return m_nSliderPos; }
-  int GetSliderMax() const { return m_nSliderMax; }
   int GetTicFreq() const { return m_nTicFreq; }
 
   afx_msg void OnPlay();
@@ -71,15 +72,14 @@ class CAviwindow : public CWnd {
 
  private:
   bool AtEnd();
-  void SetSliderPos(int position);
 
+  CVideoToolBar m_wndToolBar;
+  CSlid m_wndSlider;
   CRect m_rcClient;
   CQMAviVideo m_video;
   int m_nSeekPos = 100;
   BOOL m_bDragging = FALSE;
   BOOL m_bSnapshotMade = FALSE;
   Surface m_snapshot;
-  int m_nSliderPos = 0;
-  int m_nSliderMax = 0;
   int m_nTicFreq = 0;
 };

@@ -329,6 +329,7 @@ HWND SetFocus(HWND hwnd) {
     if (WindowRef r = FindWindowRecord(hwnd)) {
       WindowRecord* top = TopLevelOf(r.get());
       if (top->handle != ui.active && top->visible) ui.active = top->handle;
+      top->lastFocus = hwnd;
     }
     ::SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   }

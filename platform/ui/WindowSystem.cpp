@@ -215,7 +215,13 @@ void ActivateTopLevel(const WindowRef& r, bool takeFocus) {
   UiState& ui = Ui();
   RaiseTopLevel(r);
   ui.active = r->handle;
-  if (takeFocus && !IsInside(ui.focus, *r)) ::SetFocus(r->handle);
+  if (takeFocus && !IsInside(ui.focus, *r)) {
+    // The window gets back the focus it had when it was left.
+    HWND back = r->lastFocus;
+    WindowRef backRecord = FindWindowRecord(back);
+    if (!backRecord || !IsInside(back, *r) || !backRecord->enabled || !IsWindowVisible(back)) back = r->handle;
+    ::SetFocus(back);
+  }
 }
 
 }  // namespace

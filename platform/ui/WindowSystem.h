@@ -68,6 +68,7 @@ struct WindowRecord {
   Surface surface;   // the whole window, frame included
   Surface composed;  // top-level only: the window with its children
   int native = 0;    // top-level only: the backend's window
+  HWND lastFocus = nullptr;  // top-level only: the focus to give back on activation
 
   bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
 };

@@ -442,7 +442,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
   if (message == WM_COMMAND) return OnCommand(wParam, lParam);
-  if (message >= WM_USER || message == MM_MCINOTIFY) return DispatchMapEntry(message, wParam, lParam, result);
+  // A map entry takes any message first; the standard ones then reach their handlers.
+  if (DispatchMapEntry(message, wParam, lParam, result)) return TRUE;
+  if (message >= WM_USER) return FALSE;
   CPoint point(lParam);
   UINT flags = static_cast<UINT>(wParam);
   switch (message) {
@@ -492,7 +494,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
       OnVScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)), reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
       return TRUE;
     default:
-      return DispatchMapEntry(message, wParam, lParam, result);
+      return FALSE;
   }
 }
 

@@ -31,6 +31,9 @@ class VideoTest : public MediaWindowTest {
     player->m_nControlBar = controlBar;
     player->m_sizeStage = CSize(400, 300);
     ASSERT_TRUE(player->CreateEx(0, nullptr, "", WS_CHILD, rect, &view, 0));
+    if (controlBar) {
+      ASSERT_TRUE(player->CreateControlBar());
+    }
   }
   // Green of the view's composed picture at a point of the video.
   int ShownLevel() {
@@ -52,7 +55,8 @@ TEST_F(VideoTest, ShownThePlayerPlaysItsVideoAndTheSliderFollows) {
   ASSERT_TRUE(video.IsOpen());
   EXPECT_TRUE(video.IsPlaying());
   EXPECT_EQ(video.GetLength(), 1000);
-  EXPECT_EQ(player->GetSliderMax(), 1000);
+  EXPECT_EQ(player->Slider().GetRangeMax(), 1000);
+  EXPECT_TRUE(player->Slider().IsWindowVisible());
   EXPECT_EQ(player->GetTicFreq(), 1000 / 20);  // client 160 wide
   // The video window leaves the control bar free.
   CRect area;
@@ -63,18 +67,18 @@ TEST_F(VideoTest, ShownThePlayerPlaysItsVideoAndTheSliderFollows) {
   Advance(200);
   ASSERT_TRUE(PumpUntil([&] { return ShownLevel() > 0; }));
   int early = ShownLevel();
-  EXPECT_TRUE(PumpUntil([&] { return player->GetSliderPos() == 200; }));
+  EXPECT_TRUE(PumpUntil([&] { return player->Slider().GetPos() == 200; }));
   Advance(400);
   EXPECT_TRUE(PumpUntil([&] { return ShownLevel() > early + 20; })) << early << " " << ShownLevel();
-  EXPECT_TRUE(PumpUntil([&] { return player->GetSliderPos() == 600; }));
+  EXPECT_TRUE(PumpUntil([&] { return player->Slider().GetPos() == 600; }));
 
   // While the user drags, the slider stays where the user has it.
   player->SendMessage(UM_SLIDERDRAG, 1, 0);
   Advance(100);
   PumpFor(30);
-  EXPECT_EQ(player->GetSliderPos(), 600);
+  EXPECT_EQ(player->Slider().GetPos(), 600);
   player->SendMessage(UM_SLIDERDRAG, 0, 0);
-  EXPECT_TRUE(PumpUntil([&] { return player->GetSliderPos() == 700; }));
+  EXPECT_TRUE(PumpUntil([&] { return player->Slider().GetPos() == 700; }));
 }
 
 TEST_F(VideoTest, PauseSeekAndTheToolBarCommands) {

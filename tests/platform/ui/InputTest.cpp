@@ -2,6 +2,7 @@
 // window under the pointer, capture, hover and leave, focus, cursors.
 
 #include "platform/ui/Input.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -155,6 +156,11 @@ TEST_F(InputTest, FocusMovesWithKillAndSetFocusMessages) {
   InjectText("x");
   PumpFor(10);
   EXPECT_EQ(b.Of(WM_CHAR).size(), 1u);
+  // A box takes the focus and gives it back to the control that had it.
+  UiTaskId answering = AddUiTask([] { AnswerOpenMessageBox(IDOK); }, 5);
+  EXPECT_EQ(top.MessageBox("ok?", "box", MB_OK), IDOK);
+  RemoveUiTask(answering);
+  EXPECT_EQ(GetFocus(), b.m_hWnd);
   b.DestroyWindow();
   EXPECT_EQ(GetFocus(), nullptr);
 }
