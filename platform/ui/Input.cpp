@@ -239,6 +239,8 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) 
     SendSetCursor(hit, message);
   }
   if (hit.area == HTCLIENT) {
+    // A class without double-clicks gets a second press instead.
+    if (clicks >= 2 && !(hit.window->classStyle & CS_DBLCLKS)) message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
     ::PostMessage(hit.window->handle, message, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
   } else if (down && left && (hit.area == HTVSCROLL || hit.area == HTHSCROLL)) {
     ScrollBarClick(hit);
@@ -319,6 +321,11 @@ BOOL ReleaseCapture() {
 HWND GetCapture() { return IsWindow(Ui().capture) ? Ui().capture : nullptr; }
 
 HWND SetFocus(HWND hwnd) {
+  if (!IsUiThread() && UiIsStarted()) {
+    HWND result = nullptr;
+    RunOnUiThread([&] { result = ::SetFocus(hwnd); });
+    return result;
+  }
   UiState& ui = Ui();
   HWND old = IsWindow(ui.focus) ? ui.focus : nullptr;
   if (hwnd && !IsWindow(hwnd)) return nullptr;

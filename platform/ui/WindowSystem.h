@@ -44,7 +44,7 @@ struct WindowRecord {
   DWORD exStyle = 0;
   UINT id = 0;
   CString text;
-  UINT classStyle = 0;
+  UINT classStyle = CS_DBLCLKS;  // the default class takes double-clicks
   HCURSOR classCursor = nullptr;
   HBRUSH background = reinterpret_cast<HBRUSH>(6);  // COLOR_WINDOW + 1; null: none
 

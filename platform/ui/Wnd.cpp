@@ -72,6 +72,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU idOrMenu, LPVOID param) {
   if (IsWindow(m_hWnd)) return FALSE;
+  if (!IsUiThread() && UiIsStarted()) {
+    // Windows live on the user-interface thread, wherever they are asked for.
+    BOOL result = FALSE;
+    RunOnUiThread([&] { result = CreateEx(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu, param); });
+    return result;
+  }
   CREATESTRUCT cs{};
   cs.lpCreateParams = param;
   cs.hMenu = idOrMenu;
