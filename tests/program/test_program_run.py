@@ -40,9 +40,12 @@ class ProgramRun(unittest.TestCase):
             cwd=self.folder, capture_output=True, timeout=120)
         log = log_file.read_text(encoding="utf-8").splitlines() if log_file.exists() else []
         fields = [line.split("\t")[1:] for line in log]
+        stderr = done.stderr.decode("utf-8", "replace")
+        self.assertNotIn("Sanitizer", stderr)
+        self.assertNotIn("runtime error", stderr)
         for line in log:
             self.assertRegex(line, r"^\d+\t", "every log line starts with its time")
-        return done.returncode, fields, done.stderr.decode("utf-8", "replace")
+        return done.returncode, fields, stderr
 
     def test_start_up_reaches_the_end_of_what_is_built(self):
         code, log, stderr = self.run_program("wait 200\n")
