@@ -40,6 +40,16 @@ void CDDSound::PostStepDone() {
   if (window) ::PostMessage(window, UM_STEPDONE, 0, 0);
 }
 
+// A mode-0 voice that did not play: the page waiting for its end hears it
+// now, or as soon as it names its window.
+void CDDSound::OweStepDone() {
+  if (GetNotifyWindow()) {
+    PostStepDone();
+  } else {
+    m_bStepDoneOwed.store(true);
+  }
+}
+
 BOOL CDDSound::Init() {
   if (m_pDirectSound) return TRUE;
   IDirectSound* device = nullptr;
@@ -77,27 +87,14 @@ int CDDSound::Play(const CString& givenPath, int mode) {
   if (!m_pDirectSound) {
     EventLog::Write("sound", {static_cast<const char*>(givenPath)});
     sndPlaySoundA(path, mode == kSoundModeOneShot ? SND_ASYNC : static_cast<UINT>(mode));
-    if (mode == kSoundModeNotify) {
-      m_bStepDoneOwed.store(false);
-      if (GetNotifyWindow()) {
-        PostStepDone();
-      } else {
-        m_bStepDoneOwed.store(true);
-      }
-    }
+    if (mode == kSoundModeNotify) OweStepDone();
     return 1;
   }
 
   if (!MediaFileExists(static_cast<const char*>(path))) {
     // A page that waits for this voice's end must not wait for ever.
-    if (extension == ".wav" && mode == kSoundModeNotify && !(m_nVoiceMode.load() == 0 && IsVoicePlaying())) {
-      m_nVoiceMode.store(mode);
-      if (GetNotifyWindow()) {
-        PostStepDone();
-      } else {
-        m_bStepDoneOwed.store(true);
-      }
-    }
+    const bool refused = m_nVoiceMode.load() == kSoundModeNotify && IsVoicePlaying();
+    if (extension == ".wav" && mode == kSoundModeNotify && !refused) OweStepDone();
     return -1;
   }
 
@@ -124,13 +121,7 @@ int CDDSound::Play(const CString& givenPath, int mode) {
       std::lock_guard<std::mutex> hold(m_voice.lock);
       opened = OpenVoiceStream(path);
     }
-    if (!opened && mode == kSoundModeNotify) {
-      if (GetNotifyWindow()) {
-        PostStepDone();
-      } else {
-        m_bStepDoneOwed.store(true);
-      }
-    }
+    if (!opened && mode == kSoundModeNotify) OweStepDone();
     return 0;
   }
 

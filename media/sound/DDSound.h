@@ -140,6 +140,7 @@ class CDDSound {
   bool PlayOneShot(const CString& path);
   bool FillSilence(IDirectSoundBuffer* buffer, const WAVEFORMATEX& format);
   void PostStepDone();
+  void OweStepDone();
   void FeederLoop();
   void WakeFeeder();
 

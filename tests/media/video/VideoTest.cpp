@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "media/video/Aviwindow.h"
+#include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSurface.h"
 #include "tests/media/video/VideoTestSupport.h"
@@ -50,7 +53,13 @@ class VideoTest : public MediaWindowTest {
 TEST_F(VideoTest, ShownThePlayerPlaysItsVideoAndTheSliderFollows) {
   MakePlayer(1);
   player->m_nStartPos = 0;
+  std::string log = dir + "/events.log";
+  ASSERT_TRUE(EventLog::Open(log));
   player->ShowWindow(SW_SHOW);
+  EventLog::Close();
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\tvideo\t" + path + "\n"), std::string::npos) << text;
   CQMAviVideo& video = player->Video();
   ASSERT_TRUE(video.IsOpen());
   EXPECT_TRUE(video.IsPlaying());
