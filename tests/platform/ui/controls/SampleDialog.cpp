@@ -112,6 +112,7 @@ void WriteSampleToolBar(const std::string& resFolder) {
 
 BOOL CSampleDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  SetWindowText("sample");
   CRect r;
   GetWindowRect(&r);
   // Placed as the skinned dialogs place themselves: centred on the screen.
