@@ -14,6 +14,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WindowSystem.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/Wnd.h"
 
@@ -238,6 +239,14 @@ class CMessageBoxWnd : public CWnd {
 
 CMessageBoxWnd* g_openBox = nullptr;
 
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> all;
+  for (auto& top : Ui().topLevels) {
+    if (!top->destroyed && !top->dying) all.push_back(top->handle);
+  }
+  return all;
+}
+
 }  // namespace
 
 int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -258,10 +267,22 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   CString title = caption ? CString(caption) : GetMessageBoxTitle();
   if (title.IsEmpty()) title = "错误";
   CMessageBoxWnd box(text ? text : "", title, type);
+  // A box without an owner holds every window of the program while it is up,
+  // so that no click reaches a window whose code is waiting for the answer.
+  std::vector<HWND> held;
+  if (!owner) {
+    for (HWND top : TopLevelWindows()) {
+      if (IsWindowEnabled(top)) {
+        EnableWindow(top, FALSE);
+        held.push_back(top);
+      }
+    }
+  }
   CMessageBoxWnd* outer = g_openBox;
   g_openBox = &box;
   int result = box.Run(owner);
   g_openBox = outer;
+  for (HWND top : held) EnableWindow(top, TRUE);
   return result;
 }
 

@@ -44,7 +44,7 @@ struct WindowRecord {
   DWORD exStyle = 0;
   UINT id = 0;
   CString text;
-  UINT classStyle = 0;
+  UINT classStyle = CS_DBLCLKS;  // the default class takes double-clicks
   HCURSOR classCursor = nullptr;
   HBRUSH background = reinterpret_cast<HBRUSH>(6);  // COLOR_WINDOW + 1; null: none
 
@@ -68,6 +68,7 @@ struct WindowRecord {
   Surface surface;   // the whole window, frame included
   Surface composed;  // top-level only: the window with its children
   int native = 0;    // top-level only: the backend's window
+  HWND lastFocus = nullptr;  // top-level only: the focus to give back on activation
 
   bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
 };

@@ -72,6 +72,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU idOrMenu, LPVOID param) {
   if (IsWindow(m_hWnd)) return FALSE;
+  if (!IsUiThread() && UiIsStarted()) {
+    // Windows live on the user-interface thread, wherever they are asked for.
+    BOOL result = FALSE;
+    RunOnUiThread([&] { result = CreateEx(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu, param); });
+    return result;
+  }
   CREATESTRUCT cs{};
   cs.lpCreateParams = param;
   cs.hMenu = idOrMenu;
@@ -442,7 +448,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
   if (message == WM_COMMAND) return OnCommand(wParam, lParam);
-  if (message >= WM_USER || message == MM_MCINOTIFY) return DispatchMapEntry(message, wParam, lParam, result);
+  // A map entry takes any message first; the standard ones then reach their handlers.
+  if (DispatchMapEntry(message, wParam, lParam, result)) return TRUE;
+  if (message >= WM_USER) return FALSE;
   CPoint point(lParam);
   UINT flags = static_cast<UINT>(wParam);
   switch (message) {
@@ -492,7 +500,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
       OnVScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)), reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
       return TRUE;
     default:
-      return DispatchMapEntry(message, wParam, lParam, result);
+      return FALSE;
   }
 }
 

@@ -10,7 +10,12 @@
 //   BEGIN_MESSAGE_MAP(CMyView, CWnd)
 //     ON_WM_PAINT()
 //     ON_MESSAGE(UM_STEPDONE, &CMyView::OnStepDone)
+//     ON_COMMAND(ID_NOTEBOOK, OnNotebook)          // void OnNotebook()
+//     ON_BN_CLICKED(IDC_OK_BUTTON, OnOkButton)     // void OnOkButton()
 //   END_MESSAGE_MAP()
+//
+// ON_MESSAGE takes a qualified member pointer; the command and notification
+// entries take the bare member name, as the framework's maps write them.
 
 #include "platform/base/CString.h"
 #include "platform/gdi/GdiTypes.h"

@@ -16,7 +16,7 @@ template <typename T>
 CControlWnd* Make(const DialogItemTemplate& item, const CRect& r, CWnd* parent, LPCTSTR text) {
   auto* c = new T;
   c->m_bAutoDelete = true;
-  BOOL ok = c->CreateEx(item.exStyle, nullptr, text, item.style, r, parent, item.id);
+  BOOL ok = c->CreateEx(item.exStyle, ControlClassName(), text, item.style, r, parent, item.id);
   if (!ok) {
     delete c;
     return nullptr;

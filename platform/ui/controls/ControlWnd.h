@@ -77,6 +77,9 @@ bool CallNotifyEntry(CWnd* target, const AFX_MSGMAP* map, UINT message, UINT cod
                      LRESULT* result);
 bool CallCommandEntry(CWnd* target, const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
 
+// The window class of the controls: double-clicks arrive as such.
+LPCTSTR ControlClassName();
+
 // Keys held down, as the dialogs and controls saw them (Shift and Control).
 bool IsShiftDown();
 bool IsControlDown();

@@ -36,6 +36,41 @@ END_MESSAGE_MAP()
 
 using LoopTest = HeadlessUi;
 
+// A derived class's map adds commands and notifications to its base's entries.
+class CCommandWnd : public CMapWnd {
+ public:
+  int menu = 0, clicked = 0, mciNotices = 0;
+  afx_msg void OnMenuCommand() { ++menu; }
+  afx_msg void OnButtonClicked() { ++clicked; }
+  afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM) {
+    mciNotices += static_cast<int>(wParam);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCommandWnd, CMapWnd)
+  ON_COMMAND(32771, OnMenuCommand)
+  ON_BN_CLICKED(1001, OnButtonClicked)
+  ON_MESSAGE(MM_MCINOTIFY, &CCommandWnd::OnMciNotify)
+END_MESSAGE_MAP()
+
+TEST_F(LoopTest, MessageMapsRouteCommandsNotificationsAndPrivateMessages) {
+  CCommandWnd wnd;
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 10, 10)));
+  wnd.SendMessage(WM_COMMAND, 32771, 0);
+  wnd.SendMessage(WM_COMMAND, MAKELONG(1001, BN_CLICKED), 0);
+  wnd.SendMessage(WM_COMMAND, MAKELONG(1001, EN_CHANGE), 0);  // no entry: nothing
+  wnd.SendMessage(MM_MCINOTIFY, 1, 0);
+  wnd.PostMessage(UM_PING);  // the base class's entry
+  PumpFor(10);
+  EXPECT_EQ(wnd.menu, 1);
+  EXPECT_EQ(wnd.clicked, 1);
+  EXPECT_EQ(wnd.mciNotices, 1);
+  EXPECT_EQ(wnd.pings, 1);
+  EXPECT_EQ(wnd.SendMessage(UM_DOUBLE, 3), 6);
+}
+
 TEST_F(LoopTest, NestedModalLoopsKeepTimersAndPostedMessagesFiring) {
   CMapWnd main;
   ASSERT_TRUE(CreatePopup(main, CRect(0, 0, 100, 100)));
@@ -113,6 +148,21 @@ TEST_F(LoopTest, SendMessageFromWorkerRunsOnTheUiThreadAndReturnsTheResult) {
   EXPECT_EQ(wnd.doubledOn, std::this_thread::get_id());
   // On the same thread the handler is called at once.
   EXPECT_EQ(wnd.SendMessage(UM_DOUBLE, 4), 8);
+
+  // A worker that asks for a window gets one that lives on this thread.
+  RecordingWnd made;
+  done = false;
+  std::thread maker([&] {
+    made.CreateEx(0, nullptr, "made", WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0);
+    made.SetWindowText("renamed");
+    done = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+  maker.join();
+  CString text;
+  made.GetWindowText(text);
+  EXPECT_EQ(text, "renamed");
+  EXPECT_EQ(made.Of(WM_CREATE).size(), 1u);
 }
 
 TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
@@ -124,11 +174,14 @@ TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
     done = true;
   });
   // The box runs its own loop on this thread; a task of that loop answers it.
-  bool sawBox = false;
+  RecordingWnd main;
+  ASSERT_TRUE(CreatePopup(main, CRect(0, 0, 100, 100)));
+  bool sawBox = false, mainHeld = false;
   UiTaskId answering = AddUiTask(
       [&] {
         if (HWND box = GetOpenMessageBox(); box && !sawBox) {
           sawBox = IsWindowVisible(box) != FALSE;
+          mainHeld = !main.IsWindowEnabled();  // a box without owner holds the program's windows
           AnswerOpenMessageBox(IDNO);
         }
       },
@@ -137,6 +190,8 @@ TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
   worker.join();
   RemoveUiTask(answering);
   EXPECT_TRUE(sawBox);
+  EXPECT_TRUE(mainHeld);
+  EXPECT_TRUE(main.IsWindowEnabled());
   EXPECT_EQ(answer.load(), IDNO);
   EXPECT_EQ(GetOpenMessageBox(), nullptr);
 }
