@@ -38,6 +38,8 @@ TEST_F(InputTest, KeysCarryVirtualKeyScanCodeAndTranslateControlCharacters) {
   InjectKey(VK_RETURN, true);
   InjectKey(VK_RETURN, true, true);
   InjectKey(VK_LEFT, true);
+  EXPECT_LT(GetKeyState(VK_LEFT), 0) << "down";
+  EXPECT_EQ(GetKeyState(VK_TAB), 0) << "released";
   PumpFor(10);
   auto downs = wnd.Of(WM_KEYDOWN);
   ASSERT_EQ(downs.size(), 4u);
