@@ -99,6 +99,7 @@ TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
   CString loaded[4];
   int loadedChecks[3] = {};
   CSize pictureSize;
+  std::uint32_t pictureUp = 0, pictureDown = 0;
   RunSteps({
       [&] {
         if (!dlg.m_hWnd || !dlg.IsWindowVisible()) return false;
@@ -114,11 +115,15 @@ TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
         CRect r;
         dlg.GetDlgItem(107)->GetWindowRect(&r);
         pictureSize = r.Size();
+        pictureUp = ComposeWindowImage(dlg.GetDlgItem(107)->m_hWnd).Pixel(5, 5);
+        dlg.m_picture.SetState(TRUE);
         focusAtStart = ::GetFocus();
         Type(u8"李四ab");  // replaces the selected text
         return true;
       },
       [&] {
+        pictureDown = ComposeWindowImage(dlg.GetDlgItem(107)->m_hWnd).Pixel(5, 5);
+        dlg.m_picture.SetState(FALSE);
         Key(VK_TAB);
         return true;
       },
@@ -181,6 +186,8 @@ TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
   EXPECT_EQ(loadedChecks[1], 0);
   EXPECT_EQ(loadedChecks[2], 1);
   EXPECT_EQ(pictureSize, CSize(48, 20)) << "sized to the up picture";
+  EXPECT_EQ(pictureUp, 0x0A141Eu) << "the up picture";
+  EXPECT_EQ(pictureDown, 0xC80000u) << "pressed: the down picture";
   EXPECT_NE(focusAtStart, nullptr);
 
   EXPECT_EQ(dlg.m_name, CString("李四ab"));

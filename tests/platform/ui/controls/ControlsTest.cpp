@@ -1,0 +1,323 @@
+// The controls' own behaviour: edits, list and combo boxes, spin, trackbar,
+// progress bar, animation, clipboard and the folder browser.
+
+#include <filesystem>
+
+#include "platform/ui/controls/Animate.h"
+#include "platform/ui/controls/Bars.h"
+#include "platform/ui/controls/Clipboard.h"
+#include "platform/ui/controls/ComboBox.h"
+#include "platform/ui/controls/Edit.h"
+#include "platform/ui/controls/FolderBrowser.h"
+#include "platform/ui/controls/ListBox.h"
+#include "platform/ui/controls/Spin.h"
+#include "tests/platform/ui/controls/ControlsTestSupport.h"
+
+namespace {
+
+// A pop-up that records the messages its controls send it.
+class CParent : public CWnd {
+ public:
+  struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  std::vector<Seen> seen;
+  int Count(UINT message, UINT code) const {
+    int n = 0;
+    for (auto& s : seen) n += s.message == message && (message != WM_COMMAND || HIWORD(s.wParam) == code);
+    return n;
+  }
+  std::vector<UINT> ScrollCodes() const {
+    std::vector<UINT> codes;
+    for (auto& s : seen)
+      if (s.message == WM_HSCROLL || s.message == WM_VSCROLL) codes.push_back(LOWORD(s.wParam));
+    return codes;
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND || message == WM_HSCROLL || message == WM_VSCROLL || message == WM_NOTIFY)
+      seen.push_back({message, wParam, lParam});
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class ControlBehaviour : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, CRect(100, 100, 500, 400), nullptr, 0));
+  }
+  void Chars(CWnd& w, const std::string& gbk) {
+    for (unsigned char c : gbk) w.SendMessage(WM_CHAR, c, 1);
+  }
+  CParent parent;
+};
+
+TEST_F(ControlBehaviour, EditJoinsDoubleByteCharactersKeepsItsByteLimitAndNotifiesAtOnce) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | WS_BORDER, CRect(0, 0, 200, 20), &parent, 7));
+  edit.SetWindowText("代码");
+  EXPECT_EQ(parent.Count(WM_COMMAND, EN_CHANGE), 1) << "set by code, sent before SetWindowText returns";
+  edit.SetSel(0, -1);
+  Chars(edit, "张三x");  // two characters as lead and trail bytes, then one
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, CString("张三x"));
+  EXPECT_EQ(parent.Count(WM_COMMAND, EN_CHANGE), 4) << "one change per whole character";
+  edit.SendMessage(WM_CHAR, VK_BACK, 1);
+  edit.SendMessage(WM_CHAR, VK_BACK, 1);  // a whole double-byte character
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, CString("张"));
+
+  struct Case {
+    int limit;
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {5, "一二三", "一二"},  // six bytes do not fit in five; characters stay whole
+      {4, "abcdef", "abcd"},
+      {3, "a一b", "a一"},
+  };
+  for (const Case& c : cases) {
+    edit.SetWindowText("");
+    edit.LimitText(c.limit);
+    Chars(edit, c.typed);
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString(c.kept)) << c.limit;
+  }
+}
+
+TEST_F(ControlBehaviour, EditWithoutAutoScrollStopsAtTheRightEdgeAndPasswordsStayReadable) {
+  CEdit narrow, password;
+  ASSERT_TRUE(narrow.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), &parent, 1));
+  ASSERT_TRUE(password.Create(WS_CHILD | WS_VISIBLE | ES_PASSWORD | ES_AUTOHSCROLL, CRect(0, 30, 200, 50), &parent, 2));
+  Chars(narrow, "abcdefghijklmnop");
+  CString text;
+  narrow.GetWindowText(text);
+  EXPECT_GT(text.GetLength(), 2);
+  EXPECT_LT(text.GetLength(), 16) << "typing stops where the text reaches the edge";
+  Chars(password, "密码1");
+  password.GetWindowText(text);
+  EXPECT_EQ(text, CString("密码1"));
+  EXPECT_EQ(password.GetPasswordChar(), '*');
+  password.SetSel(0, -1);
+  password.Copy();
+  CString clip;
+  EXPECT_FALSE(GetClipboardText(clip)) << "a password is never copied";
+  narrow.SetSel(0, 3);
+  narrow.Copy();
+  EXPECT_TRUE(GetClipboardText(clip));
+  EXPECT_EQ(clip, CString("abc"));
+}
+
+TEST_F(ControlBehaviour, MultiLineEditMakesLinesOnEnter) {
+  CEdit memo;
+  ASSERT_TRUE(memo.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL, CRect(0, 0, 200, 40),
+                          &parent, 3));
+  Chars(memo, "one\rtwo\rthree\rfour");
+  CString text;
+  memo.GetWindowText(text);
+  EXPECT_EQ(text, CString("one\r\ntwo\r\nthree\r\nfour"));
+  EXPECT_EQ(memo.GetLineCount(), 4);
+  char line[16] = {};
+  EXPECT_EQ(memo.GetLine(2, line, 15), 5);
+  EXPECT_STREQ(line, "three");
+  int lo = 0, hi = 0;
+  memo.GetScrollRange(SB_VERT, &lo, &hi);
+  EXPECT_GT(hi, 0) << "more lines than fit: the bar scrolls";
+}
+
+TEST_F(ControlBehaviour, ListBoxSortsFindsByPrefixAndHonoursNoSelection) {
+  CListBox sorted, plain;
+  ASSERT_TRUE(sorted.Create(WS_CHILD | WS_VISIBLE | LBS_SORT | LBS_NOTIFY, CRect(0, 0, 100, 100), &parent, 1));
+  ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE | LBS_NOSEL, CRect(0, 110, 100, 200), &parent, 2));
+  for (const char* s : {"pear", "Apple", "banana", "apricot"}) {
+    sorted.AddString(s);
+    plain.AddString(s);
+  }
+  CString text;
+  sorted.GetText(0, text);
+  EXPECT_EQ(text, CString("Apple"));
+  sorted.GetText(3, text);
+  EXPECT_EQ(text, CString("pear"));
+  struct Find {
+    int start;
+    const char* prefix;
+    int found;
+  };
+  for (Find f : {Find{-1, "AP", 0}, Find{0, "ap", 1}, Find{1, "ap", 0}, Find{-1, "b", 2}, Find{-1, "x", LB_ERR}}) {
+    EXPECT_EQ(sorted.FindString(f.start, f.prefix), f.found) << f.prefix << " after " << f.start;
+  }
+  EXPECT_EQ(plain.SetCurSel(1), LB_ERR);
+  EXPECT_EQ(plain.GetCurSel(), -1);
+  sorted.SetCurSel(2);
+  sorted.DeleteString(0);
+  EXPECT_EQ(sorted.GetCurSel(), 1) << "the selection follows its row";
+  // A click selects and notifies; a double click notifies once more.
+  InjectMouseButton(MouseButton::Left, true, 100 + 10, 100 + 16 + 8);
+  InjectMouseButton(MouseButton::Left, false, 100 + 10, 100 + 16 + 8);
+  InjectMouseButton(MouseButton::Left, true, 100 + 10, 100 + 16 + 8, 2);
+  InjectMouseButton(MouseButton::Left, false, 100 + 10, 100 + 16 + 8);
+  PumpFor(20);
+  EXPECT_EQ(sorted.GetCurSel(), 1);
+  EXPECT_EQ(parent.Count(WM_COMMAND, LBN_DBLCLK), 1);
+}
+
+TEST_F(ControlBehaviour, ComboBoxDropsAUsableListWhateverItsHeight) {
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(10, 10, 150, 400), &parent, 9));
+  for (const char* s : {"一", "二", "三", "四", "五", "六", "七"}) combo.AddString(s);
+  CRect r;
+  combo.GetWindowRect(&r);
+  EXPECT_LT(r.Height(), 30) << "the window is the field; the rest was the list's";
+  combo.MoveWindow(10, 10, 140, 14);  // a height that leaves no room for a list
+  combo.GetWindowRect(&r);
+  EXPECT_LT(r.Height(), 30);
+  EXPECT_GE(combo.DroppedRows(), 5);
+  combo.ShowDropDown(TRUE);
+  ASSERT_TRUE(combo.GetDroppedState());
+  CRect dropped;
+  combo.GetDroppedControlRect(&dropped);
+  EXPECT_GE(dropped.Height() - r.Height(), 5 * 16);
+  // A click on the third row of the list chooses it.
+  InjectMouseButton(MouseButton::Left, true, r.left + 20, r.bottom + 2 * 16 + 8);
+  InjectMouseButton(MouseButton::Left, false, r.left + 20, r.bottom + 2 * 16 + 8);
+  PumpFor(20);
+  EXPECT_FALSE(combo.GetDroppedState());
+  EXPECT_EQ(combo.GetCurSel(), 2);
+  CString text;
+  combo.GetWindowText(text);
+  EXPECT_EQ(text, CString("三"));
+  EXPECT_EQ(parent.Count(WM_COMMAND, CBN_SELCHANGE), 1);
+  EXPECT_EQ(parent.Count(WM_COMMAND, CBN_CLOSEUP), 1);
+  EXPECT_EQ(combo.SetCurSel(-1), CB_ERR);
+  EXPECT_EQ(combo.GetCurSel(), -1);
+}
+
+TEST_F(ControlBehaviour, SpinSetsItsBuddysIntegerWithinItsRange) {
+  CEdit buddy;
+  CSpinButtonCtrl spin;
+  ASSERT_TRUE(buddy.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 70, 30), &parent, 1));
+  ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS,
+                          CRect(0, 0, 14, 20), &parent, 2));
+  EXPECT_EQ(spin.GetBuddy(), &buddy);
+  CRect b, s;
+  buddy.GetWindowRect(&b);
+  spin.GetWindowRect(&s);
+  EXPECT_EQ(s.right, b.right + 12) << "on the buddy's right edge, which gave up the room";
+  spin.SetRange(1, 10);
+  spin.SetPos(9);
+  CString text;
+  buddy.GetWindowText(text);
+  EXPECT_EQ(text, CString("9"));
+  for (int i = 0; i < 3; ++i) buddy.SendMessage(WM_KEYDOWN, VK_UP, 1);
+  buddy.GetWindowText(text);
+  EXPECT_EQ(text, CString("10")) << "stops at the top of the range";
+  buddy.SetWindowText("3");
+  EXPECT_EQ(spin.GetPos(), 3) << "read back from the buddy";
+  buddy.SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+  EXPECT_EQ(spin.GetPos(), 2);
+}
+
+TEST_F(ControlBehaviour, TrackbarReportsPagesAndThumbDragsToItsParent) {
+  CSliderCtrl slider;
+  ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS | TBS_TOP, CRect(0, 0, 210, 30), &parent, 111));
+  slider.SetRange(0, 100);
+  slider.SetPageSize(10);
+  slider.SetPos(150);
+  EXPECT_EQ(slider.GetPos(), 100);
+  slider.SetPos(0);
+  CRect thumb, channel;
+  slider.GetThumbRect(&thumb);
+  slider.GetChannelRect(&channel);
+  EXPECT_EQ(thumb.CenterPoint().x, channel.left);
+  // A click beside the thumb pages; a drag of the thumb tracks.
+  InjectMouseButton(MouseButton::Left, true, 100 + 150, 100 + thumb.CenterPoint().y);
+  InjectMouseButton(MouseButton::Left, false, 100 + 150, 100 + thumb.CenterPoint().y);
+  PumpFor(20);
+  EXPECT_EQ(slider.GetPos(), 10);
+  slider.GetThumbRect(&thumb);
+  CPoint at(100 + thumb.CenterPoint().x, 100 + thumb.CenterPoint().y);
+  InjectMouseButton(MouseButton::Left, true, at.x, at.y);
+  InjectMouseMove(100 + channel.left + channel.Width() / 2, at.y);
+  InjectMouseButton(MouseButton::Left, false, 100 + channel.left + channel.Width() / 2, at.y);
+  PumpFor(20);
+  EXPECT_EQ(slider.GetPos(), 50);
+  EXPECT_EQ(parent.ScrollCodes(),
+            (std::vector<UINT>{TB_PAGEDOWN, TB_ENDTRACK, TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
+}
+
+TEST_F(ControlBehaviour, ProgressStepsAndWrapsAndAMissingClipLeavesTheAnimationEmpty) {
+  CProgressCtrl progress;
+  ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 10), &parent, 1));
+  progress.SetRange(0, 30);
+  progress.SetStep(10);
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    progress.StepIt();
+    seen.push_back(progress.GetPos());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{10, 20, 30, 10}));
+
+  CAnimateCtrl animation;
+  ASSERT_TRUE(animation.Create(WS_CHILD | WS_VISIBLE | ACS_TRANSPARENT, CRect(0, 20, 60, 60), &parent, 2));
+  m_temp.Write("notavideo.avi", "RIFF....AVI junk");
+  EXPECT_FALSE(animation.Open(m_temp.Program("missing.avi")));
+  EXPECT_FALSE(animation.Open(m_temp.Program("notavideo.avi")));
+  EXPECT_FALSE(animation.IsOpen());
+  EXPECT_FALSE(animation.Play(0, 0xFFFF, 1));
+}
+
+TEST_F(ControlBehaviour, FolderBrowserGivesTheChosenFolderOrNothing) {
+  m_temp.Write(Utf8(u8"books/四级/x.txt"), "x");
+  m_temp.Write(Utf8(u8"books/六级/y.txt"), "y");
+  m_temp.Write("books/file.txt", "not a folder");
+  SetFolderBrowserStart(m_temp.Host("books"));
+  char name[MAX_PATH] = {};
+  BROWSEINFO info{};
+  info.pszDisplayName = name;
+  info.lpszTitle = "请选择mp3文件的存放路径:";
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  int rows = -1;
+  CString title;
+  RunSteps({
+      [&] {
+        HWND box = ::GetActiveWindow();
+        CWnd* list = box ? CWnd::FromHandle(box)->GetDlgItem(102) : nullptr;
+        if (!list) return false;
+        rows = static_cast<int>(list->SendMessage(LB_GETCOUNT));
+        CWnd::FromHandle(box)->GetDlgItem(100)->GetWindowText(title);
+        list->SetFocus();
+        Key(VK_DOWN);  // the first folder
+        return true;
+      },
+      [&] {
+        Key(VK_RETURN);
+        return true;
+      },
+  });
+  LPITEMIDLIST chosen = SHBrowseForFolder(&info);
+  ASSERT_NE(chosen, nullptr);
+  char path[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetPathFromIDList(chosen, path));
+  CoTaskMemFree(chosen);
+  EXPECT_EQ(rows, 2) << "folders only";
+  EXPECT_EQ(title, CString("请选择mp3文件的存放路径:"));
+  CString expected = m_temp.Program("books") + "\\" + name;
+  EXPECT_EQ(CString(path), expected);
+  EXPECT_TRUE(CString(name) == CString("四级") || CString(name) == CString("六级"));
+
+  RunSteps({[&] {
+    if (!::GetActiveWindow() || !CWnd::FromHandle(::GetActiveWindow())->GetDlgItem(102)) return false;
+    Key(VK_ESCAPE);
+    return true;
+  }});
+  EXPECT_EQ(SHBrowseForFolder(&info), nullptr);
+  SetFolderBrowserStart({});
+}
+
+}  // namespace
