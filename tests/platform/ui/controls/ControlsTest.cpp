@@ -114,6 +114,34 @@ TEST_F(ControlBehaviour, EditWithoutAutoScrollStopsAtTheRightEdgeAndPasswordsSta
   EXPECT_EQ(clip, CString("abc"));
 }
 
+// Chooses its own colours through the reflected colour query.
+class CColourEdit : public CEdit {
+ public:
+  CBrush brush{RGB(255, 255, 0)};
+  HBRUSH CtlColor(CDC* dc, UINT) override {
+    dc->SetTextColor(RGB(255, 0, 0));
+    return brush;
+  }
+};
+
+TEST_F(ControlBehaviour, AnEditPaintsWithTheColoursItsOwnColourQueryGives) {
+  CColourEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 24), &parent, 4));
+  edit.SetWindowText("W");
+  PumpFor(20);
+  Surface image = ComposeWindowImage(edit.m_hWnd);
+  EXPECT_EQ(image.Pixel(100, 12), ColorToPixel(RGB(255, 255, 0)));
+  // Glyph edges are smoothed on windows: look for the red end of the blend.
+  bool red = false;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      std::uint32_t p = image.Pixel(x, y);
+      red = red || (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 60);
+    }
+  }
+  EXPECT_TRUE(red) << "the text in the chosen colour";
+}
+
 TEST_F(ControlBehaviour, MultiLineEditMakesLinesOnEnter) {
   CEdit memo;
   ASSERT_TRUE(memo.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL, CRect(0, 0, 200, 40),
