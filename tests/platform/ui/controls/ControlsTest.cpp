@@ -11,6 +11,7 @@
 #include "platform/ui/controls/FolderBrowser.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/Spin.h"
+#include "platform/ui/controls/ToolBar.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 
 namespace {
@@ -277,6 +278,27 @@ TEST_F(ControlBehaviour, TrackbarReportsPagesAndThumbDragsToItsParent) {
   EXPECT_EQ(slider.GetPos(), 50);
   EXPECT_EQ(parent.ScrollCodes(),
             (std::vector<UINT>{TB_PAGEDOWN, TB_ENDTRACK, TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
+}
+
+TEST_F(ControlBehaviour, ToolBarSitsAlongTheBottomAndSendsItsButtonsCommands) {
+  RegisterToolBarResource(4137, CSize(16, 15), {32771, 32772, ID_SEPARATOR, 32773});
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM));
+  EXPECT_TRUE(bar.LoadToolBar(4137));
+  EXPECT_EQ(bar.GetCount(), 4);
+  CRect r, client;
+  bar.GetWindowRect(&r);
+  parent.GetClientRect(&client);
+  EXPECT_EQ(r.bottom, 100 + client.bottom);
+  CRect third;
+  bar.GetItemRect(3, &third);
+  CPoint at(r.left + third.CenterPoint().x, r.top + third.CenterPoint().y);
+  InjectMouseButton(MouseButton::Left, true, at.x, at.y);
+  InjectMouseButton(MouseButton::Left, false, at.x, at.y);
+  PumpFor(20);
+  ASSERT_EQ(parent.Count(WM_COMMAND, BN_CLICKED), 1);
+  EXPECT_EQ(LOWORD(parent.seen.back().wParam), 32773u);
+  EXPECT_EQ(bar.CommandToIndex(32772), 1);
 }
 
 TEST_F(ControlBehaviour, ProgressStepsAndWrapsAndAMissingClipLeavesTheAnimationEmpty) {
