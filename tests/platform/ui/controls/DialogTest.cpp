@@ -95,10 +95,11 @@ class DialogTest : public ControlsTest {
 
 TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
   CTestDlg dlg;
-  HWND focusAtStart = nullptr;
+  bool focusOnFirst = false;
   CString loaded[4];
   int loadedChecks[3] = {};
   CSize pictureSize;
+  CRect placed;
   std::uint32_t pictureUp = 0, pictureDown = 0;
   RunSteps({
       [&] {
@@ -117,7 +118,8 @@ TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
         pictureSize = r.Size();
         pictureUp = ComposeWindowImage(dlg.GetDlgItem(107)->m_hWnd).Pixel(5, 5);
         dlg.m_picture.SetState(TRUE);
-        focusAtStart = ::GetFocus();
+        focusOnFirst = ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, 100);
+        dlg.GetWindowRect(&placed);
         Type(u8"李四ab");  // replaces the selected text
         return true;
       },
@@ -188,7 +190,9 @@ TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
   EXPECT_EQ(pictureSize, CSize(48, 20)) << "sized to the up picture";
   EXPECT_EQ(pictureUp, 0x0A141Eu) << "the up picture";
   EXPECT_EQ(pictureDown, 0xC80000u) << "pressed: the down picture";
-  EXPECT_NE(focusAtStart, nullptr);
+  EXPECT_TRUE(focusOnFirst) << "the first tab stop has the focus";
+  EXPECT_EQ(placed.left, (1024 - placed.Width()) / 2) << "not placed by its start: centred";
+  EXPECT_EQ(placed.top, (768 - placed.Height()) / 2);
 
   EXPECT_EQ(dlg.m_name, CString("李四ab"));
   EXPECT_EQ(dlg.m_count, 7);
