@@ -116,6 +116,7 @@ TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
         CRect r;
         dlg.GetDlgItem(107)->GetWindowRect(&r);
         pictureSize = r.Size();
+        PaintNow(dlg.GetDlgItem(107)->m_hWnd);  // painted now, however slow the run
         pictureUp = ComposeWindowImage(dlg.GetDlgItem(107)->m_hWnd).Pixel(5, 5);
         dlg.m_picture.SetState(TRUE);
         focusOnFirst = ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, 100);
@@ -124,6 +125,7 @@ TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
         return true;
       },
       [&] {
+        PaintNow(dlg.GetDlgItem(107)->m_hWnd);
         pictureDown = ComposeWindowImage(dlg.GetDlgItem(107)->m_hWnd).Pixel(5, 5);
         dlg.m_picture.SetState(FALSE);
         Key(VK_TAB);
