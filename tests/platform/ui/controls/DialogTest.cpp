@@ -235,6 +235,41 @@ TEST_F(DialogTest, EndDialogInsideOnInitDialogNeverShowsTheDialog) {
   EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+// A dialog hears its list control's clicks through an ON_NOTIFY entry.
+class CNotifyDlg : public CDialog {
+ public:
+  CNotifyDlg() : CDialog(9002) {}
+  int clicks = 0;
+
+ protected:
+  afx_msg void OnListClick(NMHDR* header, LRESULT* result) {
+    clicks += header->idFrom == 300 ? 1 : 100;
+    *result = 0;
+    EndDialog(IDOK);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CNotifyDlg, CDialog)
+  ON_NOTIFY(NM_CLICK, 300, OnListClick)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, NotificationsReachTheDialogsMapEntries) {
+  RegisterDialogTemplate(9002, DialogTemplateBuilder(0, 0, 100, 60)
+                                   .Control("SysListView32", "", 300, 0, 0, 100, 60, LVS_REPORT | WS_BORDER)
+                                   .Build());
+  CNotifyDlg dlg;
+  RunSteps({[&] {
+    if (!dlg.m_hWnd || !dlg.IsWindowVisible()) return false;
+    CRect r;
+    dlg.GetDlgItem(300)->GetWindowRect(&r);
+    InjectMouseButton(MouseButton::Left, true, r.left + 10, r.top + 30);
+    InjectMouseButton(MouseButton::Left, false, r.left + 10, r.top + 30);
+    return true;
+  }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.clicks, 1);
+}
+
 TEST_F(DialogTest, MissingTemplateFails) {
   CDialog dlg(4242);
   EXPECT_EQ(dlg.DoModal(), -1);
