@@ -280,6 +280,32 @@ TEST_F(ControlBehaviour, TrackbarReportsPagesAndThumbDragsToItsParent) {
             (std::vector<UINT>{TB_PAGEDOWN, TB_ENDTRACK, TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
 }
 
+TEST_F(ControlBehaviour, ScrollBarControlReportsEveryCodeAndLeavesItsPositionToTheParent) {
+  CScrollBar bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 200, 16), &parent, 5));
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 99, 20, 0, 0};
+  bar.SetScrollInfo(&info);
+  EXPECT_EQ(bar.GetScrollLimit(), 80);
+  bar.SetScrollPos(500);
+  EXPECT_EQ(bar.GetScrollPos(), 80) << "no further than the last page";
+  bar.SetScrollPos(40);
+  auto click = [](int x) {
+    InjectMouseButton(MouseButton::Left, true, 100 + x, 108);
+    InjectMouseButton(MouseButton::Left, false, 100 + x, 108);
+  };
+  click(4);    // left arrow
+  click(196);  // right arrow
+  click(24);   // the track before the thumb
+  click(180);  // the track after it
+  PumpFor(20);
+  bar.SetFocus();
+  for (UINT key : {VK_HOME, VK_END}) bar.SendMessage(WM_KEYDOWN, key, 1);
+  std::vector<UINT> expected = {SB_LINELEFT, SB_ENDSCROLL, SB_LINERIGHT, SB_ENDSCROLL, SB_PAGELEFT, SB_ENDSCROLL,
+                                SB_PAGERIGHT, SB_ENDSCROLL, SB_LEFT, SB_ENDSCROLL, SB_RIGHT, SB_ENDSCROLL};
+  EXPECT_EQ(parent.ScrollCodes(), expected);
+  EXPECT_EQ(bar.GetScrollPos(), 40);
+}
+
 TEST_F(ControlBehaviour, ToolBarSitsAlongTheBottomAndSendsItsButtonsCommands) {
   RegisterToolBarResource(4137, CSize(16, 15), {32771, 32772, ID_SEPARATOR, 32773});
   CToolBar bar;
