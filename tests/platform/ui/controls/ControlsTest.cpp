@@ -11,6 +11,7 @@
 #include "platform/ui/controls/FolderBrowser.h"
 #include "platform/ui/controls/ListBox.h"
 #include "platform/ui/controls/Spin.h"
+#include "platform/ui/controls/ToolBar.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 
 namespace {
@@ -112,6 +113,34 @@ TEST_F(ControlBehaviour, EditWithoutAutoScrollStopsAtTheRightEdgeAndPasswordsSta
   narrow.Copy();
   EXPECT_TRUE(GetClipboardText(clip));
   EXPECT_EQ(clip, CString("abc"));
+}
+
+// Chooses its own colours through the reflected colour query.
+class CColourEdit : public CEdit {
+ public:
+  CBrush brush{RGB(255, 255, 0)};
+  HBRUSH CtlColor(CDC* dc, UINT) override {
+    dc->SetTextColor(RGB(255, 0, 0));
+    return brush;
+  }
+};
+
+TEST_F(ControlBehaviour, AnEditPaintsWithTheColoursItsOwnColourQueryGives) {
+  CColourEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 24), &parent, 4));
+  edit.SetWindowText("W");
+  PumpFor(20);
+  Surface image = ComposeWindowImage(edit.m_hWnd);
+  EXPECT_EQ(image.Pixel(100, 12), ColorToPixel(RGB(255, 255, 0)));
+  // Glyph edges are smoothed on windows: look for the red end of the blend.
+  bool red = false;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      std::uint32_t p = image.Pixel(x, y);
+      red = red || (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 60);
+    }
+  }
+  EXPECT_TRUE(red) << "the text in the chosen colour";
 }
 
 TEST_F(ControlBehaviour, MultiLineEditMakesLinesOnEnter) {
@@ -249,6 +278,126 @@ TEST_F(ControlBehaviour, TrackbarReportsPagesAndThumbDragsToItsParent) {
   EXPECT_EQ(slider.GetPos(), 50);
   EXPECT_EQ(parent.ScrollCodes(),
             (std::vector<UINT>{TB_PAGEDOWN, TB_ENDTRACK, TB_THUMBTRACK, TB_THUMBPOSITION, TB_ENDTRACK}));
+}
+
+TEST_F(ControlBehaviour, ScrollBarControlReportsEveryCodeAndLeavesItsPositionToTheParent) {
+  CScrollBar bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 200, 16), &parent, 5));
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 99, 20, 0, 0};
+  bar.SetScrollInfo(&info);
+  EXPECT_EQ(bar.GetScrollLimit(), 80);
+  bar.SetScrollPos(500);
+  EXPECT_EQ(bar.GetScrollPos(), 80) << "no further than the last page";
+  bar.SetScrollPos(40);
+  auto click = [](int x) {
+    InjectMouseButton(MouseButton::Left, true, 100 + x, 108);
+    InjectMouseButton(MouseButton::Left, false, 100 + x, 108);
+  };
+  click(4);    // left arrow
+  click(196);  // right arrow
+  click(24);   // the track before the thumb
+  click(180);  // the track after it
+  PumpFor(20);
+  bar.SetFocus();
+  for (UINT key : {VK_HOME, VK_END}) bar.SendMessage(WM_KEYDOWN, key, 1);
+  std::vector<UINT> expected = {SB_LINELEFT, SB_ENDSCROLL, SB_LINERIGHT, SB_ENDSCROLL, SB_PAGELEFT, SB_ENDSCROLL,
+                                SB_PAGERIGHT, SB_ENDSCROLL, SB_LEFT, SB_ENDSCROLL, SB_RIGHT, SB_ENDSCROLL};
+  EXPECT_EQ(parent.ScrollCodes(), expected);
+  EXPECT_EQ(bar.GetScrollPos(), 40);
+}
+
+TEST_F(ControlBehaviour, ToolBarSitsAlongTheBottomAndSendsItsButtonsCommands) {
+  RegisterToolBarResource(4137, CSize(16, 15), {32771, 32772, ID_SEPARATOR, 32773});
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(&parent, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM));
+  EXPECT_TRUE(bar.LoadToolBar(4137));
+  EXPECT_EQ(bar.GetCount(), 4);
+  CRect r, client;
+  bar.GetWindowRect(&r);
+  parent.GetClientRect(&client);
+  EXPECT_EQ(r.bottom, 100 + client.bottom);
+  CRect third;
+  bar.GetItemRect(3, &third);
+  CPoint at(r.left + third.CenterPoint().x, r.top + third.CenterPoint().y);
+  InjectMouseButton(MouseButton::Left, true, at.x, at.y);
+  InjectMouseButton(MouseButton::Left, false, at.x, at.y);
+  PumpFor(20);
+  ASSERT_EQ(parent.Count(WM_COMMAND, BN_CLICKED), 1);
+  EXPECT_EQ(LOWORD(parent.seen.back().wParam), 32773u);
+  EXPECT_EQ(bar.CommandToIndex(32772), 1);
+}
+
+// A small uncompressed clip: `frames` frames of 8x6 pixels, magenta with a
+// green 2x2 square, ten frames a second.
+std::string TinyClip(int frames) {
+  const int w = 8, h = 6, stride = (w * 3 + 3) / 4 * 4, frameBytes = stride * h;
+  auto u32 = [](std::string& s, unsigned v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [](std::string& s, unsigned v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+  };
+  auto chunk = [&](const char* id, const std::string& body) {
+    std::string c(id, 4);
+    u32(c, static_cast<unsigned>(body.size()));
+    return c + body + (body.size() % 2 ? std::string(1, '\0') : std::string());
+  };
+  auto list = [&](const char* type, const std::string& body) { return chunk("LIST", std::string(type, 4) + body); };
+  std::string avih;
+  for (unsigned v : {100000u, 0u, 0u, 0x10u, static_cast<unsigned>(frames), 0u, 1u, static_cast<unsigned>(frameBytes),
+                     static_cast<unsigned>(w), static_cast<unsigned>(h), 0u, 0u, 0u, 0u})
+    u32(avih, v);
+  std::string strh = "vidsDIB ";
+  for (unsigned v : {0u, 0u, 0u, 1u, 10u, 0u, static_cast<unsigned>(frames), static_cast<unsigned>(frameBytes), 0xFFFFFFFFu, 0u})
+    u32(strh, v);
+  for (unsigned v : {0u, 0u, static_cast<unsigned>(w), static_cast<unsigned>(h)}) u16(strh, v);
+  std::string strf;
+  u32(strf, 40);
+  u32(strf, w);
+  u32(strf, h);
+  u16(strf, 1);
+  u16(strf, 24);
+  for (unsigned v : {0u, static_cast<unsigned>(frameBytes), 0u, 0u, 0u, 0u}) u32(strf, v);
+  std::string frame(static_cast<size_t>(frameBytes), '\0');
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bool square = x >= 4 && x < 6 && y >= 2 && y < 4;  // rows from the top
+      size_t at = static_cast<size_t>((h - 1 - y) * stride + x * 3);
+      frame[at] = static_cast<char>(square ? 0 : 255);
+      frame[at + 1] = static_cast<char>(square ? 255 : 0);
+      frame[at + 2] = static_cast<char>(square ? 0 : 255);
+    }
+  }
+  std::string movi = "movi", idx;
+  for (int i = 0; i < frames; ++i) {
+    u32(idx, 0x62643030);  // "00db"
+    u32(idx, 0x10);
+    u32(idx, static_cast<unsigned>(movi.size()));
+    u32(idx, static_cast<unsigned>(frameBytes));
+    movi += chunk("00db", frame);
+  }
+  std::string body = "AVI " + list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf))) +
+                     chunk("LIST", movi) + chunk("idx1", idx);
+  return chunk("RIFF", body);
+}
+
+TEST_F(ControlBehaviour, AnimationShowsItsClipOverTheBackgroundItLetsThrough) {
+  m_temp.Write("clip.avi", TinyClip(3));
+  CAnimateCtrl animation;
+  ASSERT_TRUE(animation.Create(WS_CHILD | WS_VISIBLE | ACS_TRANSPARENT, CRect(10, 10, 70, 70), &parent, 2));
+  ASSERT_TRUE(animation.Open(m_temp.Program("clip.avi")));
+  CRect r;
+  animation.GetWindowRect(&r);
+  EXPECT_EQ(r.Size(), CSize(8, 6)) << "takes the clip's size";
+  EXPECT_TRUE(animation.Play(0, 0xFFFF, 1));
+  EXPECT_TRUE(animation.IsPlaying());
+  PaintNow(animation.m_hWnd);
+  Surface image = ComposeWindowImage(animation.m_hWnd);
+  EXPECT_EQ(image.Pixel(4, 2), 0x00FF00u) << "the clip";
+  EXPECT_EQ(image.Pixel(0, 0), ColorToPixel(RGB(240, 240, 240))) << "its background colour lets the control's show";
+  EXPECT_TRUE(animation.Close());
+  EXPECT_FALSE(animation.IsOpen());
 }
 
 TEST_F(ControlBehaviour, ProgressStepsAndWrapsAndAMissingClipLeavesTheAnimationEmpty) {

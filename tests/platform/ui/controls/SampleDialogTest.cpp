@@ -25,6 +25,7 @@ TEST_F(SampleDialogTest, SkinnedDialogWithEveryControlPaints) {
   RunSteps({[&] {
     // A few passes of the loop paint every control first.
     if (!dlg.m_hWnd || !dlg.IsWindowVisible() || ++passes < 10) return false;
+    PaintNow(dlg.m_hWnd);
     shot = ComposeWindowImage(dlg.m_hWnd);
     dlg.GetWindowRect(&placed);
     dlg.EndDialog(IDOK);

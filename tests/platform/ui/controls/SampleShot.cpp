@@ -14,6 +14,7 @@
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/controls/BitmapResources.h"
 #include "tests/platform/ui/XProbe.h"
+#include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tests/platform/ui/controls/SampleDialog.h"
 
 int main(int argc, char** argv) {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   UiTaskId task = AddUiTask(
       [&] {
         if (!dlg.m_hWnd || !dlg.IsWindowVisible() || ++passes < 40) return;
+        PaintNow(dlg.m_hWnd);
         Surface image = ComposeWindowImage(dlg.m_hWnd);
         if (probe) {
           unsigned long xw = probe->FindWindow("sample");
