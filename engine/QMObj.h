@@ -18,9 +18,22 @@ class CPageObject {
   CPageObject& operator=(const CPageObject&) = delete;
 };
 
+// Results of the drawing and running operations of every object kind.
+enum QMResult : int {
+  QMR_DONE = 0,
+  QMR_BUSY = 1,     // an effect or a play still runs: come back later
+  QMR_HIDDEN = 3,   // the shown flag is 0: nothing was drawn
+  QMR_MISSING = -1, // the object's file cannot be read: a message was drawn instead
+};
+
 class CQMObj : public CPageObject {
  public:
   explicit CQMObj(CEngineApp* app) : m_pApp(app) {}
+
+  // The point lies in the rectangle: left and top edges inside, right and bottom outside.
+  bool HitTest(int x, int y) const;
+  // The point lies in the 8 x 8 editing handle at the top-left or bottom-right corner.
+  bool HitHandle(int x, int y) const;
 
   int m_nStep = 0;
   CString m_strLabel;

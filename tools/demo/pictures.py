@@ -74,6 +74,34 @@ def garden():
     return img
 
 
+def kite():
+    """A kite on the key colour: the courseware shows it with that colour transparent."""
+    img = Image.new("RGB", (120, 120), KEY)
+    d = ImageDraw.Draw(img)
+    top, left, right, bottom = (60, 6), (22, 50), (98, 50), (60, 100)
+    d.polygon([top, right, (60, 50)], fill=TONES["coral"][0])
+    d.polygon([top, left, (60, 50)], fill=TONES["sun"][0])
+    d.polygon([left, bottom, (60, 50)], fill=TONES["sky"][0])
+    d.polygon([right, bottom, (60, 50)], fill=TONES["teal"][0])
+    d.line([top, bottom], fill=INK, width=2)
+    d.line([left, right], fill=INK, width=2)
+    tail = [(60, 100), (52, 106), (64, 111), (54, 118)]
+    d.line(tail, fill=INK, width=2)
+    for x, y in tail[1:]:
+        d.polygon([(x - 4, y - 3), (x + 4, y - 3), (x, y + 3)], fill=TONES["plum"][0])
+    return img
+
+
+def night():
+    """A band of night sky for white letters."""
+    img = skin.gradient((460, 60), (18, 32, 72), (40, 62, 120))
+    d = ImageDraw.Draw(img)
+    for i in range(24):
+        x, y = (i * 97) % 457, (i * 37) % 57
+        d.point([(x, y), (x + 1, y)], fill=(230, 230, 200))
+    return img
+
+
 def page_button():
     """The courseware's page button: three frames (normal, over, pressed)."""
     from buttons import render_frame
@@ -104,6 +132,8 @@ BMPS = {
     "bmp/default.bmp": default_picture,
     "bmp/defaultbackbmp.bmp": default_back,
     "bmp/apple.bmp": apple,
+    "bmp/kite.bmp": kite,
+    "bmp/night.bmp": night,
     "zaz/bmp/选择/progress.bmp": lambda: progress(TONES["teal"][0]),
     "zaz/bmp/选择/e-progress.bmp": lambda: progress(TONES["coral"][0]),
     "zaz/bmp/单词填空/弹出选词义.bmp": lambda: badge("选词义", "sky"),

@@ -1,0 +1,45 @@
+#pragma once
+// Replays an event script on the user-interface loop, one command a line:
+//   click X Y | rclick X Y | dclick X Y | down X Y | up X Y | move X Y
+//   click-control ID | key NAME | type TEXT | wait MS | wait-box MS
+//   answer OK|CANCEL|YES|NO | shot FILE | shot-window FILE
+// "#" starts a comment; coordinates are screen pixels; the text is UTF-8.
+// The commands run between the program's messages (inside whichever modal
+// loop is up); when the last one is done the runner posts a quit with code 3.
+
+#include <string>
+#include <vector>
+
+class EventScript {
+ public:
+  // False with a message naming the line when the script cannot be used.
+  bool Load(const std::string& utf8Path, std::string* error);
+  bool Parse(const std::string& text, std::string* error);
+  // Starts the replay on the user-interface loop.
+  void Start();
+  bool Finished() const { return m_finished; }
+
+  // The exit code of a scripted run: 3 when the script ended first,
+  // otherwise the program's own. Writes the log's exit line.
+  static int ProgramExit(int programCode);
+  static bool EndedFirst();
+
+  struct Command {
+    std::string name;
+    int x = 0;
+    int y = 0;
+    std::string text;
+    int line = 0;
+  };
+
+ private:
+  void Step();
+  bool Execute(const Command& c);  // false: wait before the next command
+
+  std::vector<Command> m_commands;
+  size_t m_next = 0;
+  int m_task = 0;
+  bool m_finished = false;
+  bool m_waitStarted = false;
+  long long m_boxDeadline = 0;
+};

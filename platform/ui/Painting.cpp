@@ -1,0 +1,358 @@
+// Invalidation, paint and erase, the frames the layer draws (borders, edges,
+// caption bar, scroll bars), composition of child windows in z-order, and
+// presenting what changed.
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/base/Encoding.h"
+#include "platform/ui/EventLog.h"
+#include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowSurface.h"
+#include "platform/ui/WindowSystem.h"
+#include "platform/ui/Wnd.h"
+
+namespace {
+
+std::atomic<long long> g_presents{0};
+
+constexpr std::uint32_t kFace = 0xD4D0C8;
+constexpr std::uint32_t kHighlight = 0xFFFFFF;
+constexpr std::uint32_t kShadow = 0x808080;
+constexpr std::uint32_t kDarkShadow = 0x404040;
+constexpr std::uint32_t kCaption = 0x0A246A;
+constexpr std::uint32_t kTrack = 0xECE9E4;
+
+void Fill(Surface& s, CRect r, std::uint32_t pixel) {
+  CRect clip;
+  if (!clip.IntersectRect(r, CRect(0, 0, s.Width(), s.Height()))) return;
+  for (int y = clip.top; y < clip.bottom; ++y) std::fill(s.Row(y) + clip.left, s.Row(y) + clip.right, pixel);
+}
+
+void Edge(Surface& s, const CRect& r, std::uint32_t topLeft, std::uint32_t bottomRight) {
+  Fill(s, CRect(r.left, r.top, r.right, r.top + 1), topLeft);
+  Fill(s, CRect(r.left, r.top, r.left + 1, r.bottom), topLeft);
+  Fill(s, CRect(r.left, r.bottom - 1, r.right, r.bottom), bottomRight);
+  Fill(s, CRect(r.right - 1, r.top, r.right, r.bottom), bottomRight);
+}
+
+void Arrow(Surface& s, const CRect& box, int direction) {
+  // direction: 0 up, 1 down, 2 left, 3 right; a small solid triangle.
+  CPoint c = box.CenterPoint();
+  for (int i = 0; i < 4; ++i) {
+    int half = i;
+    switch (direction) {
+      case 0: Fill(s, CRect(c.x - half, c.y - 2 + i, c.x + half + 1, c.y - 1 + i), 0); break;
+      case 1: Fill(s, CRect(c.x - half, c.y + 1 - i, c.x + half + 1, c.y + 2 - i), 0); break;
+      case 2: Fill(s, CRect(c.x - 2 + i, c.y - half, c.x - 1 + i, c.y + half + 1), 0); break;
+      default: Fill(s, CRect(c.x + 1 - i, c.y - half, c.x + 2 - i, c.y + half + 1), 0); break;
+    }
+  }
+}
+
+void Button(Surface& s, const CRect& r) {
+  Fill(s, r, kFace);
+  Edge(s, r, kHighlight, kDarkShadow);
+  Edge(s, CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), kFace, kShadow);
+}
+
+}  // namespace
+
+// The parts of a window scroll bar, in window coordinates.
+struct ScrollBarLayout {
+  CRect bar, lineUp, lineDown, thumb;
+};
+
+ScrollBarLayout LayoutScrollBar(const WindowRecord& r, bool vertical) {
+  CRect client = ClientRectInWindow(r);
+  ScrollBarLayout l;
+  const ScrollBarState& st = vertical ? r.vscroll : r.hscroll;
+  if (vertical) {
+    l.bar = CRect(client.right, client.top, client.right + 16, client.bottom);
+    l.lineUp = CRect(l.bar.left, l.bar.top, l.bar.right, l.bar.top + 16);
+    l.lineDown = CRect(l.bar.left, l.bar.bottom - 16, l.bar.right, l.bar.bottom);
+  } else {
+    l.bar = CRect(client.left, client.bottom, client.right, client.bottom + 16);
+    l.lineUp = CRect(l.bar.left, l.bar.top, l.bar.left + 16, l.bar.bottom);
+    l.lineDown = CRect(l.bar.right - 16, l.bar.top, l.bar.right, l.bar.bottom);
+  }
+  int track = (vertical ? l.bar.Height() : l.bar.Width()) - 48;
+  if (track >= 0 && st.maxPos > st.minPos) {
+    int offset = 16 + static_cast<int>(static_cast<long long>(std::clamp(st.pos, st.minPos, st.maxPos) - st.minPos) *
+                                       track / (st.maxPos - st.minPos));
+    l.thumb = vertical ? CRect(l.bar.left, l.bar.top + offset, l.bar.right, l.bar.top + offset + 16)
+                       : CRect(l.bar.left + offset, l.bar.top, l.bar.left + offset + 16, l.bar.bottom);
+  }
+  return l;
+}
+
+void DrawWindowFrame(WindowRecord& r) {
+  r.frameDirty = false;
+  Surface& s = r.surface;
+  CRect whole(0, 0, s.Width(), s.Height());
+  CRect in = NonClientInsets(r);
+  if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0) return;
+  CRect box = whole;
+  bool caption = (r.style & WS_CAPTION) == WS_CAPTION;
+  if (caption || (r.style & WS_DLGFRAME) || (r.exStyle & WS_EX_DLGMODALFRAME) || (r.style & WS_THICKFRAME)) {
+    int frame = (r.style & WS_THICKFRAME) && !caption ? 4 : 3;
+    Fill(s, box, kFace);
+    Edge(s, box, kFace, kDarkShadow);
+    Edge(s, CRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kHighlight, kShadow);
+    box.DeflateRect(frame, frame);
+  } else if (r.style & WS_BORDER) {
+    Edge(s, box, 0, 0);
+    box.DeflateRect(1, 1);
+  }
+  if (caption) {
+    Fill(s, CRect(box.left, box.top, box.right, box.top + 18), kCaption);
+    box.top += 18;
+  }
+  if (r.exStyle & WS_EX_CLIENTEDGE) {
+    Edge(s, box, kShadow, kHighlight);
+    Edge(s, CRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kDarkShadow, kFace);
+    box.DeflateRect(2, 2);
+  }
+  if (r.exStyle & WS_EX_STATICEDGE) {
+    Edge(s, box, kShadow, kHighlight);
+    box.DeflateRect(1, 1);
+  }
+  for (bool vertical : {true, false}) {
+    if (!(r.style & (vertical ? WS_VSCROLL : WS_HSCROLL))) continue;
+    ScrollBarLayout l = LayoutScrollBar(r, vertical);
+    Fill(s, l.bar, kTrack);
+    Button(s, l.lineUp);
+    Arrow(s, l.lineUp, vertical ? 0 : 2);
+    Button(s, l.lineDown);
+    Arrow(s, l.lineDown, vertical ? 1 : 3);
+    if (!l.thumb.IsRectEmpty()) Button(s, l.thumb);
+  }
+  if ((r.style & WS_VSCROLL) && (r.style & WS_HSCROLL)) {
+    CRect client = ClientRectInWindow(r);
+    Fill(s, CRect(client.right, client.bottom, client.right + 16, client.bottom + 16), kFace);
+  }
+  s.MarkDirty();
+}
+
+void InvalidateWindowArea(WindowRecord& r, const CRect* clientRect, bool erase) {
+  CRect c = ClientRectInWindow(r);
+  CRect area(0, 0, c.Width(), c.Height());
+  if (clientRect && !area.IntersectRect(area, *clientRect)) return;
+  r.invalid.UnionRect(r.invalid, area);
+  r.eraseNeeded = r.eraseNeeded || erase;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r) return FALSE;
+  {
+    std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+    CRect cr;
+    if (rect) cr = *rect;
+    InvalidateWindowArea(*r, rect ? &cr : nullptr, erase != FALSE);
+  }
+  if (!IsUiThread()) NotifyDrawnFromWorker();
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r) return FALSE;
+  std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+  // A partial validation keeps the bounding rectangle unless it is covered.
+  if (!rect || (CRect(*rect).PtInRect(r->invalid.TopLeft()) &&
+                rect->right >= r->invalid.right && rect->bottom >= r->invalid.bottom)) {
+    r->invalid.SetRectEmpty();
+    r->eraseNeeded = false;
+  }
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r) return FALSE;
+  if (!IsUiThread()) {
+    RunOnUiThread([&] { ::UpdateWindow(hwnd); });
+    return TRUE;
+  }
+  bool due;
+  {
+    std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+    due = !r->invalid.IsRectEmpty() && IsVisibleOnScreen(*r);
+  }
+  if (due) {
+    MSG msg{hwnd, WM_PAINT, 0, 0, UiTickCount(), {0, 0}};
+    DispatchMessage(&msg);
+  }
+  return TRUE;
+}
+
+bool GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget* target) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r || !target) return false;
+  std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+  target->surface = &r->surface;
+  if (wholeWindow) {
+    target->origin = CPoint(0, 0);
+    target->clip = CRect(0, 0, r->surface.Width(), r->surface.Height());
+  } else {
+    CRect c = ClientRectInWindow(*r);
+    target->origin = c.TopLeft();
+    target->clip = c;
+  }
+  return true;
+}
+
+void WindowDrawn(HWND hwnd) {
+  if (WindowRef r = FindWindowRecord(hwnd)) {
+    std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+    r->surface.MarkDirty();
+  }
+  if (!IsUiThread()) NotifyDrawnFromWorker();
+}
+
+bool WindowBeginPaint(HWND hwnd, CRect* paintRect, CDC* eraseDc, BOOL* erased) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (erased) *erased = FALSE;
+  if (!r) return false;
+  bool erase;
+  {
+    std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+    r->paintRect = r->invalid;
+    erase = r->eraseNeeded;
+    r->invalid.SetRectEmpty();
+    r->eraseNeeded = false;
+    if (paintRect) *paintRect = r->paintRect;
+  }
+  if (erase && !r->paintRect.IsRectEmpty()) {
+    LRESULT done = DeliverMessage(r, WM_ERASEBKGND, reinterpret_cast<WPARAM>(eraseDc), 0);
+    if (erased) *erased = done ? TRUE : FALSE;
+  }
+  return true;
+}
+
+void WindowEndPaint(HWND hwnd) {
+  if (WindowRef r = FindWindowRecord(hwnd)) {
+    std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+    r->paintRect.SetRectEmpty();
+  }
+}
+
+void EraseWindowBackground(HWND hwnd, const CRect& clientRect) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r || r->background == HOLLOW_BACKGROUND) return;
+  std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+  CRect c = ClientRectInWindow(*r);
+  CRect area = clientRect;
+  area.OffsetRect(c.left, c.top);
+  if (!area.IntersectRect(area, c)) return;
+  Fill(r->surface, area, ColorToPixel(r->background));
+  r->surface.MarkDirty();
+}
+
+// ---- composition and presenting --------------------------------------------
+
+namespace {
+
+void Blit(Surface& dst, const Surface& src, CPoint at, const CRect& clip) {
+  CRect area(at, CSize(src.Width(), src.Height()));
+  if (!area.IntersectRect(area, clip)) return;
+  if (!area.IntersectRect(area, CRect(0, 0, dst.Width(), dst.Height()))) return;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint32_t* from = src.Row(y - at.y) + (area.left - at.x);
+    std::copy(from, from + area.Width(), dst.Row(y) + area.left);
+  }
+}
+
+// Draws pending frames and takes every dirty mark of the tree.
+bool PrepareTree(WindowRecord& r) {
+  bool dirty = false;
+  if (r.frameDirty) DrawWindowFrame(r);
+  if (r.surface.TakeDirty()) dirty = true;
+  for (auto& c : r.children) dirty = PrepareTree(*c) || dirty;
+  return dirty;
+}
+
+void ComposeChildren(Surface& dst, const WindowRecord& r, CPoint windowAt, const CRect& clip) {
+  CRect client = ClientRectInWindow(r);
+  client.OffsetRect(windowAt.x, windowAt.y);
+  CRect inner;
+  if (!inner.IntersectRect(client, clip)) return;
+  for (auto& c : r.children) {
+    if (!c->visible || c->destroyed) continue;
+    CPoint at(client.left + c->rect.left, client.top + c->rect.top);
+    Blit(dst, c->surface, at, inner);
+    ComposeChildren(dst, *c, at, inner);
+  }
+}
+
+}  // namespace
+
+void ComposeTopLevel(WindowRecord& top) {
+  Surface& out = top.composed;
+  if (out.Width() != top.surface.Width() || out.Height() != top.surface.Height())
+    out.Resize(top.surface.Width(), top.surface.Height());
+  std::copy(top.surface.Data(), top.surface.Data() + static_cast<size_t>(out.Width()) * out.Height(), out.Data());
+  ComposeChildren(out, top, CPoint(0, 0), CRect(0, 0, out.Width(), out.Height()));
+  top.layoutDirty = false;
+}
+
+bool PresentAll() {
+  UiBackend* backend = Backend();
+  if (!backend || !IsUiThread()) return false;
+  bool presented = false;
+  std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+  for (auto& top : Ui().topLevels) {
+    bool dirty = PrepareTree(*top);
+    if (top->layoutDirty) dirty = true;
+    if (!dirty) continue;
+    ComposeTopLevel(*top);
+    if (!top->visible || top->minimized || !top->native) continue;
+    CRect part(0, 0, top->composed.Width(), top->composed.Height());
+    if ((top->style & WS_CAPTION) == WS_CAPTION && !backend->IsHeadless()) part = ClientRectInWindow(*top);
+    backend->Present(top->native, top->composed, part);
+    ++g_presents;
+    presented = true;
+  }
+  return presented;
+}
+
+long long PresentCount() { return g_presents.load(); }
+
+Surface ComposeWindowImage(HWND hwnd) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r) return Surface();
+  std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+  WindowRecord* top = TopLevelOf(r.get());
+  PrepareTree(*top);
+  top->layoutDirty = true;  // the marks are taken: present the next time
+  ComposeTopLevel(*top);
+  top->layoutDirty = true;
+  if (top == r.get()) return top->composed;
+  // A child: cut its part out of the composed top-level image.
+  CPoint at = WindowOriginOnScreen(*r) - WindowOriginOnScreen(*top);
+  Surface part(r->rect.Width(), r->rect.Height());
+  Blit(part, top->composed, CPoint(-at.x, -at.y), CRect(0, 0, part.Width(), part.Height()));
+  return part;
+}
+
+Surface ComposeScreen() {
+  CSize size = Backend() ? Backend()->ScreenSize() : CSize(1024, 768);
+  Surface screen(size.cx, size.cy);
+  std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+  for (auto& top : Ui().topLevels) {
+    if (!top->visible || top->minimized) continue;
+    PrepareTree(*top);
+    ComposeTopLevel(*top);
+    top->layoutDirty = true;
+    Blit(screen, top->composed, top->rect.TopLeft(), CRect(0, 0, size.cx, size.cy));
+  }
+  return screen;
+}
+
+Surface ComposeScreenImage() { return ComposeScreen(); }
+
+void LogWindowShown(const WindowRecord& r) {
+  EventLog::Write("window", {r.text.view(), EventLog::Number(r.rect.left), EventLog::Number(r.rect.top),
+                             EventLog::Number(r.rect.Width()), EventLog::Number(r.rect.Height())});
+}

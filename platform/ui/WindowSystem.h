@@ -1,0 +1,142 @@
+#pragma once
+// The layer's own records of windows and its state. Not for the system's
+// code: it reaches windows through CWnd and the handle functions.
+//
+// Window records live in a handle table. A destroyed window leaves the table
+// at once (every call on its handle fails from then on), while the record
+// itself is shared: the dispatcher holds it for the time a handler runs, so
+// a window destroyed from inside one of its own handlers stays readable until
+// that handler returns.
+
+#include <thread>  // the clocks; <chrono> itself has a literal GBK cannot hold
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Backend.h"
+#include "platform/ui/UiTypes.h"
+
+class CWnd;
+
+struct ScrollBarState {
+  int minPos = 0;
+  int maxPos = 100;
+  int pos = 0;
+  bool shown = false;
+};
+
+struct WindowRecord {
+  HWND handle = nullptr;
+  CWnd* wnd = nullptr;  // null once the object is detached or deleted
+  WindowRecord* parent = nullptr;  // child windows only; children die with their parent
+  HWND owner = nullptr;            // pop-ups: the window they belong to
+  std::vector<std::shared_ptr<WindowRecord>> children;  // z-order, the topmost last
+
+  CRect rect;  // children: in the parent's client coordinates; top-level: on the screen
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  UINT id = 0;
+  CString text;
+  UINT classStyle = 0;
+  HCURSOR classCursor = nullptr;
+  COLORREF background = RGB(255, 255, 255);  // HOLLOW_BACKGROUND: none
+
+  bool visible = false;
+  bool enabled = true;
+  bool minimized = false;
+  bool dying = false;      // DestroyWindow has begun
+  bool destroyed = false;  // gone from the table
+  bool everShown = false;
+
+  CRect invalid;  // in client coordinates; empty when nothing waits for paint
+  bool eraseNeeded = false;
+  bool frameDirty = true;   // the non-client parts need drawing
+  bool layoutDirty = true;  // the composed image must be rebuilt
+  CRect paintRect;          // the rectangle of the running BeginPaint
+
+  ScrollBarState hscroll;
+  ScrollBarState vscroll;
+
+  Surface surface;   // the whole window, frame included
+  Surface composed;  // top-level only: the window with its children
+  int native = 0;    // top-level only: the backend's window
+
+  bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
+};
+
+using WindowRef = std::shared_ptr<WindowRecord>;
+
+// Handle table (any thread).
+WindowRef FindWindowRecord(HWND hwnd);
+HWND AllocateHandle();
+void RegisterWindowRecord(const WindowRef& record);
+void UnregisterWindowRecord(HWND hwnd);
+std::vector<WindowRef> AllWindowRecords();
+
+// The state of the user-interface thread.
+struct UiState {
+  std::unique_ptr<UiBackend> backend;
+  std::thread::id uiThread;
+  std::vector<WindowRef> topLevels;  // z-order, the topmost last
+  HWND focus = nullptr;
+  HWND capture = nullptr;
+  HWND active = nullptr;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+UiState& Ui();
+bool IsUiThread();
+UiBackend* Backend();
+DWORD UiTickCount();
+
+// Geometry (callers hold SurfaceLock).
+CRect NonClientInsets(const WindowRecord& r);
+CRect ClientRectInWindow(const WindowRecord& r);  // client area in window coordinates
+CPoint WindowOriginOnScreen(const WindowRecord& r);
+CPoint ClientOriginOnScreen(const WindowRecord& r);
+WindowRecord* TopLevelOf(WindowRecord* r);
+bool IsVisibleOnScreen(const WindowRecord& r);  // it and all its ancestors shown
+
+// Painting and presenting.
+void InvalidateWindowArea(WindowRecord& r, const CRect* clientRect, bool erase);
+void MarkLayoutDirty(WindowRecord& r);
+void DrawWindowFrame(WindowRecord& r);
+bool PresentAll();                   // composes and presents what changed; true when something was shown
+void ComposeTopLevel(WindowRecord& top);
+Surface ComposeScreen();            // every visible top-level window in z-order
+void NotifyDrawnFromWorker();
+
+// Message delivery.
+LRESULT DeliverMessage(const WindowRef& record, UINT message, WPARAM wParam, LPARAM lParam);
+void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void DropQueuedFor(HWND hwnd);
+void KillTimersOf(HWND hwnd);
+
+// Input bookkeeping when a window goes away.
+void ForgetInputWindow(HWND hwnd);
+void CheckHoverDue(std::chrono::steady_clock::time_point now, int* waitMs);
+
+struct WndAccess {
+  static void PostNcDestroy(CWnd* wnd);
+};
+HWND CreateWindowRecord(CWnd* wnd, DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x,
+                        int y, int width, int height, HWND parentHwnd, UINT id, LPVOID param);
+bool ActivateWindowFromInput(HWND hwnd);
+void ApplyWindowRectFromDisplay(HWND hwnd, const CRect& screenRect);
+BOOL ModifyWindowStyle(HWND hwnd, DWORD remove, DWORD add, bool extended);
+void BringWindowToTopImpl(HWND hwnd);
+void RunOnUiThread(const std::function<void()>& work);
+
+// Events of native windows, reported by the backend.
+void NativeWindowClosed(int native);
+void NativeWindowMoved(int native, CPoint shownTopLeft);
+// The part of a top-level window that its native window shows, on the screen.
+CRect NativeContentRect(const WindowRecord& r);
+
+// Box and script hooks.
+void LogWindowShown(const WindowRecord& r);

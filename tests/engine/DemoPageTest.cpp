@@ -1,0 +1,138 @@
+// The demo pages of text and picture objects, read from the program folder
+// with the document reader, drawn on the stage over the courseware screen's
+// background and stepped tick by tick as the animation pass steps them. Every
+// object draws and every effect ends. With QM_PAGE_SHEET set to a file name,
+// a sheet of the pages mid-effect and after is written as a PNG.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/PictureObjects.h"
+#include "engine/Site.h"
+#include "engine/TextObjects.h"
+#include "platform/base/File.h"
+#include "platform/base/Paths.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/PngWriter.h"
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/ObjectTestSupport.h"
+#include "tests/support/TestText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ProgramFolder() {
+  const char* binary = std::getenv("QM_BINARY_DIR");
+  return fs::path(binary ? binary : "build") / "program";
+}
+
+bool ReadPicture(CDib& dib, const fs::path& file) {
+  CFile f;
+  return f.Open(ToProgramPath(file.string()), CFile::modeRead) && dib.Read(&f);
+}
+
+// Draws one object as the page walk does; the object's result.
+int DrawObject(CPageObject* object, BYTE kind, CDC* dc) {
+  switch (kind) {
+    case QMK_TEXT: return static_cast<CQMText*>(object)->Draw(dc);
+    case QMK_TEXT2: return static_cast<CQMText2*>(object)->Draw(dc);
+    case QMK_BMP: return static_cast<CQMBmp*>(object)->Draw(dc);
+    case QMK_BMP2: return static_cast<CQMBmp2*>(object)->Draw(dc);
+    case QMK_EXPRESSION: return static_cast<CQMExpression*>(object)->Draw(dc);
+    default: return -100;
+  }
+}
+
+// One animation tick over the page; true while an effect still runs.
+bool Tick(CSite& site, CDC* dc) {
+  bool running = false;
+  for (int i = 0; i < site.m_nCount[0]; ++i) {
+    auto [object, kind] = site.GetObjectAt(0, static_cast<SHORT>(i));
+    if (kind == QMK_TEXT2) {
+      auto* text = static_cast<CQMText2*>(object);
+      text->DrawWithEffect(dc);
+      running = running || text->m_bEffectRunning;
+    } else if (kind == QMK_BMP2) {
+      auto* pic = static_cast<CQMBmp2*>(object);
+      pic->DrawWithEffect(dc);
+      running = running || pic->m_bRunning;
+    }
+  }
+  return running;
+}
+
+void Paste(Surface& sheet, const Surface& shot, int ox, int oy) {
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x) sheet.SetPixel(ox + x, oy + y, shot.Pixel(x, y));
+}
+
+TEST(DemoPage, TextAndPictureObjectsDrawAndEveryEffectEnds) {
+  const fs::path program = ProgramFolder();
+  if (!fs::is_regular_file(program / "qmdata" / "page4.qmd")) GTEST_SKIP() << "no program folder at " << program;
+  CDib background;
+  ASSERT_TRUE(ReadPicture(background, program / "skin" / "kejian.bmp"));
+  SetBitmapResourceLoader([&](UINT id) -> HBITMAP {
+    CDib pattern;
+    if (!ReadPicture(pattern, program / "res" / ("bitmap" + std::to_string(id) + ".bmp"))) return nullptr;
+    return pattern.CreateDeviceBitmap(nullptr);
+  });
+
+  const char* sheetPath = std::getenv("QM_PAGE_SHEET");
+  const std::vector<std::string> pages = {"page4.qmd", "page5.qmd"};
+  Surface sheet(2 * 800 + 30, static_cast<int>(pages.size()) * 610 + 10);
+  std::fill(sheet.Data(), sheet.Data() + static_cast<size_t>(sheet.Width()) * sheet.Height(), 0xFFFFFF);
+  std::vector<int> effectsSeen(20, 0);
+  for (size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE(pages[p]);
+    PageFixture page;
+    page.app.m_strWorkDir = ToProgramPath(program.string());
+    page.app.m_strDefaultBmp = page.app.m_strWorkDir + "\\bmp\\default.bmp";
+    ASSERT_EQ(page.reader.LoadFile(ToProgramPath((program / "qmdata" / pages[p]).string())), 0);
+    Canvas stage(800, 600, 0xFFFFFF);
+    background.Draw(&stage.dc, 0, 0, 800, 600);
+    const int objects = page.site.m_nCount[0];
+    ASSERT_GT(objects, 0);
+    for (int i = 0; i < objects; ++i) {
+      auto [object, kind] = page.site.GetObjectAt(0, static_cast<SHORT>(i));
+      static_cast<CQMObj*>(object)->m_bShown = 1;
+      const int result = DrawObject(object, kind, &stage.dc);
+      EXPECT_TRUE(result == 0 || result == 1) << "object " << i << " kind " << int(kind) << ": " << result;
+      int code = -1;
+      if (kind == QMK_BMP2) code = static_cast<CQMBmp2*>(object)->m_nShowEffect;
+      if (kind == QMK_TEXT2) code = static_cast<CQMText2*>(object)->m_nEffect;
+      if (code >= 0 && code < 20) ++effectsSeen[static_cast<size_t>(code)];
+    }
+    int ticks = 0;
+    bool running = true;
+    while (running && ticks < 600) {
+      running = Tick(page.site, &stage.dc);
+      if (++ticks == 9) Paste(sheet, stage.surface, 10, static_cast<int>(p) * 610 + 10);
+    }
+    EXPECT_FALSE(running) << "effects still running after " << ticks << " ticks";
+    Paste(sheet, stage.surface, 820, static_cast<int>(p) * 610 + 10);
+    // Every picture object's place is drawn on.
+    for (int i = 0; i < objects; ++i) {
+      auto [object, kind] = page.site.GetObjectAt(0, static_cast<SHORT>(i));
+      if (kind != QMK_BMP2 && kind != QMK_BMP) continue;
+      const CRect r = static_cast<CQMObj*>(object)->m_rcObj;
+      int differing = 0;
+      for (int y = r.top; y < r.bottom; y += 3)
+        for (int x = r.left; x < r.right; x += 3) differing += stage.At(x, y) == 0xFFFFFF ? 0 : 1;
+      EXPECT_GT(differing, 0) << "object " << i;
+    }
+  }
+  SetBitmapResourceLoader({});
+  for (int code = 0; code < 20; ++code) {
+    EXPECT_GT(effectsSeen[static_cast<size_t>(code)], 0) << "effect " << code << " not on the pages";
+  }
+  if (sheetPath) {
+    EXPECT_TRUE(WriteSurfacePng(sheet, sheetPath));
+  }
+}
+
+}  // namespace

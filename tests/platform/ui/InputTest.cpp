@@ -1,0 +1,192 @@
+// Input routing: typed text as GBK bytes, keys with their flags, mouse to the
+// window under the pointer, capture, hover and leave, focus, cursors.
+
+#include "platform/ui/Input.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace {
+
+using InputTest = HeadlessUi;
+
+std::vector<RecordingWnd::Received> Drain(RecordingWnd& wnd, UINT message) {
+  PumpFor(10);
+  return wnd.Of(message);
+}
+
+TEST_F(InputTest, TypedChineseArrivesAsGbkBytesLeadByteFirst) {
+  RecordingWnd wnd;
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 100, 100)));
+  wnd.SetFocus();
+  InjectText(reinterpret_cast<const char*>(u8"张三"));
+  auto chars = Drain(wnd, WM_CHAR);
+  const std::string expected = "张三";  // compiled to GBK
+  ASSERT_EQ(chars.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(chars[i].wParam, static_cast<unsigned char>(expected[i])) << i;
+    EXPECT_EQ(LOWORD(chars[i].lParam), 1) << "repeat count";
+  }
+  EXPECT_GE(chars[0].wParam, 0x81u);  // a lead byte first
+}
+
+TEST_F(InputTest, KeysCarryVirtualKeyScanCodeAndTranslateControlCharacters) {
+  RecordingWnd wnd;
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 100, 100)));
+  wnd.SetFocus();
+  InjectKey(VK_TAB, true);
+  InjectKey(VK_TAB, false);
+  InjectKey(VK_RETURN, true);
+  InjectKey(VK_RETURN, true, true);
+  InjectKey(VK_LEFT, true);
+  PumpFor(10);
+  auto downs = wnd.Of(WM_KEYDOWN);
+  ASSERT_EQ(downs.size(), 4u);
+  EXPECT_EQ(downs[0].wParam, VK_TAB);
+  EXPECT_EQ((downs[0].lParam >> 16) & 0xFF, 15) << "Tab's scan code";
+  EXPECT_EQ(LOWORD(downs[0].lParam), 1);
+  EXPECT_EQ((downs[1].lParam >> 30) & 1, 0) << "first press";
+  EXPECT_EQ((downs[2].lParam >> 30) & 1, 1) << "repeat: was down";
+  EXPECT_EQ((downs[3].lParam >> 24) & 1, 1) << "arrow keys are extended";
+  auto ups = wnd.Of(WM_KEYUP);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(static_cast<DWORD>(ups[0].lParam) >> 30, 3u);
+  auto chars = wnd.Of(WM_CHAR);
+  std::vector<WPARAM> typed;
+  for (auto& c : chars) typed.push_back(c.wParam);
+  EXPECT_EQ(typed, (std::vector<WPARAM>{9, 13, 13}));
+  EXPECT_EQ(VirtualKeyFromName("RETURN"), VK_RETURN);
+  EXPECT_EQ(VirtualKeyFromName("F1"), VK_F1);
+  EXPECT_EQ(VirtualKeyFromName("A"), static_cast<UINT>('A'));
+  EXPECT_EQ(VirtualKeyFromName("27"), VK_ESCAPE);
+  EXPECT_EQ(VirtualKeyFromName("NOPE"), 0u);
+}
+
+TEST_F(InputTest, MouseGoesToTheTopmostChildInClientCoordinates) {
+  RecordingWnd top, below, above;
+  ASSERT_TRUE(CreatePopup(top, CRect(100, 50, 300, 250), WS_POPUP | WS_VISIBLE | WS_BORDER));
+  ASSERT_TRUE(CreateChild(below, top, CRect(10, 10, 110, 110), 1));
+  ASSERT_TRUE(CreateChild(above, top, CRect(60, 60, 160, 160), 2));
+  // (100 + 1 + 70, 50 + 1 + 70) is inside both children: the later one is on top.
+  InjectMouseButton(MouseButton::Left, true, 171, 121);
+  InjectMouseButton(MouseButton::Left, false, 171, 121);
+  InjectMouseButton(MouseButton::Left, true, 171, 121, 2);
+  InjectMouseButton(MouseButton::Right, true, 121, 71);
+  PumpFor(10);
+  auto downs = above.Of(WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(CPoint(downs[0].lParam), CPoint(10, 10));
+  EXPECT_EQ(downs[0].wParam, MK_LBUTTON);
+  EXPECT_EQ(above.Of(WM_LBUTTONUP).size(), 1u);
+  EXPECT_EQ(above.Of(WM_LBUTTONDBLCLK).size(), 1u);
+  EXPECT_TRUE(below.Of(WM_LBUTTONDOWN).empty());
+  auto right = below.Of(WM_RBUTTONDOWN);
+  ASSERT_EQ(right.size(), 1u);
+  EXPECT_EQ(CPoint(right[0].lParam), CPoint(10, 10));
+
+  // With the capture, the mouse goes to the capturing window wherever it is.
+  below.SetCapture();
+  InjectMouseMove(5, 5);
+  PumpFor(10);
+  auto moves = below.Of(WM_MOUSEMOVE);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(CPoint(moves.back().lParam), CPoint(5 - 111, 5 - 61));
+  ReleaseCapture();
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(InputTest, DisabledOwnerTakesNoMouseInput) {
+  RecordingWnd owner;
+  ASSERT_TRUE(CreatePopup(owner, CRect(0, 0, 100, 100)));
+  owner.EnableWindow(FALSE);
+  InjectMouseButton(MouseButton::Left, true, 50, 50);
+  InjectMouseButton(MouseButton::Left, false, 50, 50);
+  PumpFor(10);
+  EXPECT_TRUE(owner.Of(WM_LBUTTONDOWN).empty());
+}
+
+TEST_F(InputTest, TrackMouseEventReportsHoverAndLeave) {
+  RecordingWnd top;
+  ASSERT_TRUE(CreatePopup(top, CRect(0, 0, 100, 100)));
+  InjectMouseMove(20, 20);
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, top, 1};
+  EXPECT_TRUE(TrackMouseEvent(&track));
+  ASSERT_TRUE(PumpUntil([&] { return !top.Of(WM_MOUSEHOVER).empty(); }));
+  EXPECT_EQ(CPoint(top.Of(WM_MOUSEHOVER)[0].lParam), CPoint(20, 20));
+  EXPECT_TRUE(top.Of(WM_MOUSELEAVE).empty());
+  InjectMouseMove(500, 500);
+  PumpFor(10);
+  EXPECT_EQ(top.Of(WM_MOUSELEAVE).size(), 1u);
+  InjectMouseMove(20, 20);
+  InjectMouseMove(500, 500);
+  PumpFor(10);
+  EXPECT_EQ(top.Of(WM_MOUSELEAVE).size(), 1u) << "leave is reported once per tracking";
+  EXPECT_EQ(top.Of(WM_MOUSEHOVER).size(), 1u);
+}
+
+TEST_F(InputTest, FocusMovesWithKillAndSetFocusMessages) {
+  RecordingWnd top, a, b;
+  ASSERT_TRUE(CreatePopup(top, CRect(0, 0, 100, 100)));
+  ASSERT_TRUE(CreateChild(a, top, CRect(0, 0, 10, 10), 1));
+  ASSERT_TRUE(CreateChild(b, top, CRect(20, 0, 30, 10), 2));
+  a.SetFocus();
+  EXPECT_EQ(b.SetFocus(), &a);
+  EXPECT_EQ(CWnd::GetFocus(), &b);
+  ASSERT_EQ(a.Of(WM_KILLFOCUS).size(), 1u);
+  EXPECT_EQ(reinterpret_cast<HWND>(a.Of(WM_KILLFOCUS)[0].wParam), b.m_hWnd);
+  ASSERT_FALSE(b.Of(WM_SETFOCUS).empty());
+  EXPECT_EQ(reinterpret_cast<HWND>(b.Of(WM_SETFOCUS).back().wParam), a.m_hWnd);
+  InjectText("x");
+  PumpFor(10);
+  EXPECT_EQ(b.Of(WM_CHAR).size(), 1u);
+  b.DestroyWindow();
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+// Sets the hand cursor over its client area, as the system's buttons do.
+class CHandWnd : public RecordingWnd {
+ protected:
+  BOOL OnSetCursor(CWnd*, UINT hitTest, UINT) override {
+    if (hitTest != HTCLIENT) return FALSE;
+    ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(133)));
+    return TRUE;
+  }
+};
+
+TEST_F(InputTest, SetCursorFollowsTheWindowUnderThePointer) {
+  RegisterCursorResource(133, IDC_HAND);
+  CHandWnd hand;
+  RecordingWnd plain;
+  ASSERT_TRUE(CreatePopup(plain, CRect(0, 0, 100, 100)));
+  ASSERT_TRUE(CreateChild(hand, plain, CRect(0, 0, 50, 50), 1));
+  InjectMouseMove(10, 10);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
+  InjectMouseMove(80, 80);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+  ASSERT_FALSE(hand.Of(WM_SETCURSOR).empty());
+  EXPECT_EQ(LOWORD(hand.Of(WM_SETCURSOR)[0].lParam), HTCLIENT);
+  EXPECT_EQ(HIWORD(hand.Of(WM_SETCURSOR)[0].lParam), WM_MOUSEMOVE);
+}
+
+TEST_F(InputTest, ScrollBarClicksSendScrollMessages) {
+  RecordingWnd top;
+  ASSERT_TRUE(CreatePopup(top, CRect(0, 0, 100, 100), WS_POPUP | WS_VISIBLE | WS_VSCROLL));
+  top.SetScrollRange(SB_VERT, 0, 10);
+  top.SetScrollPos(SB_VERT, 0);
+  CRect client;
+  top.GetClientRect(&client);
+  EXPECT_EQ(client.Width(), 100 - GetSystemMetrics(SM_CXVSCROLL));
+  InjectMouseButton(MouseButton::Left, true, 92, 95);  // the lower arrow
+  InjectMouseButton(MouseButton::Left, false, 92, 95);
+  InjectMouseButton(MouseButton::Left, true, 92, 60);  // below the thumb
+  PumpFor(10);
+  auto scrolls = top.Of(WM_VSCROLL);
+  ASSERT_EQ(scrolls.size(), 4u);
+  EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_LINEDOWN);
+  EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_ENDSCROLL);
+  EXPECT_EQ(LOWORD(scrolls[2].wParam), SB_PAGEDOWN);
+  // An empty range hides a window's scroll bar.
+  top.SetScrollRange(SB_VERT, 0, 0);
+  top.GetClientRect(&client);
+  EXPECT_EQ(client.Width(), 100);
+}
+
+}  // namespace
