@@ -15,7 +15,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra \
 	espeak-ng lame python3 python3-pil ffmpeg \
-	xvfb xauth time xdg-utils clang libclang-rt-14-dev
+	libx11-dev xvfb xauth time xdg-utils clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -91,6 +91,8 @@ void CDib::Free() {
   m_nImageSize = 0;
   m_nColors = 0;
   m_hPal = nullptr;
+  m_runs = Runs::NotDecoded;
+  m_runPixels = {};
 }
 
 CSize CDib::GetDimensions() const {

@@ -7,6 +7,8 @@
 // effects.
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/File.h"
@@ -101,6 +103,16 @@ class CDib : public CObject {
   BOOL DrawAlignedRop(CDC* dc, int x, int y, int width, int height, int type, int p1, int p2, int p3, float zoom,
                       int cellWidth, int cellHeight, DWORD rop);
   const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(m_pHeader); }
+  // What drawing reads: the header and bits, or for a run-length picture its
+  // runs decoded once (unless the runs skip pixels, which must stay undrawn).
+  const BITMAPINFO* DrawInfo();
+  const void* DrawBits();
+  void DecodeRuns();
+
+  enum class Runs { NotDecoded, Decoded, HaveGaps };
+  Runs m_runs = Runs::NotDecoded;
+  BITMAPINFOHEADER m_runHeader{};
+  std::vector<std::uint32_t> m_runPixels;
   BOOL ReadInto(CFile* file, bool section, CDC* dc);
 };
 

@@ -2,7 +2,10 @@
 // draws that cut a strip or block out of the picture and place it by type.
 // Source y counts rows from the bottom row of the picture.
 
+#include <algorithm>
+
 #include "media/Dib.h"
+#include "platform/gdi/Dib.h"
 #include "platform/gdi/GdiApi.h"
 
 namespace {
@@ -18,16 +21,45 @@ int T(double v) {
 
 }  // namespace
 
+void CDib::DecodeRuns() {
+  m_runs = Runs::HaveGaps;
+  DibSource source;
+  if (!m_pBits || !source.Open(Info(), m_pBits, DIB_RGB_COLORS)) return;
+  const int w = source.Width(), h = source.Height();
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    std::fill(mask.begin(), mask.end(), 1);
+    source.ReadRow(y, 0, w, pixels.data() + static_cast<std::size_t>(h - 1 - y) * w, mask.data());
+    if (std::find(mask.begin(), mask.end(), 0) != mask.end()) return;
+  }
+  m_runHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  m_runPixels = std::move(pixels);
+  m_runs = Runs::Decoded;
+}
+
+const BITMAPINFO* CDib::DrawInfo() {
+  bool runs = m_pHeader && (m_pHeader->biCompression == BI_RLE8 || m_pHeader->biCompression == BI_RLE4);
+  if (!runs) return Info();
+  if (m_runs == Runs::NotDecoded) DecodeRuns();
+  return m_runs == Runs::Decoded ? reinterpret_cast<const BITMAPINFO*>(&m_runHeader) : Info();
+}
+
+const void* CDib::DrawBits() {
+  return DrawInfo() == reinterpret_cast<const BITMAPINFO*>(&m_runHeader) ? static_cast<const void*>(m_runPixels.data())
+                                                                        : m_pBits;
+}
+
 BOOL CDib::Draw(CDC* dc, int x, int y, int width, int height) {
   if (!m_pHeader) return FALSE;
   if (m_hPal) ::SelectPalette(dc, m_hPal, TRUE);
-  ::StretchDIBits(dc, x, y, width, height, 0, 0, m_pHeader->biWidth, m_pHeader->biHeight, m_pBits, Info(),
-                  DIB_RGB_COLORS, SRCCOPY);
+  ::StretchDIBits(dc, x, y, width, height, 0, 0, m_pHeader->biWidth, m_pHeader->biHeight, DrawBits(),
+                  DrawInfo(), DIB_RGB_COLORS, SRCCOPY);
   return TRUE;
 }
 
 BOOL CDib::DrawPart(CDC* dc, int x, int y, int xs, int ys, int width, int height) {
-  ::StretchDIBits(dc, x, y, width, height, xs, ys, width, height, m_pBits, Info(), DIB_RGB_COLORS, SRCCOPY);
+  ::StretchDIBits(dc, x, y, width, height, xs, ys, width, height, DrawBits(), DrawInfo(), DIB_RGB_COLORS, SRCCOPY);
   return TRUE;
 }
 
@@ -127,8 +159,8 @@ BOOL CDib::DrawAlignedRop(CDC* dc, int x, int y, int width, int height, int type
   CPoint src = AlignedSourcePos(type, p1, p2, p3, zoom, cw, ch);
   CSize size = AlignedSourceSize(width, height, type, p1, zoom, ch);
   CPoint dst = AlignedDestPos(x, y, type, p1, p3, zoom, cw, ch);
-  ::StretchDIBits(dc, dst.x, dst.y, width, height, src.x, src.y, size.cx, size.cy, m_pBits, Info(), DIB_RGB_COLORS,
-                  rop);
+  ::StretchDIBits(dc, dst.x, dst.y, width, height, src.x, src.y, size.cx, size.cy, DrawBits(), DrawInfo(),
+                  DIB_RGB_COLORS, rop);
   return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -196,29 +197,30 @@ BOOL CDib::OpenMapped(const char* fileName, BOOL share) {
   // The header and its table must lie in the file and the bits follow the
   // table there; a top-down picture cannot be shown in place. The header
   // block is copied (in the file it sits 2 bytes off a 4-byte boundary); the
-  // bits stay in the file.
+  // bits stay in the file. A file that does not hold what its header says
+  // leaves the picture empty.
   bool ok = fh.bfOffBits >= kHeadersBytes && fh.bfOffBits <= size;
-  if (ok) {
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, bytes + kFileHeaderBytes, sizeof h);
-    ok = h.biSize == sizeof(BITMAPINFOHEADER) && h.biHeight > 0;
-  }
+  bool attachRefused = false;
   if (ok) {
     std::size_t block = fh.bfOffBits - kFileHeaderBytes;
-    BYTE* copy = new (std::nothrow) BYTE[block];
+    // Room for the largest table, so that nothing reads past the copy
+    // before the layout is checked.
+    BYTE* copy = new (std::nothrow) BYTE[std::max<std::size_t>(block, sizeof(BITMAPINFOHEADER) + 1024 + 12)]();
     ok = copy != nullptr;
     if (ok) {
       std::memcpy(copy, bytes + kFileHeaderBytes, block);
       ok = AttachMemory(copy, TRUE, nullptr);
+      attachRefused = !ok;
     }
     if (ok) {
       std::size_t offset = kHeadersBytes + TableBytes();
-      ok = offset <= size && LayoutFits(*this, block, size - offset);
+      ok = m_pHeader->biHeight > 0 && offset <= size && LayoutFits(*this, block, size - offset);
       m_pBits = bytes + offset;
-      if (!ok) Free();
     }
   }
   if (!ok) {
+    if (!attachRefused) AfxMessageBox("Invalid bitmap file");
+    Free();
     munmap(view, size);
     ::close(fd);
     return FALSE;

@@ -47,6 +47,16 @@ void ShowCannotOpen(const CString& fileName) {
 
 void ShowOutOfMemory() { AfxMessageBox("JpegFile :\nOut of memory", MB_OK | MB_ICONERROR); }
 
+// Four-component files hold CMYK as the print programs write it (each ink
+// stored inverted, as the library returns it); the row becomes RGB.
+void CopyCmykRow(const BYTE* row, UINT width, BYTE* image, UINT rowIndex) {
+  BYTE* out = image + static_cast<size_t>(rowIndex) * width * 3;
+  for (UINT i = 0; i < width; ++i) {
+    unsigned k = row[i * 4 + 3];
+    for (int c = 0; c < 3; ++c) out[i * 3 + c] = static_cast<BYTE>(row[i * 4 + c] * k / 255);
+  }
+}
+
 // Everything that may jump stays in this frame, which holds only plain data.
 BYTE* Decode(FILE* file, UINT* width, UINT* height) {
   jpeg_decompress_struct info;
@@ -81,7 +91,6 @@ BYTE* Decode(FILE* file, UINT* width, UINT* height) {
     jpeg_destroy_decompress(&info);
     return nullptr;
   }
-  // Rows of a colour space other than grey or RGB stay black.
   std::memset(image, 0, size);
   *width = info.output_width;
   *height = info.output_height;
@@ -93,6 +102,8 @@ BYTE* Decode(FILE* file, UINT* width, UINT* height) {
       JpegFile::CopyRgbRow(row[0], info.output_width, image, info.output_scanline - 1);
     else if (info.output_components == 1)
       JpegFile::CopyGreyRow(row[0], info.output_width, image, info.output_scanline - 1);
+    else if (info.output_components == 4)
+      CopyCmykRow(row[0], info.output_width, image, info.output_scanline - 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);

@@ -1,25 +1,36 @@
 #include "platform/ui/BoxText.h"
 
-#include <algorithm>
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiApi.h"
 
 namespace {
-constexpr int kLineHeight = 16;
-constexpr int kHalfWidth = 7;
+
+// The face boxes and captions use: 9 points of the default Chinese face.
+void SelectBoxFont(CDC& dc, CFont& font) {
+  font.CreatePointFont(90, "宋体", nullptr);
+  dc.SelectObject(&font);
+  dc.SetBkMode(TRANSPARENT);
 }
 
-CSize MeasureBoxText(const CString& text) {
-  int width = 0, lines = 1, line = 0;
-  for (char c : text.view()) {
-    if (c == '\n') {
-      width = std::max(width, line);
-      line = 0;
-      ++lines;
-    } else if (c != '\r') {
-      line += kHalfWidth;
-    }
-  }
-  width = std::max(width, line);
-  return CSize(width, lines * kLineHeight);
+}  // namespace
+
+CSize MeasureBoxText(const CString& text, bool prefixes) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont font;
+  SelectBoxFont(dc, font);
+  CRect r(0, 0, 0, 0);
+  dc.DrawText(text, &r, DT_CALCRECT | DT_LEFT | (prefixes ? 0 : DT_NOPREFIX));
+  return r.Size();
 }
 
-void DrawBoxText(Surface&, CPoint, const CRect&, const CRect&, const CString&, std::uint32_t) {}
+void DrawBoxText(Surface& surface, CPoint origin, const CRect& clip, const CRect& rect, const CString& text,
+                 std::uint32_t pixel, bool prefixes) {
+  CDC dc;
+  dc.AttachSurface(&surface, origin, clip, nullptr);
+  CFont font;
+  SelectBoxFont(dc, font);
+  dc.SetTextColor(PixelToColor(pixel));
+  CRect r = rect;
+  dc.DrawText(text, &r, DT_LEFT | (prefixes ? 0 : DT_NOPREFIX));
+}

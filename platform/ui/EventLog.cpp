@@ -1,6 +1,6 @@
 #include "platform/ui/EventLog.h"
 
-#include <thread>  // the clocks; <chrono> itself has a literal GBK cannot hold
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 

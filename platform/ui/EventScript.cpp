@@ -3,12 +3,12 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
-#include <thread>  // the clocks
+#include <chrono>
 
+#include "platform/gdi/PngWriter.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/PngFile.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSurface.h"
@@ -206,9 +206,9 @@ bool EventScript::Execute(const Command& c) {
   } else if (c.name == "answer") {
     if (!AnswerOpenMessageBox(c.x)) QueueMessageBoxAnswer(c.x);
   } else if (c.name == "shot") {
-    WriteSurfaceToPng(ComposeScreenImage(), c.text);
+    WriteSurfacePng(ComposeScreenImage(), c.text);
   } else if (c.name == "shot-window") {
-    if (HWND active = GetActiveWindow()) WriteSurfaceToPng(ComposeWindowImage(active), c.text);
+    if (HWND active = GetActiveWindow()) WriteSurfacePng(ComposeWindowImage(active), c.text);
   }
   return true;
 }

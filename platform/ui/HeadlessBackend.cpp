@@ -2,7 +2,7 @@
 // exist only as the layer's surfaces; input is injected; waits end on a
 // timeout or a wake-up from another thread.
 
-#include <thread>  // the clocks; <chrono> itself has a literal GBK cannot hold
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 

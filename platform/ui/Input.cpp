@@ -37,6 +37,11 @@ struct InputState {
   CPoint hoverPoint;
   HCURSOR cursor = nullptr;
   std::map<int, SystemCursor> cursorResources;
+  // A scroll-bar thumb being dragged.
+  HWND thumbWindow = nullptr;
+  bool thumbVertical = true;
+  int thumbGrab = 0;
+  int thumbPos = 0;
 };
 
 InputState& In() {
@@ -63,7 +68,8 @@ Hit HitTestIn(const WindowRef& r, CPoint screen) {
     CPoint inClient(local.x - client.left, local.y - client.top);
     for (auto it = r->children.rbegin(); it != r->children.rend(); ++it) {
       const WindowRef& c = *it;
-      if (!c->visible || c->destroyed || !c->rect.PtInRect(inClient)) continue;
+      // Hidden and disabled children let the point through to their parent.
+      if (!c->visible || !c->enabled || c->destroyed || !c->rect.PtInRect(inClient)) continue;
       if (c->exStyle & WS_EX_TRANSPARENT) continue;
       return HitTestIn(c, screen);
     }
@@ -151,6 +157,11 @@ void ScrollBarClick(const Hit& hit) {
   } else if (vertical ? local.y >= l.thumb.bottom : local.x >= l.thumb.right) {
     code = SB_PAGEDOWN;
   } else {
+    InputState& in = In();
+    in.thumbWindow = r.handle;
+    in.thumbVertical = vertical;
+    in.thumbGrab = vertical ? local.y - l.thumb.top : local.x - l.thumb.left;
+    in.thumbPos = (vertical ? r.vscroll : r.hscroll).pos;
     return;
   }
   UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
@@ -160,10 +171,38 @@ void ScrollBarClick(const Hit& hit) {
 
 }  // namespace
 
+// Dragging a thumb reports the position under the pointer.
+bool TrackThumb(bool released) {
+  InputState& in = In();
+  WindowRef r = FindWindowRecord(in.thumbWindow);
+  if (!r) {
+    in.thumbWindow = nullptr;
+    return false;
+  }
+  UINT msg = in.thumbVertical ? WM_VSCROLL : WM_HSCROLL;
+  if (released) {
+    ::PostMessage(r->handle, msg, MAKELONG(static_cast<WORD>(SB_THUMBPOSITION), static_cast<WORD>(in.thumbPos)), 0);
+    ::PostMessage(r->handle, msg, MAKELONG(static_cast<WORD>(SB_ENDSCROLL), 0), 0);
+    in.thumbWindow = nullptr;
+    return true;
+  }
+  ScrollBarLayout l = LayoutScrollBar(*r, in.thumbVertical);
+  const ScrollBarState& st = in.thumbVertical ? r->vscroll : r->hscroll;
+  CPoint origin = WindowOriginOnScreen(*r);
+  int along = in.thumbVertical ? in.mouse.y - origin.y - l.bar.top : in.mouse.x - origin.x - l.bar.left;
+  int track = (in.thumbVertical ? l.bar.Height() : l.bar.Width()) - 48;
+  if (track <= 0 || st.maxPos <= st.minPos) return true;
+  int offset = std::clamp(along - in.thumbGrab - 16, 0, track);
+  in.thumbPos = st.minPos + static_cast<int>(static_cast<long long>(offset) * (st.maxPos - st.minPos) / track);
+  ::PostMessage(r->handle, msg, MAKELONG(static_cast<WORD>(SB_THUMBTRACK), static_cast<WORD>(in.thumbPos)), 0);
+  return true;
+}
+
 void InjectMouseMove(int x, int y) {
   if (!UiIsStarted()) return;
   InputState& in = In();
   in.mouse = CPoint(x, y);
+  if (in.thumbWindow && TrackThumb(false)) return;
   if (HWND cap = ::GetCapture()) {
     CPoint c = ToClient(cap, in.mouse);
     UpdateTracking(cap);
@@ -183,6 +222,7 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) 
   if (in.mouse != CPoint(x, y)) InjectMouseMove(x, y);
   bool left = button == MouseButton::Left;
   (left ? in.left : in.right) = down;
+  if (left && !down && in.thumbWindow && TrackThumb(true)) return;
   UINT message = left ? (down ? (clicks >= 2 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP)
                       : (down ? (clicks >= 2 ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP);
   if (HWND cap = ::GetCapture()) {
@@ -289,6 +329,7 @@ HWND SetFocus(HWND hwnd) {
     if (WindowRef r = FindWindowRecord(hwnd)) {
       WindowRecord* top = TopLevelOf(r.get());
       if (top->handle != ui.active && top->visible) ui.active = top->handle;
+      top->lastFocus = hwnd;
     }
     ::SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   }
@@ -296,6 +337,13 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() { return IsWindow(Ui().focus) ? Ui().focus : nullptr; }
+
+void ResetInputState() {
+  InputState& in = In();
+  auto resources = std::move(in.cursorResources);  // registered once for the program
+  in = InputState();
+  in.cursorResources = std::move(resources);
+}
 
 void ForgetInputWindow(HWND hwnd) {
   UiState& ui = Ui();

@@ -13,6 +13,8 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/WindowSystem.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/Wnd.h"
 
@@ -32,6 +34,7 @@ struct BoxButton {
 
 struct BoxScript {
   bool autoDefault = false;
+  UINT defaultDelay = 2000;
   std::vector<int> queuedAnswers;
 };
 BoxScript& Script() {
@@ -99,7 +102,7 @@ class CMessageBoxWnd : public CWnd {
       bx += kButtonWidth + kButtonGap;
     }
     m_textRect = CRect(16 + (icon ? 44 : 0), 16, clientWidth - 16, 16 + textSize.cy);
-    if (!CreateEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, AfxRegisterWndClass(0, nullptr, RGB(212, 208, 200)),
+    if (!CreateEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
                   m_caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width, height, owner, nullptr)) {
       return 0;
     }
@@ -109,7 +112,7 @@ class CMessageBoxWnd : public CWnd {
       PostMessage(kAnswerMessage, static_cast<WPARAM>(Script().queuedAnswers.front()));
       Script().queuedAnswers.erase(Script().queuedAnswers.begin());
     } else if (Script().autoDefault) {
-      SetTimer(kDefaultTimer, 2000, nullptr);
+      SetTimer(kDefaultTimer, Script().defaultDelay, nullptr);
     }
     int result = RunModalLoop();
     if (result == -1) result = CancelAnswer() ? CancelAnswer() : DefaultAnswer();  // ended by a quit
@@ -154,9 +157,9 @@ class CMessageBoxWnd : public CWnd {
         fill(CRect(r.left + (isDefault ? 1 : 0), r.top + (isDefault ? 1 : 0), r.right - 2, r.bottom - 2),
              isDefault ? 0xFFFFFF : 0xFFFFFF);
         fill(CRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), 0xD4D0C8);
-        CSize label = MeasureBoxText(m_buttons[i].label);
+        CSize label = MeasureBoxText(m_buttons[i].label, true);
         CRect lr(r.left + (r.Width() - label.cx) / 2, r.top + (r.Height() - label.cy) / 2, r.right, r.bottom);
-        DrawBoxText(s, target.origin, target.clip, lr, m_buttons[i].label, 0x000000);
+        DrawBoxText(s, target.origin, target.clip, lr, m_buttons[i].label, 0x000000, true);
       }
       s.MarkDirty();
     }
@@ -236,6 +239,14 @@ class CMessageBoxWnd : public CWnd {
 
 CMessageBoxWnd* g_openBox = nullptr;
 
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> all;
+  for (auto& top : Ui().topLevels) {
+    if (!top->destroyed && !top->dying) all.push_back(top->handle);
+  }
+  return all;
+}
+
 }  // namespace
 
 int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
@@ -252,11 +263,26 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
       owner = parent;
     }
   }
-  CMessageBoxWnd box(text ? text : "", caption ? caption : "错误", type);
+  // Without a caption the box shows the program's title, as the framework's boxes do.
+  CString title = caption ? CString(caption) : GetMessageBoxTitle();
+  if (title.IsEmpty()) title = "错误";
+  CMessageBoxWnd box(text ? text : "", title, type);
+  // A box without an owner holds every window of the program while it is up,
+  // so that no click reaches a window whose code is waiting for the answer.
+  std::vector<HWND> held;
+  if (!owner) {
+    for (HWND top : TopLevelWindows()) {
+      if (IsWindowEnabled(top)) {
+        EnableWindow(top, FALSE);
+        held.push_back(top);
+      }
+    }
+  }
   CMessageBoxWnd* outer = g_openBox;
   g_openBox = &box;
   int result = box.Run(owner);
   g_openBox = outer;
+  for (HWND top : held) EnableWindow(top, TRUE);
   return result;
 }
 
@@ -268,5 +294,9 @@ bool AnswerOpenMessageBox(int answer) {
   return true;
 }
 
-void SetMessageBoxScriptMode(bool autoDefault) { Script().autoDefault = autoDefault; }
+void SetMessageBoxScriptMode(bool autoDefault, UINT delayMs) {
+  Script().autoDefault = autoDefault;
+  Script().defaultDelay = delayMs;
+}
 void QueueMessageBoxAnswer(int answer) { Script().queuedAnswers.push_back(answer); }
+void ClearMessageBoxAnswers() { Script().queuedAnswers.clear(); }

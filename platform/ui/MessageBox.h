@@ -13,7 +13,8 @@ HWND GetOpenMessageBox();
 // IDYES, IDNO); false when no box is up.
 bool AnswerOpenMessageBox(int answer);
 
-// Scripted runs: unanswered boxes take their default answer after 2 s, and
-// queued answers go to the next boxes that open.
-void SetMessageBoxScriptMode(bool autoDefault);
+// Scripted runs: unanswered boxes take their default answer after a delay
+// (2 s), and queued answers go to the next boxes that open.
+void SetMessageBoxScriptMode(bool autoDefault, UINT delayMs = 2000);
 void QueueMessageBoxAnswer(int answer);
+void ClearMessageBoxAnswers();

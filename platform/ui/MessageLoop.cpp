@@ -8,6 +8,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/base/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSystem.h"
@@ -333,18 +335,20 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
-  if (!msg || !msg->hwnd) return 0;
+  if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
-    if (!IsWindow(msg->hwnd)) return 0;
+    if (msg->hwnd && !IsWindow(msg->hwnd)) return 0;
     reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, UiTickCount());
     PresentAll();
     return 0;
   }
+  if (!msg->hwnd) return 0;
   WindowRef r = FindWindowRecord(msg->hwnd);
   if (!r) return 0;  // destroyed before dispatch: dropped
+  const unsigned paintsBefore = r->paintsBegun;
   if (!r->enabled && msg->message >= WM_MOUSEMOVE && msg->message <= WM_RBUTTONDBLCLK) return 0;
   LRESULT result = DeliverMessage(r, msg->message, msg->wParam, msg->lParam);
-  if (msg->message == WM_PAINT && !r->destroyed) {
+  if (msg->message == WM_PAINT && !r->destroyed && r->paintsBegun == paintsBefore) {
     // A paint handler that never began painting would be asked again forever.
     std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
     r->invalid.SetRectEmpty();
@@ -525,10 +529,24 @@ bool UiStartup(UiBackendKind kind) {
   ui.backend = kind == UiBackendKind::Headless ? CreateHeadlessBackend() : CreateSdlBackend();
   if (!ui.backend) return false;
   ui.uiThread = std::this_thread::get_id();
-  std::lock_guard<std::mutex> guard(Q().lock);
-  Q().stopped = false;
-  Q().quit = false;
-  Q().posted.clear();
+  {
+    std::lock_guard<std::mutex> guard(Q().lock);
+    Q().stopped = false;
+    Q().quit = false;
+    Q().posted.clear();
+  }
+  // Boxes are drawn by this layer from now on, and Sleep on this thread
+  // shows what was drawn before it waits.
+  SetMessageBoxHandler(
+      [](HWND owner, const char* text, const char* caption, UINT type) { return ShowMessageBox(owner, text, caption, type); });
+  SetSleepHook([](DWORD ms) {
+    if (IsUiThread()) {
+      PresentAll();
+    } else {
+      NotifyDrawnFromWorker();
+    }
+    PlainSleep(ms);
+  });
   return true;
 }
 
@@ -538,6 +556,8 @@ bool UiIsHeadless() { return Ui().backend && Ui().backend->IsHeadless(); }
 void UiShutdown() {
   UiState& ui = Ui();
   if (!ui.backend) return;
+  SetSleepHook(nullptr);
+  SetMessageBoxHandler(nullptr);
   for (auto& top : std::vector<WindowRef>(ui.topLevels)) ::DestroyWindow(top->handle);
   {
     std::lock_guard<std::mutex> guard(Q().lock);
@@ -552,6 +572,9 @@ void UiShutdown() {
   Q().sentDone.notify_all();
   ui.topLevels.clear();
   ui.focus = ui.capture = ui.active = nullptr;
+  ResetInputState();
+  SetMessageBoxScriptMode(false);
+  ClearMessageBoxAnswers();
   ui.backend.reset();
   ui.uiThread = std::thread::id();
 }

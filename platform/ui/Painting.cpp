@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/base/Encoding.h"
+#include "platform/ui/BoxText.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSurface.h"
@@ -96,7 +97,11 @@ void DrawWindowFrame(WindowRecord& r) {
   bool caption = (r.style & WS_CAPTION) == WS_CAPTION;
   if (caption || (r.style & WS_DLGFRAME) || (r.exStyle & WS_EX_DLGMODALFRAME) || (r.style & WS_THICKFRAME)) {
     int frame = (r.style & WS_THICKFRAME) && !caption ? 4 : 3;
-    Fill(s, box, kFace);
+    // The frame ring only: the client area keeps what was drawn there.
+    Fill(s, CRect(box.left, box.top, box.right, box.top + frame), kFace);
+    Fill(s, CRect(box.left, box.bottom - frame, box.right, box.bottom), kFace);
+    Fill(s, CRect(box.left, box.top, box.left + frame, box.bottom), kFace);
+    Fill(s, CRect(box.right - frame, box.top, box.right, box.bottom), kFace);
     Edge(s, box, kFace, kDarkShadow);
     Edge(s, CRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kHighlight, kShadow);
     box.DeflateRect(frame, frame);
@@ -105,7 +110,10 @@ void DrawWindowFrame(WindowRecord& r) {
     box.DeflateRect(1, 1);
   }
   if (caption) {
-    Fill(s, CRect(box.left, box.top, box.right, box.top + 18), kCaption);
+    CRect bar(box.left, box.top, box.right, box.top + 18);
+    Fill(s, bar, kCaption);
+    CRect textRect(bar.left + 4, bar.top + 3, bar.right - 4, bar.bottom);
+    DrawBoxText(s, CPoint(0, 0), bar, textRect, r.text, 0xFFFFFF);
     box.top += 18;
   }
   if (r.exStyle & WS_EX_CLIENTEDGE) {
@@ -219,6 +227,7 @@ bool WindowBeginPaint(HWND hwnd, CRect* paintRect, CDC* eraseDc, BOOL* erased) {
   {
     std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
     r->paintRect = r->invalid;
+    ++r->paintsBegun;
     erase = r->eraseNeeded;
     r->invalid.SetRectEmpty();
     r->eraseNeeded = false;
@@ -236,18 +245,6 @@ void WindowEndPaint(HWND hwnd) {
     std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
     r->paintRect.SetRectEmpty();
   }
-}
-
-void EraseWindowBackground(HWND hwnd, const CRect& clientRect) {
-  WindowRef r = FindWindowRecord(hwnd);
-  if (!r || r->background == HOLLOW_BACKGROUND) return;
-  std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
-  CRect c = ClientRectInWindow(*r);
-  CRect area = clientRect;
-  area.OffsetRect(c.left, c.top);
-  if (!area.IntersectRect(area, c)) return;
-  Fill(r->surface, area, ColorToPixel(r->background));
-  r->surface.MarkDirty();
 }
 
 // ---- composition and presenting --------------------------------------------

@@ -66,6 +66,9 @@ class SdlBackend final : public UiBackend {
   bool Start() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window surface is shown as it is (shared memory on X11): a GL
+    // texture path would recreate the windows and cost a core while idle.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     m_wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
@@ -236,6 +239,9 @@ class SdlBackend final : public UiBackend {
           case SDL_WINDOWEVENT_MOVED:
             n->rect = CRect(CPoint(ev.window.data1, ev.window.data2), n->rect.Size());
             NativeWindowMoved(id, n->rect.TopLeft());
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            NativeWindowActivated(id);
             break;
           case SDL_WINDOWEVENT_EXPOSED:
             SDL_UpdateWindowSurface(n->window);

@@ -25,9 +25,6 @@ void WindowDrawn(HWND hwnd);
 // sending WM_ERASEBKGND with `eraseDc` when the invalidation asked for it.
 bool WindowBeginPaint(HWND hwnd, CRect* paintRect, CDC* eraseDc, BOOL* erased);
 void WindowEndPaint(HWND hwnd);
-// Fills the client rectangle with the window class's background (nothing for
-// a hollow class). The default erase.
-void EraseWindowBackground(HWND hwnd, const CRect& clientRect);
 
 // The window and its children as they show on screen (a top-level window).
 Surface ComposeWindowImage(HWND hwnd);

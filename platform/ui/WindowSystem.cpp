@@ -22,7 +22,7 @@ std::uintptr_t g_nextHandle = 0x10010;
 struct WindowClass {
   UINT style = 0;
   HCURSOR cursor = nullptr;
-  COLORREF background = RGB(255, 255, 255);
+  HBRUSH background = reinterpret_cast<HBRUSH>(6);  // COLOR_WINDOW + 1
 };
 std::map<std::string, WindowClass>& Classes() {
   static std::map<std::string, WindowClass> classes;
@@ -75,12 +75,12 @@ DWORD UiTickCount() {
   return static_cast<DWORD>(ms.count());
 }
 
-LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, COLORREF background) {
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON) {
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
   char name[64];
-  std::snprintf(name, sizeof name, "Afx:%x:%p:%x", classStyle, static_cast<void*>(cursor),
-                static_cast<unsigned>(background));
+  std::snprintf(name, sizeof name, "Afx:%x:%p:%p", classStyle, static_cast<void*>(cursor),
+                static_cast<void*>(background));
   auto [it, inserted] = Classes().emplace(name, WindowClass{classStyle, cursor, background});
   return it->first.c_str();
 }
@@ -205,13 +205,23 @@ void RaiseTopLevel(const WindowRef& r) {
   list.insert(pos, r);
   r->layoutDirty = true;
   if (r->native && r->visible) Backend()->RaiseNativeWindow(r->native);
+  // Windows owned by this one stay above it.
+  for (auto& owned : std::vector<WindowRef>(list)) {
+    if (owned->owner == r->handle && owned != r && !owned->destroyed) RaiseTopLevel(owned);
+  }
 }
 
 void ActivateTopLevel(const WindowRef& r, bool takeFocus) {
   UiState& ui = Ui();
   RaiseTopLevel(r);
   ui.active = r->handle;
-  if (takeFocus && !IsInside(ui.focus, *r)) ::SetFocus(r->handle);
+  if (takeFocus && !IsInside(ui.focus, *r)) {
+    // The window gets back the focus it had when it was left.
+    HWND back = r->lastFocus;
+    WindowRef backRecord = FindWindowRecord(back);
+    if (!backRecord || !IsInside(back, *r) || !backRecord->enabled || !IsWindowVisible(back)) back = r->handle;
+    ::SetFocus(back);
+  }
 }
 
 }  // namespace
@@ -664,4 +674,8 @@ void NativeWindowMoved(int native, CPoint shownTopLeft) {
   CRect shown = NativeContentRect(*r);
   CPoint topLeft(r->rect.left + shownTopLeft.x - shown.left, r->rect.top + shownTopLeft.y - shown.top);
   ApplyWindowRectFromDisplay(r->handle, CRect(topLeft, r->rect.Size()));
+}
+
+void NativeWindowActivated(int native) {
+  if (WindowRef r = RecordOfNative(native); r && r->enabled && Ui().active != r->handle) ActivateWindowFromInput(r->handle);
 }

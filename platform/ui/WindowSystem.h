@@ -8,7 +8,7 @@
 // a window destroyed from inside one of its own handlers stays readable until
 // that handler returns.
 
-#include <thread>  // the clocks; <chrono> itself has a literal GBK cannot hold
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/CString.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/UiTypes.h"
@@ -45,7 +46,7 @@ struct WindowRecord {
   CString text;
   UINT classStyle = 0;
   HCURSOR classCursor = nullptr;
-  COLORREF background = RGB(255, 255, 255);  // HOLLOW_BACKGROUND: none
+  HBRUSH background = reinterpret_cast<HBRUSH>(6);  // COLOR_WINDOW + 1; null: none
 
   bool visible = false;
   bool enabled = true;
@@ -59,6 +60,7 @@ struct WindowRecord {
   bool frameDirty = true;   // the non-client parts need drawing
   bool layoutDirty = true;  // the composed image must be rebuilt
   CRect paintRect;          // the rectangle of the running BeginPaint
+  unsigned paintsBegun = 0;
 
   ScrollBarState hscroll;
   ScrollBarState vscroll;
@@ -66,6 +68,7 @@ struct WindowRecord {
   Surface surface;   // the whole window, frame included
   Surface composed;  // top-level only: the window with its children
   int native = 0;    // top-level only: the backend's window
+  HWND lastFocus = nullptr;  // top-level only: the focus to give back on activation
 
   bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }
 };
@@ -119,6 +122,7 @@ void KillTimersOf(HWND hwnd);
 
 // Input bookkeeping when a window goes away.
 void ForgetInputWindow(HWND hwnd);
+void ResetInputState();
 void CheckHoverDue(std::chrono::steady_clock::time_point now, int* waitMs);
 
 struct WndAccess {
@@ -138,5 +142,8 @@ void NativeWindowMoved(int native, CPoint shownTopLeft);
 // The part of a top-level window that its native window shows, on the screen.
 CRect NativeContentRect(const WindowRecord& r);
 
+bool EraseWithClassBrush(HWND hwnd, CDC* dc, const CRect& clientRect);
+
 // Box and script hooks.
 void LogWindowShown(const WindowRecord& r);
+void NativeWindowActivated(int native);

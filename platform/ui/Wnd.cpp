@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/WindowSystem.h"
 
@@ -285,6 +286,71 @@ void CWnd::ShowScrollBar(UINT bar, BOOL show) {
   }
 }
 
+void CWnd::ScrollWindow(int dx, int dy, LPCRECT rect, LPCRECT clip) {
+  WindowRef r = FindWindowRecord(m_hWnd);
+  if (!r || (dx == 0 && dy == 0)) return;
+  {
+    std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
+    CRect client = ClientRectInWindow(*r);
+    CRect area(0, 0, client.Width(), client.Height());
+    if (rect) area.IntersectRect(area, *rect);
+    CRect bounds = area;
+    if (clip) bounds.IntersectRect(bounds, *clip);
+    // Destination pixels come from the source shifted back, inside both.
+    CRect dest = area;
+    dest.OffsetRect(dx, dy);
+    dest.IntersectRect(dest, bounds);
+    Surface& s = r->surface;
+    const int w = dest.Width();
+    if (w > 0) {
+      std::vector<std::uint32_t> row(static_cast<size_t>(w));
+      auto copyRow = [&](int y) {
+        const std::uint32_t* from = s.Row(client.top + y - dy) + client.left + dest.left - dx;
+        std::copy(from, from + w, row.begin());
+        std::copy(row.begin(), row.end(), s.Row(client.top + y) + client.left + dest.left);
+      };
+      if (dy > 0) {
+        for (int y = dest.bottom - 1; y >= dest.top; --y) copyRow(y);
+      } else {
+        for (int y = dest.top; y < dest.bottom; ++y) copyRow(y);
+      }
+      s.MarkDirty();
+    }
+    // What the move uncovered is painted again.
+    CRect uncovered[2] = {
+        dx > 0 ? CRect(bounds.left, bounds.top, std::min(bounds.right, bounds.left + dx), bounds.bottom)
+               : CRect(std::max(bounds.left, bounds.right + dx), bounds.top, bounds.right, bounds.bottom),
+        dy > 0 ? CRect(bounds.left, bounds.top, bounds.right, std::min(bounds.bottom, bounds.top + dy))
+               : CRect(bounds.left, std::max(bounds.top, bounds.bottom + dy), bounds.right, bounds.bottom)};
+    for (const CRect& u : uncovered) {
+      if (!u.IsRectEmpty()) InvalidateWindowArea(*r, &u, true);
+    }
+    if (!rect) {
+      for (auto& c : r->children) c->rect.OffsetRect(dx, dy);
+      MarkLayoutDirty(*r);
+    }
+  }
+}
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
+  WindowRef r = FindWindowRecord(m_hWnd);
+  if (!r || !placement) return FALSE;
+  placement->flags = 0;
+  placement->showCmd = r->minimized ? SW_SHOWMINIMIZED : r->visible ? SW_SHOWNORMAL : SW_HIDE;
+  placement->ptMinPosition = POINT{-1, -1};
+  placement->ptMaxPosition = POINT{-1, -1};
+  placement->rcNormalPosition = r->rect;
+  return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
+  if (!placement || !IsWindow(m_hWnd)) return FALSE;
+  const RECT& n = placement->rcNormalPosition;
+  ::MoveWindow(m_hWnd, n.left, n.top, n.right - n.left, n.bottom - n.top, TRUE);
+  ::ShowWindow(m_hWnd, static_cast<int>(placement->showCmd));
+  return TRUE;
+}
+
 // ---- messages --------------------------------------------------------------
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -313,6 +379,10 @@ CWnd* CWnd::SetActiveWindow() {
   ActivateWindowFromInput(m_hWnd);
   return old;
 }
+
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
+int CWnd::ReleaseDC(CDC* dc) { return ::ReleaseDC(m_hWnd, dc ? dc->m_hDC : nullptr); }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
   return ShowMessageBox(m_hWnd, text, caption, type);
@@ -372,7 +442,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
   if (message == WM_COMMAND) return OnCommand(wParam, lParam);
-  if (message >= WM_USER || message == MM_MCINOTIFY) return DispatchMapEntry(message, wParam, lParam, result);
+  // A map entry takes any message first; the standard ones then reach their handlers.
+  if (DispatchMapEntry(message, wParam, lParam, result)) return TRUE;
+  if (message >= WM_USER) return FALSE;
   CPoint point(lParam);
   UINT flags = static_cast<UINT>(wParam);
   switch (message) {
@@ -422,7 +494,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
       OnVScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)), reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
       return TRUE;
     default:
-      return DispatchMapEntry(message, wParam, lParam, result);
+      return FALSE;
   }
 }
 
@@ -432,18 +504,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ::DestroyWindow(m_hWnd);
       return 0;
     case WM_PAINT: {
-      CRect paint;
-      WindowBeginPaint(m_hWnd, &paint, nullptr, nullptr);
-      WindowEndPaint(m_hWnd);
+      CPaintDC dc(this);
       return 0;
     }
     case WM_ERASEBKGND: {
       WindowRef r = FindWindowRecord(m_hWnd);
-      if (!r || r->background == HOLLOW_BACKGROUND) return 0;
+      if (!r) return 0;
       CRect area = r->paintRect;
       if (area.IsRectEmpty()) ::GetClientRect(m_hWnd, &area);
-      EraseWindowBackground(m_hWnd, area);
-      return 1;
+      return EraseWithClassBrush(m_hWnd, reinterpret_cast<CDC*>(wParam), area) ? 1 : 0;
     }
     case WM_SETCURSOR: {
       WindowRef r = FindWindowRecord(m_hWnd);

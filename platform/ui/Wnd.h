@@ -10,9 +10,15 @@
 //   BEGIN_MESSAGE_MAP(CMyView, CWnd)
 //     ON_WM_PAINT()
 //     ON_MESSAGE(UM_STEPDONE, &CMyView::OnStepDone)
+//     ON_COMMAND(ID_NOTEBOOK, OnNotebook)          // void OnNotebook()
+//     ON_BN_CLICKED(IDC_OK_BUTTON, OnOkButton)     // void OnOkButton()
 //   END_MESSAGE_MAP()
+//
+// ON_MESSAGE takes a qualified member pointer; the command and notification
+// entries take the bare member name, as the framework's maps write them.
 
 #include "platform/base/CString.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/ui/UiTypes.h"
 
 class CDC;
@@ -168,6 +174,12 @@ class CWnd {
   void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
   void GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const;
   void ShowScrollBar(UINT bar, BOOL show = TRUE);
+  // Moves the client area's pixels (and, without a rectangle, the child
+  // windows) by dx, dy; the uncovered part is invalidated.
+  void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
+
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
   // Messages and timers.
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -184,6 +196,11 @@ class CWnd {
   CWnd* SetActiveWindow();
 
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
+
+  // Device contexts of the window (free them with ReleaseDC).
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  int ReleaseDC(CDC* dc);
 
   // Modal loops: dispatch every message until EndModalLoop. The owner is
   // disabled for the time of the loop. A quit ends the loop with -1 and is
@@ -248,6 +265,5 @@ class CWnd {
 };
 
 // A window class: the cursor and background of the windows created with it.
-// The background is a colour, or none for a hollow class.
-constexpr COLORREF HOLLOW_BACKGROUND = 0xFFFFFFFF;
-LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, COLORREF background = HOLLOW_BACKGROUND);
+// A null brush leaves the background to the window (no erase).
+LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr, HICON icon = nullptr);

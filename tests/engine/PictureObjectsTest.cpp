@@ -406,6 +406,30 @@ TEST(PictureObject, UnchangedPathIsNotReadAgain) {
   EXPECT_TRUE(ShowsPicture(hidden, 0, 0, 20, 12, false));
 }
 
+// The one-shot display effect plays to its end: the picture is whole, at its
+// own size (a memory context: the effect does not pause between steps).
+TEST(PictureObject, DisplayEffectEndsWithThePictureWhole) {
+  ScratchFolder folder;
+  folder.Write("pic.bmp", BmpBytes(20, 12, Pattern));
+  for (SHORT effect : {1, 6, 12}) {
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(40, 30, 1, 32, nullptr));
+    memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, 40, 30, RGB(0x20, 0x30, 0x40));
+    CQMBmp pic(nullptr);
+    pic.m_strFile = folder.ProgramPath("pic.bmp");
+    pic.m_rcObj = CRect(6, 7, 30, 20);
+    pic.m_bShown = 1;
+    pic.m_nShowEffect = effect;
+    EXPECT_EQ(pic.Draw(&memory), 0);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 20; ++x) ASSERT_EQ(Px(memory.GetPixel(6 + x, 7 + y)), Pattern(x, y)) << effect;
+    EXPECT_EQ(Px(memory.GetPixel(26, 7)), kGround) << effect;
+  }
+}
+
 TEST(PictureObject, HitTests) {
   CQMBmp pic(nullptr);
   pic.m_rcObj = CRect(10, 20, 50, 60);

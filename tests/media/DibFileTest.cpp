@@ -405,9 +405,20 @@ TEST(DibMapped, SavedPictureLivesInItsFileAndOpensAgain) {
   std::FILE* empty = std::fopen((dir / "empty.bmp").string().c_str(), "wb");
   std::fclose(empty);
   EXPECT_FALSE(mapped.OpenMapped((dir / "empty.bmp").string().c_str(), TRUE));
-  ASSERT_EQ(boxes.texts.size(), 2u);
+  // Headers that lie about the table or the bits.
+  BmpSpec lying = SpecFor(kDepths[4], 5, 3, false);
+  lying.colorsUsed = 255;
+  std::string liar = (dir / "liar.bmp").string();
+  auto bytes = lying.Build();
+  std::FILE* out = std::fopen(liar.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+  EXPECT_FALSE(mapped.OpenMapped(liar.c_str(), TRUE));
+  EXPECT_EQ(mapped.m_pHeader, nullptr);
+  ASSERT_EQ(boxes.texts.size(), 3u);
   EXPECT_EQ(boxes.texts[0], "Invalid bitmap file");
   EXPECT_EQ(boxes.texts[1], "Empty bitmap file");
+  EXPECT_EQ(boxes.texts[2], "Invalid bitmap file");
   fs::remove_all(dir);
 }
 

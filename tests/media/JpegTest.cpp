@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // Writes rows top to bottom (RGB triplets or grey samples) at quality 100
 // without colour subsampling.
-std::vector<std::uint8_t> Compress(int w, int h, bool grey, const std::vector<std::uint8_t>& samples) {
+std::vector<std::uint8_t> Compress(int w, int h, int components, const std::vector<std::uint8_t>& samples) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -33,8 +33,8 @@ std::vector<std::uint8_t> Compress(int w, int h, bool grey, const std::vector<st
   jpeg_mem_dest(&info, &out, &size);
   info.image_width = static_cast<JDIMENSION>(w);
   info.image_height = static_cast<JDIMENSION>(h);
-  info.input_components = grey ? 1 : 3;
-  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  info.input_components = components;
+  info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 100, TRUE);
   for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
@@ -72,7 +72,7 @@ bool Near(int a, int b) { return std::abs(a - b) <= 12; }
 TEST_F(JpegRead, ColourPictureBecomesBottomUpBgrRows) {
   // Top row red, green, blue; bottom row white, black, grey.
   const std::vector<std::uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128};
-  std::string path = Save("a.jpg", Compress(3, 2, false, rgb));
+  std::string path = Save("a.jpg", Compress(3, 2, 3, rgb));
   CDib dib;
   dib.LoadJpeg(path.c_str());
   ASSERT_NE(dib.m_pHeader, nullptr);
@@ -102,7 +102,7 @@ TEST_F(JpegRead, ColourPictureBecomesBottomUpBgrRows) {
 TEST_F(JpegRead, GreyPictureGivesEqualChannels) {
   std::vector<std::uint8_t> grey;
   for (int i = 0; i < 20; ++i) grey.push_back(static_cast<std::uint8_t>(i * 12));
-  std::string path = Save("g.jpg", Compress(5, 4, true, grey));
+  std::string path = Save("g.jpg", Compress(5, 4, 1, grey));
   CDib dib;
   dib.LoadJpeg(path.c_str());
   ASSERT_NE(dib.m_pBits, nullptr);
@@ -115,8 +115,23 @@ TEST_F(JpegRead, GreyPictureGivesEqualChannels) {
     }
 }
 
+TEST_F(JpegRead, CmykPictureBecomesRgb) {
+  // Inverted inks, as print programs store them: red, then white.
+  std::vector<std::uint8_t> cmyk;
+  for (int i = 0; i < 8; ++i) cmyk.insert(cmyk.end(), {255, 0, 0, 255});
+  for (int i = 0; i < 8; ++i) cmyk.insert(cmyk.end(), {255, 255, 255, 255});
+  std::string path = Save("k.jpg", Compress(8, 2, 4, cmyk));
+  CDib dib;
+  dib.LoadJpeg(path.c_str());
+  ASSERT_NE(dib.m_pBits, nullptr);
+  const BYTE* top = dib.m_pBits + 24;  // BGR of the first (red) row
+  EXPECT_TRUE(Near(top[2], 255) && Near(top[1], 0) && Near(top[0], 0));
+  const BYTE* bottom = dib.m_pBits;
+  EXPECT_TRUE(Near(bottom[0], 255) && Near(bottom[1], 255) && Near(bottom[2], 255));
+}
+
 TEST_F(JpegRead, FilesThatCannotBeReadLeaveThePictureEmpty) {
-  std::vector<std::uint8_t> good = Compress(8, 8, true, std::vector<std::uint8_t>(64, 90));
+  std::vector<std::uint8_t> good = Compress(8, 8, 1, std::vector<std::uint8_t>(64, 90));
   std::vector<std::uint8_t> huge = good;
   // The frame header's height and width (after 0xFFC0, length and precision).
   for (size_t i = 0; i + 8 < huge.size(); ++i)

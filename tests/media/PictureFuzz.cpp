@@ -16,16 +16,18 @@ namespace {
 
 void Exercise(CDib& dib) {
   if (!dib.m_pHeader) return;
-  Canvas c(48, 40);
   CSize size = dib.GetDimensions();
+  MemoryFile out;
+  dib.Write(&out);
+  // Drawing large pictures only slows the search down.
+  if (static_cast<long long>(size.cx) * size.cy > (1 << 16)) return;
+  Canvas c(48, 40);
   dib.Draw(&c.dc, 0, 0, 48, 40);
   dib.DrawPart(&c.dc, 2, 3, size.cx / 2, size.cy / 2, 20, 20);
   dib.DrawAligned(&c.dc, 0, 0, 5, 40, 4, 3, 0, 0, 1.0f);
   dib.DrawAlignedCellMasked(&c.dc, 0, 0, 1, 16, 9, 2, 1, 1, 1.0f, 16, 16, 1);
   DibEffect e(dib, &c.dc, 0, 0, 48, 40, 1.0f, 12);
   e.DrawStep(e.StepCount() / 2);
-  MemoryFile out;
-  dib.Write(&out);
 }
 
 }  // namespace
@@ -42,7 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dib.Read(&file);
     Exercise(dib);
   }
-  static const std::string path = "/tmp/qm_fuzz_picture_" + std::to_string(::getpid()) + ".jpg";
+  // One scratch file per process, removed at exit.
+  static const struct Scratch {
+    std::string path = "/tmp/qm_fuzz_picture_" + std::to_string(::getpid()) + ".jpg";
+    ~Scratch() { std::remove(path.c_str()); }
+  } scratch;
+  const std::string& path = scratch.path;
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);

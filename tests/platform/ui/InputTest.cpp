@@ -2,6 +2,7 @@
 // window under the pointer, capture, hover and leave, focus, cursors.
 
 #include "platform/ui/Input.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -93,14 +94,32 @@ TEST_F(InputTest, MouseGoesToTheTopmostChildInClientCoordinates) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(InputTest, DisabledOwnerTakesNoMouseInput) {
-  RecordingWnd owner;
+TEST_F(InputTest, DisabledWindowsTakeNoMouseInput) {
+  RecordingWnd owner, child;
   ASSERT_TRUE(CreatePopup(owner, CRect(0, 0, 100, 100)));
-  owner.EnableWindow(FALSE);
-  InjectMouseButton(MouseButton::Left, true, 50, 50);
-  InjectMouseButton(MouseButton::Left, false, 50, 50);
+  ASSERT_TRUE(CreateChild(child, owner, CRect(0, 0, 50, 50), 1));
+  child.EnableWindow(FALSE);
+  InjectMouseButton(MouseButton::Left, true, 10, 10);
+  InjectMouseButton(MouseButton::Left, false, 10, 10);
   PumpFor(10);
-  EXPECT_TRUE(owner.Of(WM_LBUTTONDOWN).empty());
+  EXPECT_TRUE(child.Of(WM_LBUTTONDOWN).empty());
+  EXPECT_EQ(owner.Of(WM_LBUTTONDOWN).size(), 1u) << "a disabled child lets the click through";
+  owner.EnableWindow(FALSE);
+  InjectMouseButton(MouseButton::Left, true, 80, 80);
+  InjectMouseButton(MouseButton::Left, false, 80, 80);
+  PumpFor(10);
+  EXPECT_EQ(owner.Of(WM_LBUTTONDOWN).size(), 1u) << "a disabled owner takes nothing";
+}
+
+TEST_F(InputTest, OwnedPopupStaysAboveItsOwner) {
+  RecordingWnd owner, popup;
+  ASSERT_TRUE(CreatePopup(owner, CRect(0, 0, 100, 100)));
+  ASSERT_TRUE(CreatePopup(popup, CRect(10, 10, 50, 50), WS_POPUP | WS_VISIBLE, &owner));
+  InjectMouseButton(MouseButton::Left, true, 80, 80);  // activates the owner
+  InjectMouseButton(MouseButton::Left, false, 80, 80);
+  PumpFor(10);
+  EXPECT_EQ(GetActiveWindow(), owner.m_hWnd);
+  EXPECT_EQ(WindowFromPoint(POINT{20, 20}), popup.m_hWnd);
 }
 
 TEST_F(InputTest, TrackMouseEventReportsHoverAndLeave) {
@@ -137,6 +156,11 @@ TEST_F(InputTest, FocusMovesWithKillAndSetFocusMessages) {
   InjectText("x");
   PumpFor(10);
   EXPECT_EQ(b.Of(WM_CHAR).size(), 1u);
+  // A box takes the focus and gives it back to the control that had it.
+  UiTaskId answering = AddUiTask([] { AnswerOpenMessageBox(IDOK); }, 5);
+  EXPECT_EQ(top.MessageBox("ok?", "box", MB_OK), IDOK);
+  RemoveUiTask(answering);
+  EXPECT_EQ(GetFocus(), b.m_hWnd);
   b.DestroyWindow();
   EXPECT_EQ(GetFocus(), nullptr);
 }
@@ -183,6 +207,22 @@ TEST_F(InputTest, ScrollBarClicksSendScrollMessages) {
   EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_LINEDOWN);
   EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_ENDSCROLL);
   EXPECT_EQ(LOWORD(scrolls[2].wParam), SB_PAGEDOWN);
+  // Dragging the thumb reports positions, then the final one.
+  top.received.clear();
+  top.SetScrollPos(SB_VERT, 0);
+  InjectMouseButton(MouseButton::Left, false, 92, 60);
+  InjectMouseButton(MouseButton::Left, true, 92, 20);  // the thumb at the top of the track
+  InjectMouseMove(92, 20 + 26);                        // half of the 52-pixel track
+  InjectMouseButton(MouseButton::Left, false, 92, 20 + 26);
+  PumpFor(10);
+  scrolls = top.Of(WM_VSCROLL);
+  ASSERT_EQ(scrolls.size(), 3u);
+  EXPECT_EQ(LOWORD(scrolls[0].wParam), SB_THUMBTRACK);
+  EXPECT_EQ(HIWORD(scrolls[0].wParam), 5);
+  EXPECT_EQ(LOWORD(scrolls[1].wParam), SB_THUMBPOSITION);
+  EXPECT_EQ(HIWORD(scrolls[1].wParam), 5);
+  EXPECT_EQ(LOWORD(scrolls[2].wParam), SB_ENDSCROLL);
+
   // An empty range hides a window's scroll bar.
   top.SetScrollRange(SB_VERT, 0, 0);
   top.GetClientRect(&client);

@@ -36,6 +36,41 @@ END_MESSAGE_MAP()
 
 using LoopTest = HeadlessUi;
 
+// A derived class's map adds commands and notifications to its base's entries.
+class CCommandWnd : public CMapWnd {
+ public:
+  int menu = 0, clicked = 0, mciNotices = 0;
+  afx_msg void OnMenuCommand() { ++menu; }
+  afx_msg void OnButtonClicked() { ++clicked; }
+  afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM) {
+    mciNotices += static_cast<int>(wParam);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCommandWnd, CMapWnd)
+  ON_COMMAND(32771, OnMenuCommand)
+  ON_BN_CLICKED(1001, OnButtonClicked)
+  ON_MESSAGE(MM_MCINOTIFY, &CCommandWnd::OnMciNotify)
+END_MESSAGE_MAP()
+
+TEST_F(LoopTest, MessageMapsRouteCommandsNotificationsAndPrivateMessages) {
+  CCommandWnd wnd;
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 10, 10)));
+  wnd.SendMessage(WM_COMMAND, 32771, 0);
+  wnd.SendMessage(WM_COMMAND, MAKELONG(1001, BN_CLICKED), 0);
+  wnd.SendMessage(WM_COMMAND, MAKELONG(1001, EN_CHANGE), 0);  // no entry: nothing
+  wnd.SendMessage(MM_MCINOTIFY, 1, 0);
+  wnd.PostMessage(UM_PING);  // the base class's entry
+  PumpFor(10);
+  EXPECT_EQ(wnd.menu, 1);
+  EXPECT_EQ(wnd.clicked, 1);
+  EXPECT_EQ(wnd.mciNotices, 1);
+  EXPECT_EQ(wnd.pings, 1);
+  EXPECT_EQ(wnd.SendMessage(UM_DOUBLE, 3), 6);
+}
+
 TEST_F(LoopTest, NestedModalLoopsKeepTimersAndPostedMessagesFiring) {
   CMapWnd main;
   ASSERT_TRUE(CreatePopup(main, CRect(0, 0, 100, 100)));
@@ -119,15 +154,19 @@ TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
   std::atomic<int> answer{0};
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    answer = ShowMessageBox(nullptr, "from the worker", "caption", MB_YESNO | MB_ICONQUESTION);
+    // The base layer's entry point shows this layer's box.
+    answer = ::MessageBox(nullptr, "from the worker", "caption", MB_YESNO | MB_ICONQUESTION);
     done = true;
   });
   // The box runs its own loop on this thread; a task of that loop answers it.
-  bool sawBox = false;
+  RecordingWnd main;
+  ASSERT_TRUE(CreatePopup(main, CRect(0, 0, 100, 100)));
+  bool sawBox = false, mainHeld = false;
   UiTaskId answering = AddUiTask(
       [&] {
         if (HWND box = GetOpenMessageBox(); box && !sawBox) {
           sawBox = IsWindowVisible(box) != FALSE;
+          mainHeld = !main.IsWindowEnabled();  // a box without owner holds the program's windows
           AnswerOpenMessageBox(IDNO);
         }
       },
@@ -136,6 +175,8 @@ TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {
   worker.join();
   RemoveUiTask(answering);
   EXPECT_TRUE(sawBox);
+  EXPECT_TRUE(mainHeld);
+  EXPECT_TRUE(main.IsWindowEnabled());
   EXPECT_EQ(answer.load(), IDNO);
   EXPECT_EQ(GetOpenMessageBox(), nullptr);
 }
@@ -264,15 +305,30 @@ TEST_F(LoopTest, PeriodicTaskNeverReentersWhileItsModalWindowIsUp) {
   EXPECT_GT(otherPassesDuringModal, 0);
 }
 
+int g_threadTimerCalls = 0;
+void OnThreadTimer(HWND hwnd, UINT message, UINT_PTR, DWORD) {
+  if (!hwnd && message == WM_TIMER) ++g_threadTimerCalls;
+}
+
+TEST_F(LoopTest, TimerWithoutWindowCallsItsProcedure) {
+  g_threadTimerCalls = 0;
+  UINT_PTR id = ::SetTimer(nullptr, 0, 10, &OnThreadTimer);
+  ASSERT_NE(id, 0u);
+  EXPECT_TRUE(PumpUntil([] { return g_threadTimerCalls >= 2; }));
+  EXPECT_TRUE(::KillTimer(nullptr, id));
+}
+
 TEST_F(LoopTest, TimersAreCoalescedAndReplacedBySetTimer) {
   RecordingWnd wnd;
   ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 10, 10)));
-  wnd.SetTimer(1, 10, nullptr);
-  wnd.SetTimer(1, 10, nullptr);  // the same timer again: replaced
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  PumpPendingMessages();
-  // Overdue several periods, yet one message per timer.
-  EXPECT_EQ(wnd.Of(WM_TIMER).size(), 1u);
+  wnd.SetTimer(1, 100, nullptr);
+  wnd.SetTimer(1, 100, nullptr);  // the same timer again: replaced
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  // Overdue several periods, yet one message, and the next a period away.
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, wnd, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 1u);
+  EXPECT_FALSE(PeekMessage(&msg, wnd, WM_TIMER, WM_TIMER, PM_NOREMOVE));
   EXPECT_TRUE(wnd.KillTimer(1));
   EXPECT_FALSE(wnd.KillTimer(1));
 }

@@ -1,6 +1,10 @@
 // Invalidation and paint, erase, frames, composition of children in z-order,
 // and presenting only what was drawn.
 
+#include <atomic>
+#include <thread>
+
+#include "platform/base/Clock.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -11,6 +15,7 @@ using PaintTest = HeadlessUi;
 class CColourWnd : public RecordingWnd {
  public:
   explicit CColourWnd(std::uint32_t pixel) : m_pixel(pixel) {}
+  void ChangeColour(std::uint32_t pixel) { m_pixel = pixel; }
   int paints = 0;
   int erases = 0;
   CRect lastPaint;
@@ -18,10 +23,11 @@ class CColourWnd : public RecordingWnd {
  protected:
   void OnPaint() override {
     ++paints;
-    BOOL erased = FALSE;
-    WindowBeginPaint(m_hWnd, &lastPaint, nullptr, &erased);
-    FillClient(m_hWnd, lastPaint, m_pixel);
-    WindowEndPaint(m_hWnd);
+    CPaintDC dc(this);
+    lastPaint = dc.m_ps.rcPaint;
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, PixelToColor(m_pixel));  // clipped to the paint area
   }
   BOOL OnEraseBkgnd(CDC* dc) override {
     ++erases;
@@ -36,7 +42,7 @@ constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 
 TEST_F(PaintTest, TopLevelWithChildrenPaintsAndComposesInZOrder) {
   CWnd top;
-  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, RGB(255, 0, 0)), "top",
+  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(255, 0, 0))), "top",
                            WS_POPUP | WS_VISIBLE | WS_BORDER, CRect(30, 40, 230, 190), nullptr, 0));
   CColourWnd blue(kBlue), green(kGreen);
   ASSERT_TRUE(CreateChild(blue, top, CRect(10, 10, 110, 110), 1));
@@ -103,9 +109,39 @@ TEST_F(PaintTest, PresentsOnlyWhenSomethingWasDrawn) {
   wnd.Invalidate(FALSE);
   PumpFor(10);
   EXPECT_EQ(PresentCount(), settled + 1);
-  FillClient(wnd, CRect(0, 0, 5, 5), kRed);  // direct drawing, as on a client DC
-  PresentPendingDrawing();
+  {
+    CClientDC dc(&wnd);  // direct drawing shows without a message
+    dc.FillSolidRect(0, 0, 5, 5, RGB(255, 0, 0));
+  }
+  Sleep(1);  // an effect that draws and sleeps shows each step
   EXPECT_EQ(PresentCount(), settled + 2);
+
+  // A worker's drawing wakes the loop, which presents it.
+  std::atomic<bool> drawn{false};
+  std::thread worker([&] {
+    CClientDC dc(&wnd);
+    dc.FillSolidRect(5, 5, 5, 5, RGB(0, 0, 255));
+    drawn = true;
+  });
+  worker.join();
+  EXPECT_TRUE(PumpUntil([&] { return PresentCount() == settled + 3; }));
+  EXPECT_EQ(ComposeWindowImage(wnd).Pixel(6, 6), kBlue);
+}
+
+TEST_F(PaintTest, PaintContextClipsToTheInvalidAreaAndReadsBack) {
+  CColourWnd wnd(kGreen);
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 50, 50)));
+  PumpFor(10);
+  wnd.InvalidateRect(CRect(10, 10, 20, 20), FALSE);
+  wnd.ChangeColour(kRed);
+  wnd.UpdateWindow();
+  Surface image = ComposeWindowImage(wnd);
+  EXPECT_EQ(image.Pixel(15, 15), kRed);
+  EXPECT_EQ(image.Pixel(25, 25), kGreen) << "outside the invalid area";
+  // What was drawn can be read back through a window context.
+  CClientDC window(&wnd);
+  EXPECT_EQ(window.GetPixel(15, 15), RGB(255, 0, 0));
+  EXPECT_EQ(WindowFromDC(window.m_hDC), wnd.m_hWnd);
 }
 
 TEST_F(PaintTest, FramesTakeTheirSpaceFromTheClientArea) {
@@ -137,6 +173,59 @@ TEST_F(PaintTest, FramesTakeTheirSpaceFromTheClientArea) {
     child.ScreenToClient(&origin);
     EXPECT_EQ(CPoint(origin), CPoint(0, 0));
   }
+}
+
+// Asks for one more paint from inside its first one, as animations do.
+class CAgainWnd : public CColourWnd {
+ public:
+  CAgainWnd() : CColourWnd(kRed) {}
+
+ protected:
+  void OnPaint() override {
+    CColourWnd::OnPaint();
+    if (paints == 1) Invalidate(FALSE);
+  }
+};
+
+TEST_F(PaintTest, InvalidatingInsidePaintPaintsAgain) {
+  CAgainWnd wnd;
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 20, 20)));
+  EXPECT_TRUE(PumpUntil([&] { return wnd.paints == 2; }));
+  PumpFor(10);
+  EXPECT_EQ(wnd.paints, 2);
+}
+
+TEST_F(PaintTest, RedrawingTheFrameKeepsTheClientArea) {
+  CColourWnd wnd(kGreen);
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 80, 60), WS_POPUP | WS_VISIBLE | WS_CAPTION));
+  PumpFor(10);
+  wnd.SetWindowText("标题");
+  PumpFor(10);
+  Surface image = ComposeWindowImage(wnd);
+  EXPECT_EQ(image.Pixel(40, 40), kGreen);
+  EXPECT_EQ(wnd.paints, 1);
+}
+
+TEST_F(PaintTest, ScrollWindowMovesPixelsAndChildrenAndRepaintsTheGap) {
+  CColourWnd wnd(kGreen);
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 60, 60)));
+  CWnd child;
+  ASSERT_TRUE(CreateChild(child, wnd, CRect(0, 40, 10, 50), 1));
+  PumpFor(10);
+  FillClient(wnd, CRect(0, 20, 60, 30), kRed);  // a band to scroll up
+  wnd.ChangeColour(kBlue);
+  int paints = wnd.paints;
+  wnd.ScrollWindow(0, -15);
+  CRect childRect;
+  child.GetWindowRect(&childRect);
+  EXPECT_EQ(childRect.top, 25);
+  wnd.UpdateWindow();
+  EXPECT_EQ(wnd.paints, paints + 1);
+  EXPECT_EQ(wnd.lastPaint, CRect(0, 45, 60, 60));
+  Surface image = ComposeWindowImage(wnd);
+  EXPECT_EQ(image.Pixel(30, 7), kRed);
+  EXPECT_EQ(image.Pixel(30, 16), kGreen);
+  EXPECT_EQ(image.Pixel(30, 50), kBlue);
 }
 
 TEST_F(PaintTest, MinimisedAndHiddenWindowsAreNotOnTheScreen) {

@@ -2,6 +2,7 @@
 // the PNG shots it takes.
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -86,7 +87,7 @@ class ScriptTest : public HeadlessUi {
   void SetUp() override {
     HeadlessUi::SetUp();
     dir = std::filesystem::path(::testing::TempDir()) /
-          ("ui_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+          ("ui_script_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
@@ -102,7 +103,7 @@ TEST_F(ScriptTest, ReplayDrivesWindowsAndWritesTheLogAndShots) {
   const std::string log = (dir / "run.log").string();
   ASSERT_TRUE(EventLog::Open(log));
   RecordingWnd top;
-  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, RGB(240, 240, 200)), "测试窗口", WS_POPUP | WS_VISIBLE,
+  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(240, 240, 200))), "测试窗口", WS_POPUP | WS_VISIBLE,
                            CRect(100, 100, 400, 300), nullptr, 0));
   CAskButton button;
   ASSERT_TRUE(button.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(20, 20, 120, 60), &top, 1001));
@@ -160,6 +161,24 @@ TEST_F(ScriptTest, ReplayDrivesWindowsAndWritesTheLogAndShots) {
   EXPECT_EQ(window.Width(), 300);
   EXPECT_EQ(window.Pixel(50, 30), kButtonColour);
   EXPECT_EQ(window.Pixel(250, 150), ColorToPixel(RGB(240, 240, 200)));
+}
+
+TEST_F(ScriptTest, UnansweredBoxTakesItsDefaultAndLogsIt) {
+  const std::string log = (dir / "box.log").string();
+  ASSERT_TRUE(EventLog::Open(log));
+  SetMessageBoxScriptMode(true, 20);  // scripted runs wait 2 s; this test less
+  EXPECT_EQ(ShowMessageBox(nullptr, "保存吗?", "提示", MB_YESNO | MB_DEFBUTTON2), IDNO);
+  // A queued answer goes to the next box.
+  QueueMessageBoxAnswer(IDYES);
+  EXPECT_EQ(ShowMessageBox(nullptr, "保存吗?", nullptr, MB_YESNO), IDYES);
+  EventLog::Close();
+  auto lines = ReadLog(log);
+  std::vector<std::vector<std::string>> boxes;
+  for (auto& l : lines)
+    if (l.size() > 1 && l[1] == "box") boxes.emplace_back(l.begin() + 2, l.end());
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], (std::vector<std::string>{U("保存吗?"), U("提示"), "NO"}));
+  EXPECT_EQ(boxes[1][2], "YES");
 }
 
 TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumber) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/ui/UiLoop.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/Wnd.h"
 

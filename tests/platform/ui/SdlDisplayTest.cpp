@@ -1,0 +1,80 @@
+// The sdl backend on a real X display (Xvfb when no display is set): a window
+// opens, a synthesised click reaches it, and what the display shows of it
+// equals its surface.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/platform/ui/UiTestSupport.h"
+#include "tests/platform/ui/XProbe.h"
+
+namespace {
+
+class CClickWnd : public RecordingWnd {
+ public:
+  CPoint lastDown{-1, -1};
+
+ protected:
+  void OnPaint() override {
+    CRect paint;
+    WindowBeginPaint(m_hWnd, &paint, nullptr, nullptr);
+    FillClient(m_hWnd, CRect(0, 0, 60, 40), 0x20C040);
+    WindowEndPaint(m_hWnd);
+  }
+  void OnLButtonDown(UINT, CPoint point) override {
+    lastDown = point;
+    FillClient(m_hWnd, CRect(point.x - 3, point.y - 3, point.x + 3, point.y + 3), 0xC02020);
+  }
+};
+
+class SdlDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+      if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no display and no Xvfb: skipped";
+      m_xvfb = StartXvfb();
+      if (!m_xvfb) GTEST_SKIP() << "Xvfb did not start: skipped";
+    }
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (!UiStartup(UiBackendKind::Sdl)) GTEST_SKIP() << "SDL video did not start on the display: skipped";
+    m_started = true;
+    m_probe = XProbe::Open();
+    ASSERT_NE(m_probe, nullptr);
+  }
+  void TearDown() override {
+    m_probe.reset();
+    if (m_started) UiShutdown();
+    StopXvfb(m_xvfb);
+  }
+
+  std::unique_ptr<XProbe> m_probe;
+  int m_xvfb = 0;
+  bool m_started = false;
+};
+
+bool SamePixels(const Surface& a, const Surface& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height() || a.Width() == 0) return false;
+  return std::equal(a.Data(), a.Data() + static_cast<size_t>(a.Width()) * a.Height(), b.Data());
+}
+
+TEST_F(SdlDisplayTest, WindowOpensTakesAClickAndShowsItsSurface) {
+  CClickWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(30, 60, 200))), "qm-sdl-probe",
+                           WS_POPUP | WS_VISIBLE | WS_BORDER, CRect(50, 60, 170, 140), nullptr, 0));
+  unsigned long xw = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (xw = m_probe->FindWindow("qm-sdl-probe")) != 0; })) << "the window is on the display";
+  PumpFor(100);
+  m_probe->Click(xw, 31, 21);  // client (30, 20), behind the 1-pixel border
+  ASSERT_TRUE(PumpUntil([&] { return wnd.lastDown.x >= 0; })) << "the click arrived";
+  EXPECT_EQ(wnd.lastDown, CPoint(30, 20));
+  PumpFor(100);
+
+  Surface shown = m_probe->Screenshot(xw, 120, 80);
+  Surface surface = ComposeWindowImage(wnd);
+  EXPECT_TRUE(SamePixels(shown, surface));
+  EXPECT_EQ(shown.Pixel(31, 21), 0xC02020u);
+  EXPECT_EQ(shown.Pixel(100, 70), 0x1E3CC8u);
+}
+
+}  // namespace
