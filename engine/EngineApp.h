@@ -5,6 +5,7 @@
 // application object derives from this.
 
 #include "platform/base/CString.h"
+#include "platform/base/Geometry.h"
 #include "platform/base/WinTypes.h"
 
 class CEngineApp {
@@ -19,6 +20,10 @@ class CEngineApp {
   CString m_strDefaultWav;
   CString m_strDefaultAvi;
   CString m_strDefaultBackBmp;
+
+  // The stage: the size of the main window and of every page's drawing
+  // surface; 640 x 480 until the first menu page sets it.
+  CSize m_sizeStage = CSize(640, 480);
 
   // 1 while the page holds objects that move by themselves.
   BOOL m_bAnimObjects = 0;
