@@ -397,6 +397,16 @@ TEST(AnimEnd, RedrawWaitsForTheEnd) {
   EXPECT_EQ(f.ani.Draw(&stage.dc), 1);  // already running
   f.ani.Step(&stage.dc);
   EXPECT_EQ(f.ani.Redraw(&stage.dc), 1);  // active
+  // A page reset clears running and active: Draw loads and starts it again.
+  f.ani.m_bRunning = 0;
+  f.ani.m_bActive = 0;
+  stage.Paint();
+  ASSERT_EQ(f.ani.Draw(&stage.dc), 0);
+  EXPECT_EQ(f.ani.Step(&stage.dc), 0);
+  EXPECT_EQ(stage.FrameAt(), CPoint(10, 10));
+  EXPECT_EQ(f.ani.Step(&stage.dc), 0);
+  EXPECT_EQ(stage.FrameAt(), CPoint(40, 10));
+  EXPECT_TRUE(stage.IsGround(10, 10, 8, 8));
 }
 
 TEST(AnimEnd, OneStepFinishedMessageAfterTheLastPass) {
