@@ -1,7 +1,6 @@
 #pragma once
 // A headless window standing for the view, for tests that need the messages
-// posted to it, with a device context on its client area. Kept apart from
-// the picture headers, which declare the message-box names of the base layer.
+// posted to it, with a device context on its client area.
 
 #include <memory>
 
