@@ -580,6 +580,7 @@ TEST(AnimRecords, LoadedFromItsRecord) {
   Stage stage;
   ASSERT_EQ(ani->Draw(&stage.dc), 0);
   EXPECT_EQ(ani->m_nStep, 7);
+  EXPECT_EQ(ani->m_nFrameWidth, 8);  // a strip 16 wide in 2 frames
   std::vector<CPoint> where;
   while (ani->Step(&stage.dc) == 0) where.push_back(stage.FrameAt());
   EXPECT_EQ(where, (std::vector<CPoint>{{20, 20}, {21, 20}, {22, 20}, {23, 20}}));
