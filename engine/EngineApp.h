@@ -21,6 +21,10 @@ class CEngineApp {
   CString m_strDefaultAvi;
   CString m_strDefaultBackBmp;
 
+  // The stage: the size of the main window and of every page's drawing
+  // surface; 640 x 480 until the first menu page sets it.
+  CSize m_sizeStage = CSize(640, 480);
+
   // 1 while the page holds objects that move by themselves.
   BOOL m_bAnimObjects = 0;
 
