@@ -21,10 +21,6 @@ class CEngineApp {
   CString m_strDefaultAvi;
   CString m_strDefaultBackBmp;
 
-  // The stage: the size of the main window and of every page's drawing
-  // surface; 640 x 480 until the first menu page sets it.
-  CSize m_sizeStage = CSize(640, 480);
-
   // 1 while the page holds objects that move by themselves.
   BOOL m_bAnimObjects = 0;
 
@@ -34,11 +30,14 @@ class CEngineApp {
   // Click and cue sounds allowed.
   BOOL m_bSoundOn = 1;
 
-  // The main window and its back buffer take this size; the first menu page
-  // read sets it, and only the first call counts.
+  // The stage: the size of the main window, its back buffer and every page's
+  // drawing surface; 640 x 480 until the first menu page read sets it, and
+  // only the first call counts.
   CSize m_sizeStage{640, 480};
+  // A first menu whose background did not load has no size: the stage keeps
+  // waiting for one rather than becoming an invisible window.
   virtual void SetStageSize(int cx, int cy) {
-    if (m_bStageSizeSet) return;
+    if (m_bStageSizeSet || cx <= 0 || cy <= 0) return;
     m_bStageSizeSet = true;
     m_sizeStage = CSize(cx, cy);
   }

@@ -101,14 +101,6 @@ int CQm2000App::ExitInstance() {
   return CWinApp::ExitInstance();
 }
 
-void CQm2000App::SetStageSize(int cx, int cy) {
-  // A first menu whose background did not load has no size; the stage keeps
-  // waiting for one rather than becoming an invisible window.
-  if (m_bStageSizeSet || cx <= 0 || cy <= 0) return;
-  m_bStageSizeSet = true;
-  m_sizeStage = CSize(cx, cy);
-}
-
 void CQm2000App::PlaySoundFile(const CString& path) { m_sound.Play(path, kSoundModeOneShot); }
 
 int CQm2000App::PlayMS() {

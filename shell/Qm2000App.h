@@ -41,17 +41,14 @@ class CQm2000App : public CWinApp, public CEngineApp {
   // The file the recording keywords use.
   CString GetRecordingPath() const;
 
-  // Takes the first positive size; later calls change nothing.
-  void SetStageSize(int cx, int cy);
   void OnAppAbout() {}
 
   // Members, in the order the system declares them (those of CEngineApp:
-  // the program, work and media folders, the default media paths and the
-  // animation flag, are its base's).
+  // the program, work and media folders, the default media paths, the stage
+  // size and the animation flag, are its base's).
   CString m_strDocVersion;
   CString m_strWordSoundDir;
   CString m_strSentenceSoundDir;
-  CSize m_sizeStage{640, 480};
   CString m_strUserName;
   CString m_strCurrentDocument;
   CString m_strReserved;
@@ -97,7 +94,6 @@ class CQm2000App : public CWinApp, public CEngineApp {
   void KeepServicingCapture();
   void OfferRecording(DWORD periodMs, DWORD limitMs);
 
-  bool m_bStageSizeSet = false;
   bool m_bExited = false;
   UiTaskId m_captureTask = 0;
 };
