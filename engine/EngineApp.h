@@ -18,7 +18,13 @@ class CEngineApp {
   CString m_strDefaultBmp;      // work folder + "\bmp\default.bmp"
   CString m_strDefaultWav;
   CString m_strDefaultAvi;
-  CString m_strDefaultBackBmp;
+  CString m_strDefaultBackBmp;  // the page background, repainted by erase objects
+
+  // The courseware document that the next load-page or run-document message
+  // reads; written by LOAD: and CALL: targets before they post the message.
+  CString m_strCurrentDocument;
+  // The learner's answer on a prompt screen (the "$Ans=" of its buttons).
+  CString m_strAnswer;
 
   // 1 while the page holds objects that move by themselves.
   BOOL m_bAnimObjects = 0;
