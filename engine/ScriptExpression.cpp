@@ -129,6 +129,7 @@ bool CQMIFELSE::ParseExpression(const CString& expression, Cells& cells) const {
     }
     const int start = pos;
     while (!IsNameEnd(text[pos])) ++pos;
+    if (pos == start) return false;  // a zero byte inside the text
     CString value;
     int kind = 0;
     if (!m_pApp || !m_pApp->m_pVariables || !m_pApp->m_pVariables->GetVariable(text.Mid(start, pos - start), value, kind))
