@@ -143,12 +143,25 @@ TEST_F(ScriptStatement, ResultsPathsAndPostedMessages) {
   EXPECT_TRUE(app.assignments.empty());
 }
 
-TEST_F(ScriptStatement, WithoutTargetWindowNothingIsPosted) {
+TEST_F(ScriptStatement, WithoutWindowsOrApplicationNothingBreaks) {
   obj.m_hWnd = nullptr;
   app.m_hMainView = nullptr;
   for (const char* s : {"LOAD:a.qmd", "CALL:a.qmd", "ACT_PD", "标准错误对话框"}) RunStatement(s);
   MSG msg;
   EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_USER, 0x7FFF, PM_REMOVE));
+
+  // A temporary object without application or page store: no variables, no paths.
+  CQMIFELSE bare(nullptr);
+  const std::pair<const char*, int> statements[] = {
+      {"LOAD:a.qmd", 2}, {"GOTO:x", 0}, {"#v", 0}, {"变量赋值:v=1", 0}, {"删除变量:v", 0},
+      {"标准正确对话框", 0}, {"继续//$Dir=a", 0}, {"ACT_PU", 2}};
+  for (const auto& [text, result] : statements) {
+    CString statement = text;
+    EXPECT_EQ(bare.RunScript(statement), result) << text;
+  }
+  EXPECT_EQ(boxes, std::vector<std::string>{"变量不存在"});
+  EXPECT_FALSE(bare.EvalCondition("v>1"));
+  EXPECT_TRUE(bare.EvalCondition("2>1"));
 }
 
 TEST_F(ScriptStatement, JumpsCallsAndReturnsMoveTheRunPosition) {
