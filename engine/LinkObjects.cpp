@@ -8,7 +8,6 @@
 #include "engine/ActionObjects.h"
 #include "engine/EngineMessages.h"
 #include "engine/PageTarget.h"
-#include "engine/PromptScreen.h"
 #include "engine/ShellOpen.h"
 #include "platform/base/File.h"
 #include "platform/base/FileSystem.h"
@@ -43,6 +42,16 @@ bool IsPopupPage(HWND wnd) {
 
 CString WorkFile(const CEngineApp* app, const char* name) {
   return (app ? app->m_strWorkDir : CString()) + "\\" + name;
+}
+
+// The choice screen; without a screen the question ends as cancelled before it was up.
+PromptScreenRun Ask(CEngineApp* app, const CString& file, int x, int y) {
+  if (!app || !app->m_askPromptScreen) return PromptScreenRun{};
+  return app->m_askPromptScreen(file, x, y);
+}
+
+void Show(CEngineApp* app, const CString& file, int x, int y) {
+  if (app && app->m_runPromptScreen) app->m_runPromptScreen(file, x, y);
 }
 
 bool FileExists(const CString& path) {
@@ -86,7 +95,7 @@ int CQMSelect::Run(HWND wnd) {
   int result = 0;
   for (int i = 0; i < m_nTries; ++i) {
     if (m_pApp) m_pApp->m_strAnswer = kBlank;
-    const PromptScreenRun run = RunPromptScreen(screen, m_rcObj.left, m_rcObj.top);
+    const PromptScreenRun run = Ask(m_pApp, screen, m_rcObj.left, m_rcObj.top);
     // Closed without an answer: the page waits when the screen had been up.
     if (run.nResult == 2) return run.nInitStage == 7 ? 1 : 0;
     CString answer = m_pApp ? m_pApp->m_strAnswer : CString();
@@ -107,9 +116,9 @@ int CQMSelect::Run(HWND wnd) {
 
 int CQMSelect::Judge(const CString& action) {
   if (action == "标准正确对话框") {
-    RunPromptScreen(WorkFile(m_pApp, "dlgcorrect.txt"), m_rcObj.left, m_rcObj.top);
+    Show(m_pApp, WorkFile(m_pApp, "dlgcorrect.txt"), m_rcObj.left, m_rcObj.top);
   } else if (action == "标准错误对话框") {
-    RunPromptScreen(WorkFile(m_pApp, "dlgwrong.txt"), m_rcObj.left, m_rcObj.top);
+    Show(m_pApp, WorkFile(m_pApp, "dlgwrong.txt"), m_rcObj.left, m_rcObj.top);
   } else if (StartsWithEither(action, "LOAD:", "load:")) {
     StorePageTarget(m_pApp, action);
     Post(m_hWnd, UM_LOADPAGE);

@@ -14,7 +14,6 @@
 
 #include "engine/ActionObjects.h"
 #include "engine/PictureObjects.h"
-#include "engine/PromptScreen.h"
 #include "engine/ShellOpen.h"
 #include "engine/Site.h"
 #include "engine/TextObjects.h"
@@ -99,14 +98,14 @@ TEST(LinkDemoPage, LinksChoiceAndEraserWork) {
 
   // The choice, answered right at once on its screen.
   std::vector<CString> screens;
-  SetPromptScreenRunner([&](const CString& file, int, int) {
+  page.app.m_askPromptScreen = [&](const CString& file, int, int) {
     screens.push_back(file);
-    if (file.Find("select") >= 0) page.app.m_strAnswer = "B ";
+    page.app.m_strAnswer = "B ";
     return PromptScreenRun{1, 7};
-  });
+  };
+  page.app.m_runPromptScreen = [&](const CString& file, int, int) { screens.push_back(file); };
   choice->m_bShown = 1;
   EXPECT_EQ(choice->Run(nullptr), 0);
-  SetPromptScreenRunner({});
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_GE(screens[0].Find("dlgsselect.txt"), 0);
   EXPECT_GE(screens[1].Find("dlgcorrect.txt"), 0);

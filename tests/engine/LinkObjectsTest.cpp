@@ -11,7 +11,6 @@
 
 #include "engine/ActionObjects.h"
 #include "engine/EngineMessages.h"
-#include "engine/PromptScreen.h"
 #include "engine/ShellOpen.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
@@ -86,8 +85,8 @@ struct ShellCalls {
   }
 };
 
-// A stand-in for the prompt screens: choice screens take the scripted
-// answers in turn; the right and wrong screens just close.
+// Stand-ins for the prompt screens: screens that ask take the scripted
+// answers in turn; screens that only show just close.
 struct Screens {
   struct Answer {
     const char* text;
@@ -102,19 +101,20 @@ struct Screens {
   std::vector<CString> answerOnEntry;  // the answer string as each choice screen opened
 
   explicit Screens(CEngineApp* a, std::vector<Answer> script = {}) : app(a), answers(std::move(script)) {
-    SetPromptScreenRunner([this](const CString& file, int x, int y) {
-      const std::string name(file.Mid(file.ReverseFind('\\') + 1).GetString());
-      shown.push_back(name);
-      places.emplace_back(x, y);
-      if (name != "dlgsselect.txt" && name != "dlgmselect.txt") return PromptScreenRun{1, 7};
+    app->m_runPromptScreen = [this](const CString& file, int x, int y) { Record(file, x, y); };
+    app->m_askPromptScreen = [this](const CString& file, int x, int y) {
+      Record(file, x, y);
       answerOnEntry.push_back(app->m_strAnswer);
       if (next >= answers.size()) return PromptScreenRun{2, 7};
       const Answer& a = answers[next++];
       app->m_strAnswer = a.text;
       return PromptScreenRun{a.result, a.stage};
-    });
+    };
   }
-  ~Screens() { SetPromptScreenRunner({}); }
+  void Record(const CString& file, int x, int y) {
+    shown.emplace_back(file.Mid(file.ReverseFind('\\') + 1).GetString());
+    places.emplace_back(x, y);
+  }
 };
 
 CEngineApp MakeApp() {
