@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/base/CString.h"
+#include "platform/base/Geometry.h"
 #include "platform/base/WinTypes.h"
 
 class CScriptVariables;
@@ -26,8 +27,28 @@ class CEngineApp {
   CString m_strDefaultAvi;
   CString m_strDefaultBackBmp;
 
+  // The stage: the size of the main window and of every page's drawing
+  // surface; 640 x 480 until the first menu page sets it.
+  CSize m_sizeStage = CSize(640, 480);
+
   // 1 while the page holds objects that move by themselves.
   BOOL m_bAnimObjects = 0;
+
+  // Menu buttons are blended with the page behind them (key colour
+  // RGB(176,155,176) shows the background).
+  BOOL m_bTransMenu = 1;
+  // Click and cue sounds allowed.
+  BOOL m_bSoundOn = 1;
+
+  // The main window and its back buffer take the stage size; the first menu
+  // page read sets it, and only the first call counts.
+  virtual void SetStageSize(int cx, int cy) {
+    if (m_bStageSizeSet) return;
+    m_bStageSizeSet = true;
+    m_sizeStage = CSize(cx, cy);
+  }
+  // Minimises and updates the main window; the application supplies it.
+  virtual void MinimizeMainWindow() {}
 
   // The page the next load-page or run-document message reads.
   CString m_strCurrentDocument;
@@ -45,4 +66,7 @@ class CEngineApp {
   // Sets the position strings from the "$key=value;" pairs of a text. The
   // application object overrides it; the engine alone keeps no position.
   virtual void ParseAssignments(const CString& text) { (void)text; }
+
+ protected:
+  bool m_bStageSizeSet = false;
 };

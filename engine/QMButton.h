@@ -3,10 +3,10 @@
 // carries a step number and a label, so that GOTO: can find it.
 
 #include "engine/EngineApp.h"
-#include "engine/MenuItemStandIn.h"
 #include "engine/QMObj.h"
+#include "media/menu/MenuItem.h"
 
-class CQMButton : public CPageObject, public menu_item_stand_in::CMenuItem {
+class CQMButton : public CPageObject, public CMenuItem {
  public:
   explicit CQMButton(CEngineApp* app) : m_pApp(app) {}
 

@@ -11,7 +11,11 @@
 using MCIDEVICEID = UINT;
 using MCIERROR = DWORD;
 
+// Also declared by the other layer's header; one definition for both.
+#ifndef QM_MM_MCINOTIFY_DEFINED
+#define QM_MM_MCINOTIFY_DEFINED
 constexpr UINT MM_MCINOTIFY = 0x3B9;
+#endif
 constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 0x1;
 constexpr WPARAM MCI_NOTIFY_SUPERSEDED = 0x2;
 constexpr WPARAM MCI_NOTIFY_ABORTED = 0x4;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/base/Encoding.h"
@@ -37,6 +38,7 @@ struct InputState {
   CPoint hoverPoint;
   HCURSOR cursor = nullptr;
   std::map<int, SystemCursor> cursorResources;
+  std::set<UINT> keysDown;
   // A scroll-bar thumb being dragged.
   HWND thumbWindow = nullptr;
   bool thumbVertical = true;
@@ -239,6 +241,8 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) 
     SendSetCursor(hit, message);
   }
   if (hit.area == HTCLIENT) {
+    // A class without double-clicks gets a second press instead.
+    if (clicks >= 2 && !(hit.window->classStyle & CS_DBLCLKS)) message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
     ::PostMessage(hit.window->handle, message, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
   } else if (down && left && (hit.area == HTVSCROLL || hit.area == HTHSCROLL)) {
     ScrollBarClick(hit);
@@ -291,6 +295,16 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
   return TRUE;
 }
 
+SHORT GetKeyState(int virtualKey) {
+  const InputState& in = In();
+  bool down = (virtualKey == static_cast<int>(VK_LBUTTON) && in.left) ||
+              (virtualKey == static_cast<int>(VK_RBUTTON) && in.right) ||
+              in.keysDown.count(static_cast<UINT>(virtualKey)) != 0;
+  return down ? static_cast<SHORT>(0x8000) : 0;
+}
+
+SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
   point->x = In().mouse.x;
@@ -319,6 +333,11 @@ BOOL ReleaseCapture() {
 HWND GetCapture() { return IsWindow(Ui().capture) ? Ui().capture : nullptr; }
 
 HWND SetFocus(HWND hwnd) {
+  if (!IsUiThread() && UiIsStarted()) {
+    HWND result = nullptr;
+    RunOnUiThread([&] { result = ::SetFocus(hwnd); });
+    return result;
+  }
   UiState& ui = Ui();
   HWND old = IsWindow(ui.focus) ? ui.focus : nullptr;
   if (hwnd && !IsWindow(hwnd)) return nullptr;
@@ -401,6 +420,11 @@ HWND KeyTarget() {
 
 void InjectKey(UINT vk, bool down, bool repeat) {
   if (!UiIsStarted()) return;
+  if (down) {
+    In().keysDown.insert(vk);
+  } else {
+    In().keysDown.erase(vk);
+  }
   HWND target = KeyTarget();
   if (!target) return;
   DWORD flags = 1u | (ScanCodeOfVirtualKey(vk) << 16) | (IsExtendedKey(vk) ? (1u << 24) : 0);

@@ -91,7 +91,11 @@ constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
+// Also declared by the other layer's header; one definition for both.
+#ifndef QM_MM_MCINOTIFY_DEFINED
+#define QM_MM_MCINOTIFY_DEFINED
 constexpr UINT MM_MCINOTIFY = 0x03B9;
+#endif
 
 // Mouse-message key flags.
 constexpr UINT MK_LBUTTON = 0x0001;

@@ -52,6 +52,10 @@ HWND GetCapture();
 HWND GetActiveWindow();
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 BOOL GetCursorPos(LPPOINT point);
+// The state of a key or mouse button as the messages so far report it: the
+// high bit set while it is down.
+SHORT GetKeyState(int virtualKey);
+SHORT GetAsyncKeyState(int virtualKey);
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();

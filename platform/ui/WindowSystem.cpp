@@ -24,6 +24,7 @@ struct WindowClass {
   HCURSOR cursor = nullptr;
   HBRUSH background = reinterpret_cast<HBRUSH>(6);  // COLOR_WINDOW + 1
 };
+std::mutex g_classLock;
 std::map<std::string, WindowClass>& Classes() {
   static std::map<std::string, WindowClass> classes;
   return classes;
@@ -76,8 +77,7 @@ DWORD UiTickCount() {
 }
 
 LPCTSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON) {
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(g_classLock);
   char name[64];
   std::snprintf(name, sizeof name, "Afx:%x:%p:%p", classStyle, static_cast<void*>(cursor),
                 static_cast<void*>(background));
@@ -253,6 +253,7 @@ HWND CreateWindowRecord(CWnd* wnd, DWORD exStyle, LPCTSTR className, LPCTSTR win
   r->enabled = !(style & WS_DISABLED);
   r->rect = CRect(x, y, x + std::max(width, 0), y + std::max(height, 0));
   if (className) {
+    std::lock_guard<std::mutex> guard(g_classLock);
     auto it = Classes().find(className);
     if (it != Classes().end()) {
       r->classStyle = it->second.style;
@@ -394,6 +395,19 @@ DWORD GetWindowStyle(HWND hwnd) {
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
   WindowRef r = FindWindowRecord(hwnd);
   if (!r) return FALSE;
+  // The window hears of its new text (controls redraw and notify).
+  if (r->wnd && IsUiThread()) return DeliverMessage(r, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+  return StoreWindowText(hwnd, text);
+}
+
+BOOL StoreWindowText(HWND hwnd, LPCSTR text) {
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r) return FALSE;
+  if (!IsUiThread()) {
+    BOOL result = FALSE;
+    RunOnUiThread([&] { result = ::SetWindowTextA(hwnd, text); });
+    return result;
+  }
   std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
   r->text = text ? text : "";
   r->frameDirty = true;
@@ -432,6 +446,11 @@ BOOL IsWindowEnabled(HWND hwnd) {
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
   WindowRef r = FindWindowRecord(hwnd);
   if (!r) return FALSE;
+  if (!IsUiThread()) {
+    BOOL result = FALSE;
+    RunOnUiThread([&] { result = ::EnableWindow(hwnd, enable); });
+    return result;
+  }
   BOOL wasDisabled = r->enabled ? FALSE : TRUE;
   if (r->enabled != (enable != FALSE)) {
     r->enabled = enable != FALSE;
@@ -557,6 +576,11 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   WindowRef r = FindWindowRecord(hwnd);
   if (!r) return FALSE;
+  if (!IsUiThread()) {
+    BOOL result = FALSE;
+    RunOnUiThread([&] { result = ::SetWindowPos(hwnd, insertAfter, x, y, cx, cy, flags); });
+    return result;
+  }
   CRect rect = r->rect;
   if (!(flags & SWP_NOMOVE)) rect = CRect(CPoint(x, y), rect.Size());
   if (!(flags & SWP_NOSIZE)) rect = CRect(rect.TopLeft(), CSize(std::max(cx, 0), std::max(cy, 0)));

@@ -44,7 +44,7 @@ struct WindowRecord {
   DWORD exStyle = 0;
   UINT id = 0;
   CString text;
-  UINT classStyle = 0;
+  UINT classStyle = CS_DBLCLKS;  // the default class takes double-clicks
   HCURSOR classCursor = nullptr;
   HBRUSH background = reinterpret_cast<HBRUSH>(6);  // COLOR_WINDOW + 1; null: none
 
@@ -134,6 +134,8 @@ bool ActivateWindowFromInput(HWND hwnd);
 void ApplyWindowRectFromDisplay(HWND hwnd, const CRect& screenRect);
 BOOL ModifyWindowStyle(HWND hwnd, DWORD remove, DWORD add, bool extended);
 void BringWindowToTopImpl(HWND hwnd);
+// Sets the text a window keeps (the default handling of WM_SETTEXT).
+BOOL StoreWindowText(HWND hwnd, LPCSTR text);
 void RunOnUiThread(const std::function<void()>& work);
 
 // Events of native windows, reported by the backend.

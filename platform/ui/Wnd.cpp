@@ -72,6 +72,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU idOrMenu, LPVOID param) {
   if (IsWindow(m_hWnd)) return FALSE;
+  if (!IsUiThread() && UiIsStarted()) {
+    // Windows live on the user-interface thread, wherever they are asked for.
+    BOOL result = FALSE;
+    RunOnUiThread([&] { result = CreateEx(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu, param); });
+    return result;
+  }
   CREATESTRUCT cs{};
   cs.lpCreateParams = param;
   cs.hMenu = idOrMenu;
@@ -503,6 +509,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       ::DestroyWindow(m_hWnd);
       return 0;
+    case WM_SETTEXT:
+      return StoreWindowText(m_hWnd, reinterpret_cast<LPCSTR>(lParam));
     case WM_PAINT: {
       CPaintDC dc(this);
       return 0;

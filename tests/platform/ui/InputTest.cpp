@@ -38,6 +38,8 @@ TEST_F(InputTest, KeysCarryVirtualKeyScanCodeAndTranslateControlCharacters) {
   InjectKey(VK_RETURN, true);
   InjectKey(VK_RETURN, true, true);
   InjectKey(VK_LEFT, true);
+  EXPECT_LT(GetKeyState(VK_LEFT), 0) << "down";
+  EXPECT_EQ(GetKeyState(VK_TAB), 0) << "released";
   PumpFor(10);
   auto downs = wnd.Of(WM_KEYDOWN);
   ASSERT_EQ(downs.size(), 4u);
@@ -82,6 +84,17 @@ TEST_F(InputTest, MouseGoesToTheTopmostChildInClientCoordinates) {
   auto right = below.Of(WM_RBUTTONDOWN);
   ASSERT_EQ(right.size(), 1u);
   EXPECT_EQ(CPoint(right[0].lParam), CPoint(10, 10));
+
+  // A class without double-clicks gets a second press.
+  RecordingWnd single;
+  ASSERT_TRUE(single.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD | WS_VISIBLE, CRect(150, 150, 190, 190), &top, 3));
+  InjectMouseButton(MouseButton::Left, true, 100 + 1 + 160, 50 + 1 + 160);
+  InjectMouseButton(MouseButton::Left, false, 100 + 1 + 160, 50 + 1 + 160);
+  InjectMouseButton(MouseButton::Left, true, 100 + 1 + 160, 50 + 1 + 160, 2);
+  InjectMouseButton(MouseButton::Left, false, 100 + 1 + 160, 50 + 1 + 160);
+  PumpFor(10);
+  EXPECT_EQ(single.Of(WM_LBUTTONDOWN).size(), 2u);
+  EXPECT_TRUE(single.Of(WM_LBUTTONDBLCLK).empty());
 
   // With the capture, the mouse goes to the capturing window wherever it is.
   below.SetCapture();

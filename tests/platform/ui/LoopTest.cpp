@@ -148,6 +148,21 @@ TEST_F(LoopTest, SendMessageFromWorkerRunsOnTheUiThreadAndReturnsTheResult) {
   EXPECT_EQ(wnd.doubledOn, std::this_thread::get_id());
   // On the same thread the handler is called at once.
   EXPECT_EQ(wnd.SendMessage(UM_DOUBLE, 4), 8);
+
+  // A worker that asks for a window gets one that lives on this thread.
+  RecordingWnd made;
+  done = false;
+  std::thread maker([&] {
+    made.CreateEx(0, nullptr, "made", WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0);
+    made.SetWindowText("renamed");
+    done = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+  maker.join();
+  CString text;
+  made.GetWindowText(text);
+  EXPECT_EQ(text, "renamed");
+  EXPECT_EQ(made.Of(WM_CREATE).size(), 1u);
 }
 
 TEST_F(LoopTest, MessageBoxFromWorkerRunsOnUiThreadAndReturnsTheAnswer) {

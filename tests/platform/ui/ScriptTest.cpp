@@ -103,7 +103,7 @@ TEST_F(ScriptTest, ReplayDrivesWindowsAndWritesTheLogAndShots) {
   const std::string log = (dir / "run.log").string();
   ASSERT_TRUE(EventLog::Open(log));
   RecordingWnd top;
-  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(240, 240, 200))), "测试窗口", WS_POPUP | WS_VISIBLE,
+  ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, nullptr, ::CreateSolidBrush(RGB(240, 240, 200))), "测试窗口", WS_POPUP | WS_VISIBLE,
                            CRect(100, 100, 400, 300), nullptr, 0));
   CAskButton button;
   ASSERT_TRUE(button.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(20, 20, 120, 60), &top, 1001));
@@ -119,6 +119,11 @@ TEST_F(ScriptTest, ReplayDrivesWindowsAndWritesTheLogAndShots) {
                        "wait 30\n"
                        "type 张三\n"
                        "key RETURN\n"
+                       "rclick 300 250\n"
+                       "dclick 310 260\n"
+                       "move 320 270\n"
+                       "down 320 270\n"
+                       "up 330 280\n"
                        "wait 20\n"
                        "shot " + screenShot + "\n"
                        "shot-window " + windowShot + "\n";
@@ -153,6 +158,12 @@ TEST_F(ScriptTest, ReplayDrivesWindowsAndWritesTheLogAndShots) {
   std::string typed;
   for (auto& c : top.Of(WM_CHAR)) typed += static_cast<char>(c.wParam);
   EXPECT_EQ(typed, std::string("张三") + "\r");  // GBK bytes, then the Enter key's character
+
+  ASSERT_EQ(top.Of(WM_RBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(CPoint(top.Of(WM_RBUTTONDOWN)[0].lParam), CPoint(200, 150));
+  EXPECT_EQ(top.Of(WM_LBUTTONDBLCLK).size(), 1u);
+  ASSERT_FALSE(top.Of(WM_LBUTTONUP).empty());
+  EXPECT_EQ(CPoint(top.Of(WM_LBUTTONUP).back().lParam), CPoint(230, 180));
 
   Surface screen = ReadPng(screenShot);
   EXPECT_TRUE(SamePixels(screen, ComposeScreenImage()));

@@ -1,0 +1,76 @@
+#include "platform/os/Shell.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/base/Encoding.h"
+#include "platform/base/Paths.h"
+#include "platform/ui/EventLog.h"
+
+extern char** environ;
+
+namespace {
+
+std::mutex g_lock;
+ShellLauncher& Launcher() {
+  static ShellLauncher launcher;
+  return launcher;
+}
+
+bool StartsWithNoCase(const char* text, const char* prefix) {
+  for (; *prefix; ++text, ++prefix) {
+    if (std::tolower(static_cast<unsigned char>(*text)) != std::tolower(static_cast<unsigned char>(*prefix))) return false;
+  }
+  return true;
+}
+
+bool Spawn(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  // The child is reaped in the background; its result does not matter.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
+  return true;
+}
+
+HINSTANCE Result(int code) { return reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(code)); }
+
+}  // namespace
+
+void SetShellLauncher(ShellLauncher launcher) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  Launcher() = std::move(launcher);
+}
+
+HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR, int) {
+  const char* target = file ? file : "";
+  EventLog::Write("shell", {target});
+  if (operation && !StartsWithNoCase(operation, "open")) return Result(SE_ERR_NOASSOC);
+  if (!*target) return Result(SE_ERR_FNF);
+  std::string argument;
+  if (StartsWithNoCase(target, "http:") || StartsWithNoCase(target, "https:") || StartsWithNoCase(target, "mailto:")) {
+    argument = GbkToUtf8(target);
+  } else {
+    argument = ToHostPath(target);
+    std::error_code error;
+    if (!std::filesystem::exists(argument, error)) return Result(SE_ERR_FNF);
+  }
+  ShellLauncher launcher;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    launcher = Launcher();
+  }
+  std::vector<std::string> argv = {"xdg-open", argument};
+  bool started = launcher ? launcher(argv) : Spawn(argv);
+  return Result(started ? 42 : SE_ERR_ACCESSDENIED);
+}

@@ -1,0 +1,78 @@
+#include "platform/ui/controls/BitmapResources.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/Paths.h"
+#include "platform/gdi/Dib.h"
+
+namespace {
+
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+
+std::string ReadFile(const std::string& hostPath) {
+  std::ifstream in(hostPath, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+HBITMAP LoadFile(const CString& fileName) {
+  std::string path;
+  if (Folder().empty()) {
+    path = ToHostPath(GetProgramFolder() + "\\res\\" + fileName);
+  } else {
+    // Within a given folder the name is still looked up in any letter case.
+    path = ToHostPath(ToProgramPath(Folder()) + "\\" + fileName);
+  }
+  return BitmapFromBmpBytes(ReadFile(path));
+}
+
+}  // namespace
+
+void SetBitmapResourceFolder(const std::string& hostFolder) { Folder() = hostFolder; }
+
+HBITMAP BitmapFromBmpBytes(const std::string& bytes) {
+  if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M')
+    return nullptr;
+  BITMAPFILEHEADER file;
+  std::memcpy(&file, bytes.data(), sizeof file);
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(BITMAPFILEHEADER));
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, info, sizeof header);
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || file.bfOffBits >= bytes.size()) return nullptr;
+  if (header.biWidth <= 0 || header.biHeight == 0 || header.biWidth > 16384 || header.biHeight > 16384 ||
+      header.biHeight < -16384)
+    return nullptr;
+  size_t stride = DibStride(header.biWidth, header.biBitCount);
+  size_t rows = static_cast<size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
+  if (header.biCompression == BI_RGB && bytes.size() - file.bfOffBits < stride * rows) return nullptr;
+  // The header is copied so that the bits and table are suitably aligned.
+  std::string copy(bytes.begin() + sizeof(BITMAPFILEHEADER), bytes.end());
+  const auto* aligned = reinterpret_cast<const BITMAPINFO*>(copy.data());
+  const void* bits = copy.data() + (file.bfOffBits - sizeof(BITMAPFILEHEADER));
+  return CreateDIBitmap(nullptr, &header, CBM_INIT, bits, aligned, DIB_RGB_COLORS);
+}
+
+HBITMAP LoadBitmapResource(LPCSTR name) {
+  if (!name) return nullptr;
+  if (IS_INTRESOURCE(name)) {
+    UINT id = static_cast<UINT>(reinterpret_cast<UINT_PTR>(name));
+    if (HBITMAP h = LoadBitmapResource(id)) return h;
+    CString file;
+    file.Format("bitmap%u.bmp", id);
+    return LoadFile(file);
+  }
+  return LoadFile(CString(name) + ".bmp");
+}
+
+HBITMAP LoadToolBarResource(UINT id) {
+  CString file;
+  file.Format("toolbar%u.bmp", id);
+  return LoadFile(file);
+}

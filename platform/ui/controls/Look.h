@@ -1,0 +1,42 @@
+#pragma once
+// The one plain look of the controls the layer draws: flat faces, thin
+// borders, one accent colour for selection and focus, and the default
+// control font ("宋体" 12 pixels).
+
+#include "platform/base/CString.h"
+#include "platform/gdi/DeviceContext.h"
+
+namespace look {
+
+constexpr COLORREF kFace = RGB(240, 240, 240);
+constexpr COLORREF kField = RGB(255, 255, 255);
+constexpr COLORREF kBorder = RGB(150, 150, 150);
+constexpr COLORREF kBorderHot = RGB(0, 120, 215);
+constexpr COLORREF kButton = RGB(229, 229, 229);
+constexpr COLORREF kButtonPressed = RGB(204, 228, 247);
+constexpr COLORREF kButtonBorder = RGB(173, 173, 173);
+constexpr COLORREF kAccent = RGB(0, 120, 215);
+constexpr COLORREF kSelectedText = RGB(255, 255, 255);
+constexpr COLORREF kText = RGB(0, 0, 0);
+constexpr COLORREF kGrayText = RGB(160, 160, 160);
+constexpr COLORREF kTrack = RGB(220, 220, 220);
+constexpr COLORREF kMark = RGB(32, 32, 32);
+
+// The font of controls that were given none.
+const LOGFONT& DefaultFont();
+CFont* DefaultCFont();
+
+void Frame(CDC& dc, const CRect& r, COLORREF color);
+void Fill(CDC& dc, const CRect& r, COLORREF color);
+// A push-button face: flat, bordered; pressed, default and focused looks.
+void ButtonFace(CDC& dc, const CRect& r, bool pressed, bool isDefault, bool focused, bool enabled);
+// A small arrow (0 up, 1 down, 2 left, 3 right) centred in a box.
+void Arrow(CDC& dc, const CRect& box, int direction, COLORREF color);
+// A dotted focus rectangle.
+void FocusRect(CDC& dc, const CRect& r);
+// One line of text, vertically centred in `r`, with DT_ alignment flags.
+void Text(CDC& dc, const CString& text, CRect r, UINT format, COLORREF color);
+// The height of a text line in the font selected into dc.
+int LineHeight(CDC& dc);
+
+}  // namespace look

@@ -1,0 +1,130 @@
+#pragma once
+// Fixtures of the button and menu tests: a temporary program folder, BMP
+// strips of solid frames, a small JPEG, an application that records what the
+// menu tells it, and a player that records the sounds it is handed.
+
+#include <jpeglib.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/EngineApp.h"
+#include "media/menu/MenuSound.h"
+#include "platform/base/Paths.h"
+#include "tests/media/PictureSupport.h"
+
+// A folder removed with everything in it when the fixture ends.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "menutest.XXXXXX").string();
+    m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& Host() const { return m_path; }
+  // The folder in the program's form ("\tmp\menutest.x").
+  CString Program() const { return ToProgramPath(m_path); }
+  // Writes bytes to a file under the folder ("a/b.bmp"), making its folders.
+  std::string Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
+    const std::filesystem::path path = std::filesystem::path(m_path) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  }
+  std::string Write(const std::string& relative, const std::string& text) const {
+    return Write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
+  }
+
+ private:
+  std::string m_path;
+};
+
+// A 24-bit BMP whose pixel (x, y), y from the top, is colour(x, y) (0xRRGGBB).
+template <typename F>
+std::vector<std::uint8_t> Bmp24(int width, int height, F colour) {
+  BmpSpec spec;
+  spec.width = width;
+  spec.height = height;
+  const std::size_t stride = Stride(width, 24);
+  spec.bits.assign(stride * static_cast<std::size_t>(height), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t c = colour(x, y);
+      std::uint8_t* p = spec.bits.data() + stride * static_cast<std::size_t>(height - 1 - y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(c);
+      p[1] = static_cast<std::uint8_t>(c >> 8);
+      p[2] = static_cast<std::uint8_t>(c >> 16);
+    }
+  return spec.Build();
+}
+
+// A strip of solid frames of one height, frame 1 at the top, with `extraTop`
+// rows of `extraColour` above them.
+inline std::vector<std::uint8_t> SolidStrip(int width, int frameHeight, const std::vector<std::uint32_t>& frames,
+                                            int extraTop = 0, std::uint32_t extraColour = 0x000000) {
+  const int height = frameHeight * static_cast<int>(frames.size()) + extraTop;
+  return Bmp24(width, height, [&](int, int y) {
+    return y < extraTop ? extraColour : frames[static_cast<std::size_t>((y - extraTop) / frameHeight)];
+  });
+}
+
+// A solid JPEG at the highest quality.
+inline std::vector<std::uint8_t> SolidJpeg(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+  for (int x = 0; x < width; ++x) {
+    row[3 * x] = r;
+    row[3 * x + 1] = g;
+    row[3 * x + 2] = b;
+  }
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  jpeg_destroy_compress(&info);
+  std::free(out);
+  return bytes;
+}
+
+// The application as the menu sees it, recording the stage size and minimising.
+class TestApp : public CEngineApp {
+ public:
+  int m_nMinimized = 0;
+  void MinimizeMainWindow() override { ++m_nMinimized; }
+};
+
+// Sounds handed to the button sound player while it lives.
+struct SoundRecorder {
+  std::vector<std::string> played;
+  SoundRecorder() {
+    SetMenuSoundPlayer([this](const CString& path) { played.emplace_back(path.GetString()); });
+  }
+  ~SoundRecorder() { SetMenuSoundPlayer({}); }
+};
