@@ -16,7 +16,7 @@
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/Wnd.h"
 #include "tests/engine/EngineTestSupport.h"
-#include "tests/engine/JpegTestFile.h"
+#include "tests/support/JpegTestFile.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/support/TestText.h"
 

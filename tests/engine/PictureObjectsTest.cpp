@@ -13,7 +13,7 @@
 #include "engine/EngineMessages.h"
 #include "engine/PictureObjects.h"
 #include "tests/engine/HeadlessView.h"
-#include "tests/engine/JpegTestFile.h"
+#include "tests/support/JpegTestFile.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/support/TestText.h"

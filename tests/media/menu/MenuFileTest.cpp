@@ -9,6 +9,7 @@
 
 #include "media/menu/MMenu.h"
 #include "tests/media/menu/MenuTestSupport.h"
+#include "tests/support/JpegTestFile.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -329,7 +330,7 @@ TEST_F(MenuFileTest, ButtonsBlendWithThePageBackgroundWhenTheSwitchIsOn) {
 
   // A page whose background is installed only as its JPEG twin still blends.
   app.m_bTransMenu = 1;
-  folder.Write("twin.jpg", SolidJpeg(40, 30, 250, 250, 250));
+  folder.Write("twin.jpg", JpegBytes(40, 30, 250, 250, 250));
   auto twin = Read("[m]{\\twin.bmp,0,0,0,1,none}{1}{1}{c,\\key.bmp,2,3,1,0,h,p,n,0,2,3,6,5,EXIT}");
   EXPECT_EQ(twin->GetDimensions(), CSize(40, 30));
   EXPECT_GE(twin->GetButton(0, 0)->m_pBits[0], 240);

@@ -7,6 +7,7 @@
 
 #include "media/menu/MenuItem.h"
 #include "tests/media/menu/MenuTestSupport.h"
+#include "tests/support/JpegTestFile.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -118,17 +119,17 @@ TEST_F(MenuItemTest, MissingPictureIsReportedAndTheButtonDrawsNothing) {
 }
 
 TEST_F(MenuItemTest, PictureRuleTakesTheJpegTwinAndLowerCasesNames) {
-  folder.Write("only.jpg", SolidJpeg(8, 6, 200, 10, 10));
+  folder.Write("only.jpg", JpegBytes(8, 6, 200, 10, 10));
   CMenuItem twin(2, 0, 0, 0, 0, "b", folder.Program() + "\\Only.BMP", 0, 0, 0);
   EXPECT_EQ(twin.GetDimensions(), CSize(8, 6));
 
-  folder.Write("shot.jpg", SolidJpeg(5, 9, 10, 200, 10));
+  folder.Write("shot.jpg", JpegBytes(5, 9, 10, 200, 10));
   CMenuItem upper(2, 0, 0, 0, 0, "b", folder.Program() + "\\SHOT.JPG", 0, 0, 0);
   EXPECT_EQ(upper.GetDimensions(), CSize(5, 9));
 
   // When both exist the name itself is read.
   folder.Write("both.bmp", SolidStrip(3, 2, {0xFF0000, 0x00FF00}));
-  folder.Write("both.jpg", SolidJpeg(8, 8, 0, 0, 0));
+  folder.Write("both.jpg", JpegBytes(8, 8, 0, 0, 0));
   CMenuItem both(1, 0, 0, 0, 0, "b", folder.Program() + "\\both.bmp", 0, 0, 0);
   EXPECT_EQ(both.GetDimensions(), CSize(3, 4));
   EXPECT_TRUE(boxes.texts.empty());
