@@ -126,20 +126,20 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
     doc->m_bPagePresent = 0;
   }
   CClientDC dc(this);
-  menu.DrawBackground(&dc, "", menu.m_nBackX, menu.m_nBackY, 0);
+  // The view shows its menus at the top left; the background's own place is
+  // for the prompt screens.
+  menu.DrawBackground(&dc, "", 0, 0, 0);
   if (!m_bSnapshotValid) {
     const CSize stage = app->m_sizeStage;
     m_bmpSnapshot.CreateCompatibleBitmap(&dc, stage.cx, stage.cy);
     m_snapshotDC.CreateCompatibleDC(&dc);
     m_snapshotDC.SelectObject(&m_bmpSnapshot);
   }
-  menu.DrawBackground(&m_snapshotDC, "", menu.m_nBackX, menu.m_nBackY, 0);
+  menu.DrawBackground(&m_snapshotDC, "", 0, 0, 0);
   m_bSnapshotValid = 1;
   if (enter) {
     app->m_sound.StopVoice();
     sndPlaySound(nullptr, SND_ASYNC);
-    // Popup pages opened from this page take its popup background.
-    app->m_strDefaultBackBmp = menu.m_strExtra1;
     // Buttons of an earlier page are gone; what they showed means nothing now.
     m_lastDrawnState.clear();
     EventLog::Write("menu", {menu.m_strMenuFile.view(), menu.m_strMenuName.view()});

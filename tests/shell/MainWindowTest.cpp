@@ -184,7 +184,7 @@ class MainWindow : public ::testing::Test {
     p.bitmap.CreateCompatibleBitmap(&screen, app.m_sizeStage.cx, app.m_sizeStage.cy);
     p.dc.CreateCompatibleDC(&screen);
     p.dc.SelectObject(&p.bitmap);
-    doc->m_menu.DrawBackground(&p.dc, "", doc->m_menu.m_nBackX, doc->m_menu.m_nBackY, 0);
+    doc->m_menu.DrawBackground(&p.dc, "", 0, 0, 0);
     for (CMenuItem* b : drawn) b->Draw(&p.dc);
   }
   // Pixels of `pageRect` that differ between the screen and the picture.
