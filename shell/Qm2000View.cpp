@@ -299,13 +299,13 @@ CString CQm2000View::MenuClick(CDC* dc, int x, int y) {
       const int slashes = b->m_strNote.Find("//");
       if (slashes >= 0 && App()) App()->ParseAssignments(b->m_strNote.Mid(slashes + 2));
       // Taken by value: reading another menu deletes the button.
-      return PerformMenuAction(dc, b, b->m_strAction);
+      return PerformMenuAction(dc, b->m_strAction);
     }
   }
   return kNoAction;
 }
 
-CString CQm2000View::PerformMenuAction(CDC* dc, CMenuItem*, CString action) {
+CString CQm2000View::PerformMenuAction(CDC* dc, CString action) {
   CQm2000Doc* doc = GetDocument();
   CMMenu& menu = doc->m_menu;
   if (action == "RETURN") {

@@ -65,7 +65,7 @@ class CQm2000View : public CScrollView {
   // The action of the pressed button released at (x, y), performed as far
   // as the view performs actions; kNoAction when there is none.
   CString MenuClick(CDC* dc, int x, int y);
-  CString PerformMenuAction(CDC* dc, CMenuItem* button, CString action);
+  CString PerformMenuAction(CDC* dc, CString action);
   // After the page changed: the button under the pointer shows pointer-over.
   void RefreshHover(CDC* dc, int x, int y);
   // A button drawn through here remembers the state it shows.
