@@ -329,6 +329,10 @@ CString CQm2000View::PerformMenuAction(CDC* dc, CString action) {
       RefreshHover(dc, p.x, p.y);
       return result;
     }
+    case ACTION_NONE:
+      // "none" and minimising are done; only a prompt screen is left undone.
+      if (action.Find("DLGTMP_") < 0) return result;
+      [[fallthrough]];
     default:
       // Links, view commands, prompt screens, lessons and loaded files are
       // carried out by the menu performer, which this program does not have yet.

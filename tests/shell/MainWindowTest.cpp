@@ -320,6 +320,20 @@ TEST_F(MainWindow, TheExitButtonClosesTheWindowAndEndsTheLoop) {
   EXPECT_EQ(QmView(), nullptr);
 }
 
+TEST_F(MainWindow, TheMinimiseButtonMinimisesTheWindow) {
+  CMenuItem* minimise = nullptr;
+  for (int g = 0; g < doc->m_menu.m_nGroups; ++g)
+    for (int i = 0; i < doc->m_menu.m_nItems[g]; ++i)
+      if (Button(g, i) && Button(g, i)->m_strAction == "SW_MINIMIZE") minimise = Button(g, i);
+  ASSERT_NE(minimise, nullptr);
+  const CPoint centre = Centre(minimise);
+  InjectMouseMove(centre.x, centre.y);
+  InjectMouseButton(MouseButton::Left, true, centre.x, centre.y);
+  InjectMouseButton(MouseButton::Left, false, centre.x, centre.y);
+  EXPECT_TRUE(RunUntil([&] { return frame->IsIconic() != FALSE; }));
+  EXPECT_EQ(view->GetLastAction(), "SW_MINIMIZE");
+}
+
 TEST_F(MainWindow, TimerOneRedrawsAnAnimatedButtonWhoseStateChanged) {
   CMenuItem* star = nullptr;
   for (int g = 0; g < doc->m_menu.m_nGroups; ++g)
