@@ -33,7 +33,7 @@ class CQmDocTemplate : public CDocTemplate {
   Parts m_parts;
 };
 
-// The parts of the program that exist: the document makes the configuration
-// (a missing main menu file ends the program with exit code 1). The document's
-// engine objects and main menu, the frame and the view join here.
+// The program's parts: the document (configuration and main menu; a missing
+// main menu file ends the program with exit code 1), the main frame with the
+// view, and the view's first update. The document goes with its view.
 CQmDocTemplate::Parts BuiltDocumentParts(CQm2000App& app);

@@ -101,6 +101,12 @@ int CQm2000App::ExitInstance() {
   return CWinApp::ExitInstance();
 }
 
+void CQm2000App::MinimizeMainWindow() {
+  if (!m_pMainWnd) return;
+  m_pMainWnd->ShowWindow(SW_MINIMIZE);
+  m_pMainWnd->UpdateWindow();
+}
+
 void CQm2000App::PlaySoundFile(const CString& path) { m_sound.Play(path, kSoundModeOneShot); }
 
 int CQm2000App::PlayMS() {

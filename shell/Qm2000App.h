@@ -40,6 +40,8 @@ class CQm2000App : public CWinApp, public CEngineApp {
   CString GetRecordingPath() const;
 
   void OnAppAbout() {}
+  // Minimises the main window and updates it (the menu's "SW_MINIMIZE").
+  void MinimizeMainWindow() override;
 
   // Members, in the order the system declares them (those of CEngineApp:
   // the program, work and media folders, the default media paths, the stage
@@ -71,7 +73,8 @@ class CQm2000App : public CWinApp, public CEngineApp {
   CString m_strInstallDir;
   CString m_strFurther[3];
 
-  // m_bTransMenu and m_bSoundOn are CEngineApp's: the menu pages read them there.
+  // The transparent-menu and sound switches are its base's, where the menu
+  // pages read them.
   BYTE m_bMusicOn = 0;
   BYTE m_bWaveOn = 1;
   short m_nCueSound = 5;

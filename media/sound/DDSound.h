@@ -22,9 +22,7 @@
 #include "platform/base/Thread.h"
 #include "platform/media/DirectSound.h"
 #include "platform/media/Mmio.h"
-
-// Posted to the notify window when a voice played in mode 0 has ended.
-constexpr UINT UM_STEPDONE = 0x672;
+#include "shell/PrivateMessages.h"
 
 // Modes of CDDSound::Play besides "replaceable, no notice".
 constexpr int kSoundModeNotify = 0;    // notice at the end; not replaceable

@@ -7,10 +7,7 @@
 // thumb (resource 147, drawn at the thumb rectangle).
 
 #include "platform/ui/controls/Bars.h"
-
-// Sent by the sliders to their parent.
-constexpr UINT UM_SLIDERPOS = 0x683;
-constexpr UINT UM_SLIDERDRAG = 0x685;
+#include "shell/PrivateMessages.h"
 
 constexpr UINT kSliderTrackBitmap = 148;
 constexpr UINT kSliderThumbBitmap = 147;

@@ -5,10 +5,12 @@ event scripts and checks its log and exit codes.
 Usage: test_program_run.py PROGRAM_EXECUTABLE PROGRAM_FOLDER"""
 
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 from pathlib import Path
 
 EXECUTABLE = Path(sys.argv.pop(1)).resolve()
@@ -19,6 +21,49 @@ MENU_MESSAGE = "文件{}\\menufile.txt不能打开,请检查光盘是否在光�
 def program_path(host: Path) -> str:
     """A host folder in the program's form ("\\" separators)."""
     return str(host).replace("/", "\\")
+
+
+def read_png(path: Path):
+    """(width, height, rows of (r, g, b) tuples) of an 8-bit RGB PNG, as the program writes them."""
+    data = path.read_bytes()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert (depth, colour) == (8, 2), "8-bit RGB"
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 3
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b = previous[i]
+            c = previous[i - 3] if i >= 3 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append([tuple(line[x * 3:x * 3 + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def region(rows, left, top, right, bottom):
+    return [row[left:right] for row in rows[top:bottom]]
 
 
 class ProgramRun(unittest.TestCase):
@@ -47,10 +92,45 @@ class ProgramRun(unittest.TestCase):
             self.assertRegex(line, r"^\d+\t", "every log line starts with its time")
         return done.returncode, fields, stderr
 
-    def test_start_up_reaches_the_end_of_what_is_built(self):
-        code, log, stderr = self.run_program("wait 200\n")
+    def test_the_main_menu_shows_its_pages_and_the_exit_button_ends_the_program(self):
+        # The window is centred on the 1024 x 768 screen: page point (x, y) is screen (x + 112, y + 84).
+        script = "\n".join([
+            "wait 300", f"shot {self.scratch / 'main.png'}",
+            "click 230 304",  # the word-browsing tile: its sub-menu
+            "wait 300", f"shot {self.scratch / 'browse.png'}",
+            "click 512 602",  # its back button
+            "wait 300", f"shot {self.scratch / 'back.png'}",
+            "click 800 618",  # the exit button
+            "wait 3000", ""])
+        code, log, stderr = self.run_program(script)
         self.assertEqual(code, 0, stderr)
         self.assertEqual(log[-1], ["exit", "0"])
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        self.assertIn(["window", "MAVLEN", "112", "84", "800", "600"], log)
+        menus = [f[2] for f in log if f[0] == "menu"]
+        self.assertEqual(menus, ["mainmenu", "browse", "mainmenu"])
+        menu_file = program_path(self.folder / "menufile.txt")
+        self.assertTrue(all(f[1] == menu_file for f in log if f[0] == "menu"))
+        clicks = [f for f in log if f[0] == "sound" and f[1].endswith("\\menuwav\\default0.wav")]
+        self.assertEqual(len(clicks), 3, "each press plays the click")
+
+        width, height, main = read_png(self.scratch / "main.png")
+        self.assertEqual((width, height), (1024, 768))
+        page = region(main, 112, 84, 912, 684)
+        outside = region(main, 0, 0, 1024, 84)
+        self.assertEqual(len({p for row in outside for p in row}), 1, "nothing is drawn outside the window")
+        self.assertGreater(len({p for row in page for p in row}), 100, "the main menu picture is shown")
+        # Below the title bar (where an animated star plays) the pages are compared.
+        body = (112, 84 + 60, 912, 684)
+        _, _, browse = read_png(self.scratch / "browse.png")
+        _, _, back = read_png(self.scratch / "back.png")
+        self.assertNotEqual(region(browse, *body), region(main, *body), "the sub-menu replaced the main menu")
+        self.assertEqual(region(back, *body), region(main, *body), "the back button shows the main menu again")
+
+    def test_a_script_that_ends_while_the_menu_shows_gives_3(self):
+        code, log, stderr = self.run_program("wait 200\n")
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual(log[-1], ["exit", "3"])
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
 
     def test_a_missing_main_menu_file_ends_the_program_with_1(self):

@@ -127,8 +127,10 @@ TEST_F(ConfigurationTest, SoundFoldersAndSwitches) {
     EXPECT_EQ(app.m_strSentenceSoundDir, row.sentencesInWork ? app.m_strWorkDir : app.m_strMediaDir);
     EXPECT_EQ(app.m_bMusicOn, row.music);
     EXPECT_EQ(app.m_bWaveOn, row.wave);
-    EXPECT_EQ(app.m_bSoundOn, row.sound);
-    EXPECT_EQ(app.m_bTransMenu, row.trans);
+    // Read where the menu pages look for them.
+    const CEngineApp& engine = app;
+    EXPECT_EQ(engine.m_bSoundOn, row.sound);
+    EXPECT_EQ(engine.m_bTransMenu, row.trans);
   }
 }
 

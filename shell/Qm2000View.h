@@ -1,0 +1,98 @@
+#pragma once
+// The program's only view. It owns the screen: every mouse, timer and paint
+// event of the main window arrives here and goes, by the document's mode, to
+// whoever is in charge. In the menu mode that is the current menu page: the
+// view draws it, tracks the buttons' pointer-over and pressed states, plays
+// their cue sounds and takes the action of the button clicked.
+//
+// Each paint composes the whole stage off screen (the snapshot of the menu
+// background into the back buffer, then one copy to the screen) and draws
+// the menu buttons on top; the window never erases itself. Timer 1 redraws
+// the animated buttons whose state changed.
+
+#include <map>
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/gdi/GdiClasses.h"
+#include "platform/ui/DocView.h"
+#include "shell/QmDC.h"
+
+class CMenuItem;
+class CQm2000App;
+class CQm2000Doc;
+
+// What a mouse release returns when it hit no button.
+extern const char kNoAction[];
+
+constexpr UINT_PTR kViewTimerButtons = 1;
+constexpr UINT kViewTimerButtonsMs = 160;
+
+class CQm2000View : public CScrollView {
+ public:
+  CQm2000View();
+  ~CQm2000View() override;
+
+  CQm2000Doc* GetDocument() const;
+
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;
+
+  // UM_SHOWMENUPAGE: wParam 0 enters the current menu page, 1 repaints its
+  // background only.
+  afx_msg LRESULT OnDoAction(WPARAM wParam, LPARAM lParam);
+
+  // The action text of the last mouse release; kNoAction when nothing was hit.
+  const CString& GetLastAction() const { return m_strLastAction; }
+  // The back buffer (null before the first update).
+  CQmDC* GetBackBuffer() const { return m_pBackDC; }
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnDestroy() override;
+  BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+  void OnLButtonDown(UINT flags, CPoint point) override;
+  void OnLButtonUp(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
+  void OnTimer(UINT_PTR id) override;
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The menu page's buttons under the pointer and the mouse buttons.
+  void MenuButtonDown(CDC* dc, int x, int y);
+  void MenuMouseMove(CDC* dc, int x, int y);
+  // The action of the pressed button released at (x, y), performed as far
+  // as the view performs actions; kNoAction when there is none.
+  CString MenuClick(CDC* dc, int x, int y);
+  CString PerformMenuAction(CDC* dc, CString action);
+  // After the page changed: the button under the pointer shows pointer-over.
+  void RefreshHover(CDC* dc, int x, int y);
+  // A button drawn through here remembers the state it shows.
+  void DrawButton(CDC* dc, CMenuItem* button);
+  // Ends the program: the buttons go, the main window closes.
+  void ExitProgramFromMenu();
+
+  CQm2000App* App() const;
+
+  // One step of the menu history: the menu shown and its level.
+  struct MenuStep {
+    CString name;
+    BYTE level = 0;
+  };
+
+  CBitmap m_bmpSnapshot;
+  CDC m_snapshotDC;
+  BOOL m_bSnapshotValid = 0;
+  CBitmap m_bmpBack;
+  CQmDC* m_pBackDC = nullptr;  // owned
+  CGdiObject* m_pOldBackBitmap = nullptr;
+  int m_bRedrawing = 0;
+  UINT_PTR m_nTimer1 = 0;
+  CString m_strLastAction;
+  std::map<const CMenuItem*, BYTE> m_lastDrawnState;
+  std::vector<MenuStep> m_history;
+};
+
+// The view while it exists, else null.
+CQm2000View* QmView();
