@@ -13,8 +13,6 @@
 #include "shell/RegistryKey.h"
 #include "shell/StartupCalls.h"
 
-class CVariableTable;
-
 class CQm2000App : public CWinApp, public CEngineApp {
  public:
   CQm2000App();
@@ -28,7 +26,7 @@ class CQm2000App : public CWinApp, public CEngineApp {
   int ExitInstance() override;
 
   // Sets position strings from "key=value;" pairs found anywhere in the text.
-  void ParseAssignments(const CString& text);
+  void ParseAssignments(const CString& text) override;
   // A token's value: the number it starts with, a "$$" variable, or itself.
   CString EvalValue(const CString& token) const;
 
@@ -50,7 +48,7 @@ class CQm2000App : public CWinApp, public CEngineApp {
   CString m_strWordSoundDir;
   CString m_strSentenceSoundDir;
   CString m_strUserName;
-  CString m_strCurrentDocument;
+  // m_strCurrentDocument, the current page path, is CEngineApp's: scripts write it.
   CString m_strReserved;
 
   // The current-position record.
@@ -82,9 +80,8 @@ class CQm2000App : public CWinApp, public CEngineApp {
   CDDSound m_sound;
   CRegistryKey m_registry;
 
-  // The document's variable table, which "$$name" values read; set by the
-  // document while it lives.
-  CVariableTable* m_pVariables = nullptr;
+  // The document's variable table, which "$$name" values and scripts read,
+  // is CEngineApp's m_pVariables, set by the document while it lives.
   // The calls start-up makes (the platform's unless a test replaces them).
   StartupCalls m_startup;
   // The pause between offers of the recording (Sleep unless a test replaces it).

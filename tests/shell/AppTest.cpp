@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ActionObjects.h"
 #include "platform/base/FileSystem.h"
 #include "shell/Qm2000App.h"
 #include "shell/RecordingRetry.h"
@@ -82,6 +83,27 @@ TEST(Qm2000App, AnAssignmentLeavesOtherMembersAlone) {
   EXPECT_EQ(app.m_strChapter, "1");
   EXPECT_EQ(app.m_strTitle, "t");
   EXPECT_EQ(app.m_strDir, "");
+}
+
+TEST(Qm2000App, ScriptsReachItsPositionPathAndVariables) {
+  CQm2000App app;
+  CVariableTable variables;
+  app.m_pVariables = &variables;
+  variables.DefineVariable("n", "1", 1, 0);
+  app.m_strWorkDir = "C:\\w";
+  CEngineApp& engine = app;
+  CQMIFELSE script(&engine);
+  CString statement = "CALL:a.qmd//$Dir=d;$QMD=$$n";
+  EXPECT_EQ(script.RunScript(statement), 0);
+  EXPECT_EQ(app.m_strDir, "d");
+  EXPECT_EQ(app.m_strQmdFile, "1");
+  EXPECT_EQ(app.m_strCurrentDocument, "C:\\w\\a.qmd//$Dir=d;$QMD=$$n");
+  statement = "变量赋值:n=n*3";
+  script.RunScript(statement);
+  CString value;
+  int kind = 0;
+  ASSERT_TRUE(variables.GetVariable("n", value, kind));
+  EXPECT_EQ(value, "3.000000");
 }
 
 TEST(Qm2000App, TheStageTakesTheFirstRealSize) {
