@@ -8,6 +8,8 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/WinTypes.h"
 
+class CDDSound;
+
 class CEngineApp {
  public:
   virtual ~CEngineApp() = default;
@@ -40,6 +42,13 @@ class CEngineApp {
   }
   // Minimises and updates the main window; the application supplies it.
   virtual void MinimizeMainWindow() {}
+
+  // The sound engine the application owns; null when there is none.
+  virtual CDDSound* GetSoundEngine() { return nullptr; }
+  // The main view's media player (MP3, WMA and ".qmw" sound): stops what
+  // plays, then plays the path; an empty path only stops. Without a main
+  // view nothing happens.
+  virtual void PlayMediaFile(const CString& path) { (void)path; }
 
  protected:
   bool m_bStageSizeSet = false;
