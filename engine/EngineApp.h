@@ -13,6 +13,7 @@
 #include "platform/base/WinTypes.h"
 
 class CScriptVariables;
+class CDDSound;
 
 class CEngineApp {
  public:
@@ -66,6 +67,13 @@ class CEngineApp {
   // Sets the position strings from the "$key=value;" pairs of a text. The
   // application object overrides it; the engine alone keeps no position.
   virtual void ParseAssignments(const CString& text) { (void)text; }
+
+  // The sound engine the application owns; null when there is none.
+  virtual CDDSound* GetSoundEngine() { return nullptr; }
+  // The main view's media player (MP3, WMA and ".qmw" sound): stops what
+  // plays, then plays the path; an empty path only stops. Without a main
+  // view nothing happens.
+  virtual void PlayMediaFile(const CString& path) { (void)path; }
 
  protected:
   bool m_bStageSizeSet = false;

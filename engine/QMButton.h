@@ -30,4 +30,11 @@ class CQMButton : public CPageObject, public CMenuItem {
   BOOL m_bShown = 0;
 
   CEngineApp* m_pApp = nullptr;  // not owned
+
+  // Draws the strip of the picture that the state (or, for layout 4, the
+  // animation frame) chooses, 1:1 at the picture position.
+  void Draw(CDC* dc);
+
+ private:
+  CString m_strPictureRead;  // the picture file now held
 };
