@@ -7,12 +7,19 @@
 #include "engine/QMButton.h"
 #include "engine/QMObj.h"
 #include "engine/ScriptValue.h"
+#include "media/Dib.h"
 
+class CDC;
 class CSite;
 
 class CQMLink : public CQMObj {
  public:
   explicit CQMLink(CEngineApp* app) : CQMObj(app), m_button(app) {}
+
+  // Runs the target, on a click inside the link: 1 after LOAD: (a page load
+  // was posted), 3 when the link is hidden, else 0. Messages go to the window
+  // of the device context.
+  int Run(CDC* dc);
 
   HWND m_hWnd = nullptr;  // set by Run
   CString m_strText;
@@ -27,6 +34,15 @@ class CQMSelect : public CQMObj {
  public:
   explicit CQMSelect(CEngineApp* app) : CQMObj(app) {}
 
+  // Asks the question on its prompt screen, up to m_nTries times, and runs
+  // the right- or wrong-answer action: 3 hidden, -1 already answered, 1 when
+  // an action loaded a page or the learner closed a fully shown screen (the
+  // page waits), else 0. The first call's window receives the messages.
+  int Run(HWND wnd);
+  // Runs one action: the standard right or wrong screen, LOAD: (result 1),
+  // CALL:; anything else is ignored (0).
+  int Judge(const CString& action);
+
   HWND m_hWnd = nullptr;
   CString m_strAnswer;
   SHORT m_bMultiple = 0;  // "dlgmselect.txt" when set, else "dlgsselect.txt"
@@ -40,7 +56,12 @@ class CQMErase : public CQMObj {
  public:
   explicit CQMErase(CEngineApp* app) : CQMObj(app) {}
 
-  CString m_strPicture;
+  // Repaints the page background inside the rectangle: 0, 3 hidden, -1 when
+  // the background picture is missing (a message is drawn instead).
+  int Draw(CDC* dc);
+
+  CString m_strPicture;  // path of the picture held, in lower case once loaded
+  CDib m_dib;
 };
 
 // Results of a script statement.

@@ -15,6 +15,12 @@
 class CScriptVariables;
 class CDDSound;
 
+// How a prompt screen ended.
+struct PromptScreenRun {
+  int nResult = 2;     // the dialog's result: 1 ended by its EXIT button, 2 cancelled
+  int nInitStage = 0;  // how far the screen got; 7 when it was fully shown
+};
+
 class CEngineApp {
  public:
   virtual ~CEngineApp() = default;
@@ -26,10 +32,32 @@ class CEngineApp {
   CString m_strDefaultBmp;      // work folder + "\bmp\default.bmp"
   CString m_strDefaultWav;
   CString m_strDefaultAvi;
-  CString m_strDefaultBackBmp;
+  CString m_strDefaultBackBmp;  // the page background, repainted by erase objects
 
   // 1 while the page holds objects that move by themselves.
   BOOL m_bAnimObjects = 0;
+
+  // The page the next load-page or run-document message reads.
+  CString m_strCurrentDocument;
+  // The learner's answer on a prompt screen (the "$Ans=" of its buttons).
+  CString m_strAnswer;
+
+  // The document's variable table; null until the document exists.
+  CScriptVariables* m_pVariables = nullptr;
+
+  // The main view: receiver of the page-list navigation messages.
+  HWND m_hMainView = nullptr;
+
+  // Runs a modal prompt screen: the menu file's full path and the screen's
+  // offset from the main window's top-left corner. Unset, nothing is shown.
+  std::function<void(const CString& promptFile, int offsetX, int offsetY)> m_runPromptScreen;
+  // The same screen asking a question: reports how it ended, and the
+  // learner's answer is in m_strAnswer. Unset, no question is asked.
+  std::function<PromptScreenRun(const CString& promptFile, int offsetX, int offsetY)> m_askPromptScreen;
+
+  // Sets the position strings from the "$key=value;" pairs of a text. The
+  // application object overrides it; the engine alone keeps no position.
+  virtual void ParseAssignments(const CString& text) { (void)text; }
 
   // Menu buttons are blended with the page behind them (key colour
   // RGB(176,155,176) shows the background).
@@ -50,23 +78,6 @@ class CEngineApp {
   }
   // Minimises and updates the main window; the application supplies it.
   virtual void MinimizeMainWindow() {}
-
-  // The page the next load-page or run-document message reads.
-  CString m_strCurrentDocument;
-
-  // The document's variable table; null until the document exists.
-  CScriptVariables* m_pVariables = nullptr;
-
-  // The main view: receiver of the page-list navigation messages.
-  HWND m_hMainView = nullptr;
-
-  // Runs a modal prompt screen: the menu file's full path and the screen's
-  // offset from the main window's top-left corner. Unset, nothing is shown.
-  std::function<void(const CString& promptFile, int offsetX, int offsetY)> m_runPromptScreen;
-
-  // Sets the position strings from the "$key=value;" pairs of a text. The
-  // application object overrides it; the engine alone keeps no position.
-  virtual void ParseAssignments(const CString& text) { (void)text; }
 
   // The sound engine the application owns; null when there is none.
   virtual CDDSound* GetSoundEngine() { return nullptr; }

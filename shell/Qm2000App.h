@@ -71,10 +71,9 @@ class CQm2000App : public CWinApp, public CEngineApp {
   CString m_strInstallDir;
   CString m_strFurther[3];
 
-  BYTE m_bTransMenu = 1;
+  // m_bTransMenu and m_bSoundOn are CEngineApp's: the menu pages read them there.
   BYTE m_bMusicOn = 0;
   BYTE m_bWaveOn = 1;
-  BYTE m_bSoundOn = 1;
   short m_nCueSound = 5;
 
   CDDSound m_sound;
