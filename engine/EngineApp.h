@@ -86,6 +86,14 @@ class CEngineApp {
   // view nothing happens.
   virtual void PlayMediaFile(const CString& path) { (void)path; }
 
+  // The sound and recording words of page buttons; the application object
+  // supplies them, the engine alone does nothing.
+  virtual int PlayMS() { return 0; }
+  virtual void StartRecording(const CString& path) { (void)path; }
+  virtual void StopRecording() {}
+  virtual void PlayRecording() {}
+  virtual void PlayRecordingWait() {}
+
  protected:
   bool m_bStageSizeSet = false;
 };

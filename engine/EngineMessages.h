@@ -9,11 +9,18 @@ constexpr UINT UM_RUNDOCUMENT = 0x66e;
 constexpr UINT UM_LOADPAGE = 0x66f;
 // A waiting object (an effect, a sound, a video) has finished: the page walk goes on.
 constexpr UINT UM_STEPDONE = 0x672;
+// Load the page the position record's "$QMD=" names; load the page list its "$QMDT=" names.
+constexpr UINT UM_LOADQMD = 0x674;
+constexpr UINT UM_LOADPAGELIST = 0x675;
 // Page-list navigation: next and previous row, next and previous column.
 constexpr UINT UM_PAGEDOWN = 0x676;
 constexpr UINT UM_PAGEUP = 0x677;
 constexpr UINT UM_COLUMNRIGHT = 0x678;
 constexpr UINT UM_COLUMNLEFT = 0x679;
+// The position command "ZSD"; no window handles it.
+constexpr UINT UM_ZSD = 0x67c;
+// Stop the script that waits for the page's events, before a button acts.
+constexpr UINT UM_STOPSCRIPT = 0x67d;
 
 // Posts UM_STEPDONE to the view (the window a device context belongs to);
 // nothing for a context of no window.

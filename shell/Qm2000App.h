@@ -31,11 +31,11 @@ class CQm2000App : public CWinApp, public CEngineApp {
   CString EvalValue(const CString& token) const;
 
   void PlaySoundFile(const CString& path);
-  int PlayMS();                                // PLAYMS
-  void StartRecording(const CString& path);    // RECRES
-  void StopRecording();                        // STOPRES
-  void PlayRecording();                        // CTRESMS
-  void PlayRecordingWait();                    // PLAYRES
+  int PlayMS() override;                             // PLAYMS
+  void StartRecording(const CString& path) override; // RECRES
+  void StopRecording() override;                     // STOPRES
+  void PlayRecording() override;                     // CTRESMS
+  void PlayRecordingWait() override;                 // PLAYRES
   // The file the recording keywords use.
   CString GetRecordingPath() const;
 
