@@ -102,12 +102,20 @@ def night():
     return img
 
 
-def page_button():
-    """The courseware's page button: three frames (normal, over, pressed)."""
+def page_button(caption="下一页", tone="sun", icon="right", back=KEY):
+    """A courseware page button: three frames (normal, over, pressed). Page
+    buttons are copied as they are, so `back` is the colour of the page under
+    their corners (the key colour by default)."""
     from buttons import render_frame
     strip = Image.new("RGB", (120, 120), KEY)
     for i, look in enumerate(["normal", "hover", "pressed"]):
-        strip.paste(render_frame(120, 40, look, "下一页", {"tone": "sun", "icon": "right"}, 2), (0, i * 40))
+        strip.paste(render_frame(120, 40, look, caption, {"tone": tone, "icon": icon}, 2), (0, i * 40))
+    if back != KEY:
+        px = strip.load()
+        for y in range(strip.height):
+            for x in range(strip.width):
+                if px[x, y] == KEY:
+                    px[x, y] = back
     return strip
 
 
@@ -139,6 +147,8 @@ BMPS = {
     "zaz/bmp/单词填空/弹出选词义.bmp": lambda: badge("选词义", "sky"),
     "zaz/bmp/单词填空/弹出选单词.bmp": lambda: badge("选单词", "plum"),
     "skin/pg_next.bmp": page_button,
+    "skin/pg_sound.bmp": lambda: page_button("听一听", "sky", "speaker", PAPER),
+    "skin/pg_video.bmp": lambda: page_button("看视频", "teal", "play", PAPER),
 }
 JPEGS = {"bmp/garden.jpg": garden}
 GIFS = {"gif/hello.gif": sun_gif}
