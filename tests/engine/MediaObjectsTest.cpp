@@ -329,6 +329,21 @@ TEST_F(VideoObjectTest, PausedOrMissingVideosOpenNothing) {
     missing->Stop();
     EXPECT_FALSE(missing->m_bWindowShown);
   }
+  // Sound alone opens but has no picture to measure: no window, and the
+  // device opened to measure it is closed again.
+  const std::string sound = dir + "/tone.wma";
+  ASSERT_TRUE(WriteTestWma(sound, 200));
+  MCI_OPEN_PARMS probe{};
+  probe.lpstrElementName = path.c_str();
+  ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&probe)), 0u);
+  mciSendCommand(probe.wDeviceID, MCI_CLOSE, 0, 0);
+  CQMAVI* picture = Video(0);
+  picture->Play(0, 0, sound.c_str());
+  EXPECT_EQ(picture->m_hWndVideo, nullptr);
+  MCI_STATUS_PARMS status{};
+  status.dwItem = MCI_STATUS_LENGTH;
+  EXPECT_EQ(mciSendCommand(probe.wDeviceID + 1, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status)),
+            MCIERR_INVALID_DEVICE_ID);
 }
 
 // ---- timed sequence --------------------------------------------------------
