@@ -346,6 +346,28 @@ TEST_F(VideoObjectTest, PausedOrMissingVideosOpenNothing) {
             MCIERR_INVALID_DEVICE_ID);
 }
 
+TEST_F(VideoObjectTest, ObjectsWhoseWindowsWentWithTheViewAreDestroyedSafely) {
+  // At exit the view goes first and the page store after it.
+  for (SHORT mode : {0, 1, 2}) Video(mode)->Play(20, 10, ProgramPath(path));
+  // A file open in one device does not open in another: the sequence has its own.
+  const std::string own = dir + "/sequence.avi";
+  ASSERT_TRUE(WriteTestVideo(own, "avi", 5));
+  auto ts = std::make_unique<CQMTS>(&app);
+  ts->m_bHasVideo = 1;
+  ts->m_bEndShow = 1;
+  ts->m_strFile = ProgramPath(own);
+  ASSERT_EQ(ts->Play(view.m_hWnd), 0);
+  objects.push_back(std::move(ts));
+  view.DestroyWindow();
+  for (auto& object : objects) {
+    if (auto* video = dynamic_cast<CQMAVI*>(object.get())) {
+      video->Replay();  // nothing left to show or play
+      EXPECT_FALSE(video->m_hWndVideo && ::IsWindow(video->m_hWndVideo));
+    }
+  }
+  objects.clear();
+}
+
 // ---- timed sequence --------------------------------------------------------
 
 TEST(TimedSequenceSettings, SfAndEndShowAreReadFromTheSettingsText) {
