@@ -19,6 +19,8 @@ if(QM_SANITIZE)
 endif()
 
 if(QM_FUZZ)
+  # Controls hide the window base class's Create with their own, as the framework does.
+  add_compile_options(-Wno-overloaded-virtual)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -32,9 +34,11 @@ function(qm_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# qm_test(NAME SOURCES ... DEPS ...): a GoogleTest executable run by ctest.
+# qm_test(NAME [READS_PROGRAM_FOLDER] SOURCES ... DEPS ...): a GoogleTest
+# executable run by ctest; one that reads the demo program folder waits for
+# the step that builds it.
 function(qm_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "READS_PROGRAM_FOLDER" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(QM_FUZZ)
     return()
   endif()
@@ -48,6 +52,9 @@ function(qm_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   else()
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  endif()
+  if(ARG_READS_PROGRAM_FOLDER)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED program_folder)
   endif()
 endfunction()
 

@@ -6,12 +6,20 @@
 
 #include "engine/QMButton.h"
 #include "engine/QMObj.h"
+#include "engine/ScriptValue.h"
+#include "media/Dib.h"
 
+class CDC;
 class CSite;
 
 class CQMLink : public CQMObj {
  public:
   explicit CQMLink(CEngineApp* app) : CQMObj(app), m_button(app) {}
+
+  // Runs the target, on a click inside the link: 1 after LOAD: (a page load
+  // was posted), 3 when the link is hidden, else 0. Messages go to the window
+  // of the device context.
+  int Run(CDC* dc);
 
   HWND m_hWnd = nullptr;  // set by Run
   CString m_strText;
@@ -26,6 +34,15 @@ class CQMSelect : public CQMObj {
  public:
   explicit CQMSelect(CEngineApp* app) : CQMObj(app) {}
 
+  // Asks the question on its prompt screen, up to m_nTries times, and runs
+  // the right- or wrong-answer action: 3 hidden, -1 already answered, 1 when
+  // an action loaded a page or the learner closed a fully shown screen (the
+  // page waits), else 0. The first call's window receives the messages.
+  int Run(HWND wnd);
+  // Runs one action: the standard right or wrong screen, LOAD: (result 1),
+  // CALL:; anything else is ignored (0).
+  int Judge(const CString& action);
+
   HWND m_hWnd = nullptr;
   CString m_strAnswer;
   SHORT m_bMultiple = 0;  // "dlgmselect.txt" when set, else "dlgsselect.txt"
@@ -39,12 +56,53 @@ class CQMErase : public CQMObj {
  public:
   explicit CQMErase(CEngineApp* app) : CQMObj(app) {}
 
-  CString m_strPicture;
+  // Repaints the page background inside the rectangle: 0, 3 hidden, -1 when
+  // the background picture is missing (a message is drawn instead).
+  int Draw(CDC* dc);
+
+  CString m_strPicture;  // path of the picture held, in lower case once loaded
+  CDib m_dib;
 };
 
+// Results of a script statement.
+enum ScriptResult : int {
+  SCRIPT_DONE = 0,     // finished: the page walk goes on
+  SCRIPT_RUNNING = 1,  // still running: run again after the next pause
+  SCRIPT_CHANGED = 2,  // the statement changed the page: the walk does not go on
+};
+
+// The conditional script object: a condition over the page's key and mouse
+// events or an expression, and one statement for each outcome.
 class CQMIFELSE : public CQMObj {
  public:
+  // Expressions use arrays of this many cells.
+  static constexpr int kCells = 100;
+  using Cells = ScriptValue[kCells];
+
   explicit CQMIFELSE(CEngineApp* app) : CQMObj(app) {}
+
+  // Decides which statement applies and runs it; the first call fixes the
+  // window that receives what the statements post.
+  int Run(HWND target);
+  // Interprets one statement held by the object; the "#" form rewrites it.
+  int RunScript(CString& statement);
+
+  // True when the expression's value is a nonzero number.
+  bool EvalCondition(const CString& expression);
+  // Tokenises and writes the postfix list into the cleared cells; false on a
+  // syntax error (an unknown variable, an open text, a ")" without its "(",
+  // an expression beyond the fixed arrays).
+  bool ParseExpression(const CString& expression, Cells& cells) const;
+  // Evaluates the postfix list; on success the value is in the first cell.
+  static bool EvalPostfix(Cells& cells);
+
+  // The operator at the position, or 0; the position moves past it.
+  static int GetOperator(const CString& text, int& pos);
+  static int InputPriority(int code);
+  static int StackPriority(int code);
+  // Applies the operator to the two values, leaving the result in `left`.
+  // False when the kinds do not fit the operator or the value is undefined.
+  static bool ApplyOperator(ScriptValue& left, const ScriptValue& right, int code);
 
   int m_nDelay = 0;
   HWND m_hWnd = nullptr;

@@ -290,6 +290,8 @@ void AddLinkObject(CSite* site, int layer, const CRecord& record) {
     obj->m_strText = FieldAt(record, 8);
   }
   obj->m_rcButton = obj->m_rcObj;
+  // The click is hit-tested on the link's own button, so it covers the link.
+  obj->m_button.m_rcButton = obj->m_rcObj;
   Store(site, layer, std::move(obj), QMK_LINK);
 }
 

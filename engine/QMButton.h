@@ -10,6 +10,9 @@ class CQMButton : public CPageObject, public CMenuItem {
  public:
   explicit CQMButton(CEngineApp* app) : m_pApp(app) {}
 
+  // The point lies in the button rectangle (left and top edges inside).
+  bool HitTest(int x, int y) const { return m_rcButton.PtInRect(CPoint(x, y)); }
+
   int m_nStep = 0;
   CString m_strLabel;
   CRect m_rcButton;

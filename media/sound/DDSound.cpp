@@ -24,7 +24,7 @@ CDDSound::CDDSound() = default;
 
 CDDSound::~CDDSound() {
   Release();
-  m_hMainWnd.store(nullptr);
+  SetMainWindow(nullptr);
   // The feeder may be inside a round: it must be gone before the streams and
   // their locks are destroyed.
   if (m_pFeeder) WaitForSingleObject(m_pFeeder->m_hThread, INFINITE);
@@ -204,6 +204,7 @@ bool CDDSound::OpenStream(Stream& s, const CString& path, DWORD flags, bool fill
   }
   s.lastPosition = 0;
   s.buffer->Play(0, 0, DSBPLAY_LOOPING);
+  WakeFeeder();
   return true;
 }
 
@@ -330,6 +331,18 @@ UINT StreamFeederThreadProc(LPVOID engine) {
 
 void CDDSound::FeederLoop() {
   while (GetMainWindow()) {
+    if (!IsVoicePlaying() && !IsMusicPlaying()) {
+      // Nothing streams: sleep until a stream opens or the engine goes.
+      std::unique_lock<std::mutex> hold(m_roundLock);
+      if (!m_bFeederWake) {
+        m_bFeederIdle = true;
+        m_roundDone.notify_all();
+        m_feederWake.wait(hold, [&] { return m_bFeederWake || !GetMainWindow(); });
+      }
+      m_bFeederWake = false;
+      m_bFeederIdle = false;
+      continue;
+    }
     PlainSleep(2);  // a worker: no drawing to present while it waits
     RefillVoice();
     RefillMusic();
@@ -340,6 +353,29 @@ void CDDSound::FeederLoop() {
     m_roundDone.notify_all();
   }
   m_roundDone.notify_all();
+}
+
+void CDDSound::WakeFeeder() {
+  {
+    std::lock_guard<std::mutex> hold(m_roundLock);
+    m_bFeederWake = true;
+    m_bFeederIdle = false;
+  }
+  m_feederWake.notify_all();
+}
+
+void CDDSound::SetMainWindow(HWND window) {
+  {
+    std::lock_guard<std::mutex> hold(m_roundLock);
+    m_hMainWnd.store(window);
+  }
+  m_feederWake.notify_all();
+  m_roundDone.notify_all();
+}
+
+bool CDDSound::IsFeederIdle() {
+  std::lock_guard<std::mutex> hold(m_roundLock);
+  return m_bFeederIdle;
 }
 
 BOOL CDDSound::StartFeeder() {
@@ -354,5 +390,5 @@ BOOL CDDSound::StartFeeder() {
 
 void CDDSound::WaitForFeederRound(std::uint64_t round) {
   std::unique_lock<std::mutex> hold(m_roundLock);
-  m_roundDone.wait(hold, [&] { return m_feederRounds.load() >= round || !GetMainWindow(); });
+  m_roundDone.wait(hold, [&] { return m_feederRounds.load() >= round || !GetMainWindow() || m_bFeederIdle; });
 }

@@ -52,7 +52,7 @@ class CDDSound {
 
   // The main window: the device's cooperative window; while it is set the
   // feeder thread runs.
-  void SetMainWindow(HWND window) { m_hMainWnd.store(window); }
+  void SetMainWindow(HWND window);
   HWND GetMainWindow() const { return m_hMainWnd.load(); }
 
   // The window that hears UM_STEPDONE when a mode-0 voice ends. A mode-0
@@ -78,7 +78,8 @@ class CDDSound {
   const CString& GetLastQmreSound() const { return m_strLastQmre; }
 
   // Starts the feeder thread (the application calls this after Init, whether
-  // or not Init succeeded). The destructor waits for the thread to end.
+  // or not Init succeeded). The feeder sleeps while no stream plays; opening
+  // one wakes it. The destructor waits for the thread to end.
   BOOL StartFeeder();
 
   // ---- recording
@@ -94,9 +95,11 @@ class CDDSound {
   // that is signalled now, in index order. Returns how many were serviced.
   int ServiceCaptureEvents();
 
-  // For tests: feeder rounds completed, and a wait for a later round.
+  // For tests: feeder rounds completed, and a wait for a later round (or for
+  // the feeder to fall asleep with nothing to stream).
   std::uint64_t FeederRounds() const { return m_feederRounds.load(); }
   void WaitForFeederRound(std::uint64_t round);
+  bool IsFeederIdle();
 
  private:
   friend UINT StreamFeederThreadProc(LPVOID engine);
@@ -139,6 +142,7 @@ class CDDSound {
   void PostStepDone();
   void OweStepDone();
   void FeederLoop();
+  void WakeFeeder();
 
   // Recording steps.
   BOOL CreateCaptureBuffer();
@@ -163,8 +167,11 @@ class CDDSound {
 
   CWinThread* m_pFeeder = nullptr;
   std::atomic<std::uint64_t> m_feederRounds{0};
-  std::mutex m_roundLock;
+  std::mutex m_roundLock;  // also guards the two flags below
   std::condition_variable m_roundDone;
+  std::condition_variable m_feederWake;
+  bool m_bFeederWake = false;  // a stream opened since the feeder last looked
+  bool m_bFeederIdle = false;  // asleep with nothing to stream
 
   // Recording.
   HANDLE m_hCaptureEvents[4] = {nullptr, nullptr, nullptr, nullptr};

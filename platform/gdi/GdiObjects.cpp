@@ -393,25 +393,3 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
   return CreateFontIndirect(&lf);
 }
 
-static bool EndsWithNoCase(const std::string& s, const std::string& tail) {
-  if (s.size() < tail.size()) return false;
-  for (size_t i = 0; i < tail.size(); ++i) {
-    char a = s[s.size() - tail.size() + i];
-    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-    if (a != tail[i]) return false;
-  }
-  return true;
-}
-
-int AddFontResource(LPCSTR path) {
-  if (!path || !*path) return 0;
-  std::string name(path);
-  if (EndsWithNoCase(name, "razi.ttf")) return 1;
-  // GBK first, then separators: a trail byte may be 0x5C.
-  std::string host = GbkToUtf8(name);
-  std::replace(host.begin(), host.end(), '\\', '/');
-  return RegisterFontFile(host) ? 1 : 0;
-}
-
-BOOL RemoveFontResource(LPCSTR path) { return path && *path ? TRUE : FALSE; }
-

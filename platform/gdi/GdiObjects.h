@@ -143,11 +143,6 @@ HFONT CreateFontIndirect(const LOGFONT* font);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                  DWORD pitchAndFamily, LPCSTR face);
-// Font files: "razi.ttf" (the phonetic face, drawn by the text renderer's
-// own mapping) is accepted and ignored; other files become available by
-// their family names. The path is the program's (GBK, "\" separators).
-int AddFontResource(LPCSTR path);
-BOOL RemoveFontResource(LPCSTR path);
 
 // The twenty colours every palette starts with.
 std::vector<PALETTEENTRY> DefaultPaletteEntries();

@@ -35,7 +35,7 @@ using DemoMediaPage = MediaWindowTest;
 
 TEST_F(DemoMediaPage, SoundAndVideoButtonsDrawAndTheVideoOpensOnAClick) {
   const fs::path program = ProgramFolder();
-  if (!fs::is_regular_file(program / "qmdata" / "page6.qmd")) GTEST_SKIP() << "no program folder at " << program;
+  if (!fs::is_regular_file(program / "qmdata" / "page8.qmd")) GTEST_SKIP() << "no program folder at " << program;
   // The page stays drawn: the view keeps what was drawn on it (no erase).
   CWnd view;
   ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr,
@@ -59,7 +59,7 @@ TEST_F(DemoMediaPage, SoundAndVideoButtonsDrawAndTheVideoOpensOnAClick) {
   CSite site(&app);
   CInitCsite reader;
   reader.m_pSite = &site;
-  ASSERT_EQ(reader.LoadFile(ToProgramPath((program / "qmdata" / "page6.qmd").string())), 0);
+  ASSERT_EQ(reader.LoadFile(ToProgramPath((program / "qmdata" / "page8.qmd").string())), 0);
 
   CQMWav* sound = nullptr;
   CQMAVI* video = nullptr;

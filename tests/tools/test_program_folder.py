@@ -344,8 +344,21 @@ class Configuration(unittest.TestCase):
 
 # Comma fields per tag (the tag itself is field 0); a body follows the listed tags.
 QMD_FIELDS = {"QMText": (25, 27), "QMExpression": (25, 27), "QMText2": (37,), "QMBmp": (13,), "QMBmp2": (17,), "QMWav": (18,), "QMAvi": (23,),
-              "QMIFELSE": (23,), "QMButton": (18,), "QMGif": (11,)}
-QMD_BODY = {"QMText", "QMText2", "QMExpression", "QMIFELSE"}
+              "QMIFELSE": (23,), "QMButton": (18,), "QMGif": (11,), "QMLink": (8, 10), "QMErase": (10,),
+              "QMSelect": (13,)}
+QMD_BODY = {"QMText", "QMText2", "QMExpression", "QMIFELSE", "QMLink"}
+# Tags with n points: the field that holds n and the last field before the points.
+QMD_POINTS = {"QMAni": (8, 20), "QMLine": (14, 17), "QMShape": (12, 17)}
+
+
+def qmd_field_counts(fields):
+    """The field counts the tag allows (the tag itself included)."""
+    tag = fields[0]
+    if tag in QMD_POINTS:
+        count_field, last = QMD_POINTS[tag]
+        n = int(fields[count_field])
+        return (last + 2 * n + 3,)  # the points, then step and label
+    return QMD_FIELDS[tag]
 
 
 def qmd_elements(data):
@@ -376,7 +389,7 @@ class CoursewarePages(unittest.TestCase):
             elements = qmd_elements(data)
             for step, (fields, _) in enumerate(elements, start=1):
                 tag = fields[0]
-                self.assertIn(len(fields), QMD_FIELDS[tag], "%s: %s" % (where, fields[:2]))
+                self.assertIn(len(fields), qmd_field_counts(fields), "%s: %s" % (where, fields[:2]))
                 for f in fields:
                     if f.startswith("$") and "\\" in f:
                         self.assertIsNotNone(find(f[1:]), "%s: %s" % (where, f))

@@ -102,6 +102,25 @@ def night():
     return img
 
 
+def bird_strip():
+    """Four frames of a bird beating its wings, side by side on the key
+    colour: the courseware's animation moves them along a path."""
+    w, h = 56, 44
+    strip = Image.new("RGB", (4 * w, h), KEY)
+    d = ImageDraw.Draw(strip)
+    body, wing, beak = TONES["sky"][2], TONES["sky"][0], TONES["sun"][0]
+    for i, lift in enumerate([-20, -6, 16, -6]):
+        x0 = i * w
+        cx, cy = x0 + 26, 24
+        d.ellipse([cx - 16, cy - 6, cx + 12, cy + 6], fill=body)
+        d.ellipse([cx + 6, cy - 9, cx + 20, cy + 3], fill=body)
+        d.polygon([(cx + 19, cy - 5), (cx + 27, cy - 2), (cx + 19, cy)], fill=beak)
+        d.point([(cx + 14, cy - 5), (cx + 15, cy - 5)], fill=PAPER)
+        d.polygon([(cx - 15, cy - 2), (cx - 25, cy - 8), (cx - 23, cy + 4)], fill=body)
+        d.polygon([(cx - 8, cy - 1), (cx + 6, cy - 1), (cx - 10, cy + lift)], fill=wing)
+    return strip
+
+
 def page_button(caption="下一页", tone="sun", icon="right", back=KEY):
     """A courseware page button: three frames (normal, over, pressed). Page
     buttons are copied as they are, so `back` is the colour of the page under
@@ -142,6 +161,7 @@ BMPS = {
     "bmp/apple.bmp": apple,
     "bmp/kite.bmp": kite,
     "bmp/night.bmp": night,
+    "bmp/bird.bmp": bird_strip,
     "zaz/bmp/选择/progress.bmp": lambda: progress(TONES["teal"][0]),
     "zaz/bmp/选择/e-progress.bmp": lambda: progress(TONES["coral"][0]),
     "zaz/bmp/单词填空/弹出选词义.bmp": lambda: badge("选词义", "sky"),

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/base/Clock.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/UiLoop.h"
@@ -41,6 +42,24 @@ TEST_F(SoundEngineTest, AVoiceInModeZeroEndsAtTheNextHalfBufferAndTellsThePageOn
     Step(1000);
     EXPECT_EQ(window.stepDone, 1);
   }
+}
+
+TEST_F(SoundEngineTest, TheFeederSleepsWhileNothingStreams) {
+  engine->WaitForFeederRound(engine->FeederRounds() + 1);  // nothing plays: it falls asleep
+  EXPECT_TRUE(engine->IsFeederIdle());
+  const std::uint64_t asleep = engine->FeederRounds();
+  PlainSleep(30);
+  EXPECT_EQ(engine->FeederRounds(), asleep);
+
+  WriteConstantWave(Path("wake.wav"), 300, kLow);
+  ASSERT_EQ(engine->Play(Path("wake.wav").c_str(), 0), 0);
+  engine->SetNotifyWindow(window.m_hWnd);
+  Step(1100);  // the voice is fed to its end and the page hears of it
+  EXPECT_GT(engine->FeederRounds(), asleep);
+  EXPECT_EQ(window.stepDone, 1);
+  EXPECT_FALSE(engine->IsVoicePlaying());
+  engine->WaitForFeederRound(engine->FeederRounds() + 1);
+  EXPECT_TRUE(engine->IsFeederIdle());
 }
 
 TEST_F(SoundEngineTest, ANotifyingVoiceIsNotReplacedButOneShotsNamedMixPlayOverIt) {

@@ -200,8 +200,6 @@ TEST(TextOnContexts, FontObjects) {
   EXPECT_EQ(dc.GetCurrentFont(), &point);
   EXPECT_EQ(dc.GetTextFace(), CString("宋体"));
   dc.SelectObject(old);
-  EXPECT_EQ(AddFontResource("C:\\qm\\razi.ttf"), 1);
-  EXPECT_EQ(AddFontResource("C:\\no\\such.ttf"), 0);
 }
 
 TEST(TextOnContexts, RotatedTextRunsUpwards) {

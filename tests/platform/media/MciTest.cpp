@@ -96,6 +96,13 @@ TEST_F(MciTest, VideoPlaysIntoTheWindowSurfaceReportsLengthAndPositionAndSeeks) 
       0u);
   EXPECT_EQ(Status(id, MCI_STATUS_MODE), MCI_MODE_PLAY);
   ASSERT_TRUE(WaitForSurface([](const Surface& s) { return ShowsFrame(s, 0); }));
+  // The window command may have drawn a frame over the whole window before the
+  // destination was put; clear a point outside the destination to see that
+  // frames drawn from now on stay inside it.
+  {
+    std::lock_guard<std::recursive_mutex> hold(SurfaceLock());
+    host.surface.SetPixel(10 + 130, 10 + 50, 0);
+  }
   AudioMixer::Instance().AdvanceMs(1000);
   EXPECT_NEAR(static_cast<double>(Status(id, MCI_STATUS_POSITION)), 1000.0, 2.0);
   // Frame 25 (luma 130) is showing now: the pixels changed with the clock.

@@ -1,0 +1,149 @@
+#include "shell/Qm2000App.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/Clock.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/MessageBox.h"
+#include "platform/media/WaveFile.h"
+#include "platform/ui/Wnd.h"
+#include "shell/RecordingRetry.h"
+
+namespace {
+
+// How often capture notices are looked at while a recording runs (the
+// capture buffer holds seconds, so this only keeps the file current).
+constexpr UINT kCaptureServicePeriodMs = 20;
+
+DWORD WaveLengthMs(const CString& path) {
+  WAVEFORMATEX format{};
+  std::vector<std::uint8_t> data;
+  if (!LoadWaveFile(path.str(), &format, &data) || format.nAvgBytesPerSec == 0) return 0;
+  return static_cast<DWORD>(static_cast<std::uint64_t>(data.size()) * 1000 / format.nAvgBytesPerSec);
+}
+
+}  // namespace
+
+CQm2000App* QmApp() { return dynamic_cast<CQm2000App*>(AfxGetApp()); }
+
+CQm2000App::CQm2000App() : m_startup(StartupCalls::Platform()), m_pause([](DWORD ms) { Sleep(ms); }) {
+  m_strDefaultBmp = "\\bmp\\default.bmp";
+  m_strDefaultWav = "\\wav\\default.wav";
+  m_strDefaultAvi = "\\avi\\default.avi";
+  m_strDefaultBackBmp = "\\bmp\\defaultbackbmp.bmp";
+  m_strHuanpan.Empty();
+}
+
+CQm2000App::~CQm2000App() {
+  if (m_captureTask) RemoveUiTask(m_captureTask);
+}
+
+BOOL CQm2000App::InitApplication() {
+  m_startup.makeGifComponentAvailable();
+  return CWinApp::InitApplication();
+}
+
+BOOL CQm2000App::InitInstance() {
+  m_startup.enableControlContainer();
+  m_startup.setRegistryKey(*this, "VOLMERA-GZ DownLoad");
+  m_startup.loadStdProfileSettings(*this, 4);
+  if (!m_startup.oleInit()) {
+    AfxMessageBox("OLE初始化出错!");
+    return FALSE;
+  }
+  if (FAILED(m_startup.coInitialize())) return FALSE;
+  // The phonetic face: a missing file changes nothing.
+  m_startup.addFontResource("razi.ttf");
+  m_startup.addDocTemplate(*this);
+  // The document (configuration, main menu, stage size), the frame, the view
+  // and its first update (threads, sign-in) are made here.
+  if (!m_startup.processShellCommand(*this)) return FALSE;
+
+  // The feeder starts whatever Init says; it sleeps while nothing plays.
+  m_startup.setSoundMainWindow(m_sound, m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr);
+  m_startup.initSound(m_sound);
+  m_startup.startSoundFeeder(m_sound);
+
+  m_startup.showMainWindow(m_pMainWnd);
+  return TRUE;
+}
+
+BOOL CQm2000App::PumpMessage() {
+  m_sound.ServiceCaptureEvents();
+  if (m_sound.IsRecording()) KeepServicingCapture();
+  return CWinApp::PumpMessage();
+}
+
+// The loop's wait does not wake for capture notices, so while a recording
+// runs a task of the loop looks at them (in modal loops too).
+void CQm2000App::KeepServicingCapture() {
+  if (m_captureTask) return;
+  m_captureTask = AddUiTask(
+      [this] {
+        m_sound.ServiceCaptureEvents();
+        if (!m_sound.IsRecording() && m_captureTask) {
+          RemoveUiTask(m_captureTask);
+          m_captureTask = 0;
+        }
+      },
+      kCaptureServicePeriodMs);
+}
+
+int CQm2000App::ExitInstance() {
+  if (!m_bExited) {
+    m_bExited = true;
+    if (m_captureTask) RemoveUiTask(m_captureTask);
+    m_captureTask = 0;
+    m_sound.SetMainWindow(nullptr);  // the feeder ends
+    m_sound.Release();
+  }
+  return CWinApp::ExitInstance();
+}
+
+void CQm2000App::PlaySoundFile(const CString& path) { m_sound.Play(path, kSoundModeOneShot); }
+
+int CQm2000App::PlayMS() {
+  const CString model = m_sound.GetLastQmreSound();
+  if (model.IsEmpty()) return 1;
+  return m_sound.Play(model, 1);
+}
+
+CString CQm2000App::GetRecordingPath() const { return RecordingFilePath(m_strWorkDir); }
+
+void CQm2000App::StartRecording(const CString& path) {
+  CString file = path.IsEmpty() ? GetRecordingPath() : path;
+  if (!path.IsEmpty() && GetDriveTypeA(path.Left(3)) == DRIVE_CDROM) file = "c:\\recordqmtmp.wav";
+  if (m_sound.StartRecording(file)) KeepServicingCapture();
+}
+
+void CQm2000App::StopRecording() {
+  m_sound.StopVoice();
+  m_sound.StopCapture();
+  // The stop notice finishes the file at once, so that it can be played next.
+  m_sound.ServiceCaptureEvents();
+}
+
+void CQm2000App::OfferRecording(DWORD periodMs, DWORD limitMs) {
+  const CString file = GetRecordingPath();
+  RecordingOffer offer;
+  offer.offer = [&] { return m_sound.Play(file, 1); };
+  offer.voiceBusy = [&] { return m_sound.IsVoicePlaying() != FALSE; };
+  offer.pause = m_pause;
+  offer.periodMs = periodMs;
+  offer.limitMs = limitMs;
+  OfferRecordingUntilAccepted(offer);
+}
+
+void CQm2000App::PlayRecording() {
+  StopRecording();
+  m_sound.SetNotifyWindow(nullptr);
+  const CString model = m_sound.GetLastQmreSound();
+  m_sound.Play(model, kSoundModeNotify);
+  OfferRecording(500, WaveLengthMs(model) + kRecordingOfferSlackMs);
+}
+
+void CQm2000App::PlayRecordingWait() {
+  StopRecording();
+  OfferRecording(50, kRecordingOfferLimitMs);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The application object: it owns the sound engine for the whole run, keeps
+// the folders and switches the configuration fills in and the current-position
+// record that courseware writes with "$" assignments, and starts the program.
+// Every part reaches it through AfxGetApp (QmApp()).
+
+#include "engine/EngineApp.h"
+#include "media/sound/DDSound.h"
+#include "platform/base/CString.h"
+#include "platform/base/Geometry.h"
+#include "platform/ui/UiLoop.h"
+#include "platform/ui/WinApp.h"
+#include "shell/RegistryKey.h"
+#include "shell/StartupCalls.h"
+
+class CQm2000App : public CWinApp, public CEngineApp {
+ public:
+  CQm2000App();
+  ~CQm2000App() override;
+
+  BOOL InitApplication() override;
+  BOOL InitInstance() override;
+  // Services the sound engine's capture notices, then one pass of the loop.
+  BOOL PumpMessage() override;
+  // Stops the sound engine; the quit code.
+  int ExitInstance() override;
+
+  // Sets position strings from "key=value;" pairs found anywhere in the text.
+  void ParseAssignments(const CString& text) override;
+  // A token's value: the number it starts with, a "$$" variable, or itself.
+  CString EvalValue(const CString& token) const;
+
+  void PlaySoundFile(const CString& path);
+  int PlayMS();                                // PLAYMS
+  void StartRecording(const CString& path);    // RECRES
+  void StopRecording();                        // STOPRES
+  void PlayRecording();                        // CTRESMS
+  void PlayRecordingWait();                    // PLAYRES
+  // The file the recording keywords use.
+  CString GetRecordingPath() const;
+
+  void OnAppAbout() {}
+
+  // Members, in the order the system declares them (those of CEngineApp:
+  // the program, work and media folders, the default media paths, the stage
+  // size and the animation flag, are its base's).
+  CString m_strDocVersion;
+  CString m_strWordSoundDir;
+  CString m_strSentenceSoundDir;
+  CString m_strUserName;
+  // m_strCurrentDocument, the current page path, is CEngineApp's: scripts write it.
+  CString m_strReserved;
+
+  // The current-position record.
+  CString m_strDsn = "QMZSD";
+  CString m_strDir;
+  CString m_strChapter;
+  CString m_strSection;
+  CString m_strItem;
+  CString m_strTitle;
+  CString m_strAnswer;
+  CString m_strPause;
+  CString m_strHuanpan;
+  CString m_strSpare;
+  CString m_strQmdtFile;
+  CString m_strQmdFile;
+  CString m_strRow;
+  CString m_strColumn;
+
+  CString m_strIniPath;
+  CString m_strInstallDir;
+  CString m_strFurther[3];
+
+  // m_bTransMenu and m_bSoundOn are CEngineApp's: the menu pages read them there.
+  BYTE m_bMusicOn = 0;
+  BYTE m_bWaveOn = 1;
+  short m_nCueSound = 5;
+
+  CDDSound m_sound;
+  CRegistryKey m_registry;
+
+  // The document's variable table, which "$$name" values and scripts read,
+  // is CEngineApp's m_pVariables, set by the document while it lives.
+  // The calls start-up makes (the platform's unless a test replaces them).
+  StartupCalls m_startup;
+  // The pause between offers of the recording (Sleep unless a test replaces it).
+  std::function<void(DWORD ms)> m_pause;
+
+ private:
+  void KeepServicingCapture();
+  void OfferRecording(DWORD periodMs, DWORD limitMs);
+
+  bool m_bExited = false;
+  UiTaskId m_captureTask = 0;
+};
+
+// The application object, or null when there is none.
+CQm2000App* QmApp();
+
+// How long the learner's recording is offered for, beyond the model sound's own length.
+constexpr DWORD kRecordingOfferSlackMs = 5000;
+// How long it is offered for when there is no model sound before it.
+constexpr DWORD kRecordingOfferLimitMs = 30000;

@@ -1,0 +1,29 @@
+#pragma once
+// Offering the learner's recording to the sound engine until it takes it.
+//
+// The engine refuses a voice (result 1) while a notifying sound still holds
+// its voice channel; the offer is then repeated after a pause. Any other
+// refusal (a missing file is -1; an engine without a device also answers 1,
+// but holds no voice) will not change by waiting, so the offers stop there,
+// and they stop in any case once the pauses add up to the limit.
+
+#include <functional>
+
+#include "platform/base/CString.h"
+#include "platform/base/WinTypes.h"
+
+struct RecordingOffer {
+  std::function<int()> offer;        // one play call: 0 accepted
+  std::function<bool()> voiceBusy;   // the voice channel still holds a sound
+  std::function<void(DWORD ms)> pause;
+  DWORD periodMs = 50;
+  DWORD limitMs = 30000;
+};
+
+// The last result of the play call.
+int OfferRecordingUntilAccepted(const RecordingOffer& offer);
+
+// The file the recording keywords record into and play back: the work folder's
+// "recordqmtmp.wav", or "c:\recordqmtmp.wav" when the work folder is on a CD-ROM.
+CString RecordingFilePath(const CString& workDir,
+                          const std::function<UINT(LPCSTR root)>& driveType = nullptr);

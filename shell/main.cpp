@@ -1,0 +1,8 @@
+// The program's entry point and its one application object.
+
+#include "shell/ProgramMain.h"
+#include "shell/Qm2000App.h"
+
+CQm2000App theApp;
+
+int main(int argc, char** argv) { return RunProgram(theApp, argc, argv); }
