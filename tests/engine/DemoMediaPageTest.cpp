@@ -19,6 +19,7 @@
 #include "platform/gdi/PngWriter.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSurface.h"
+#include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/media/video/VideoTestSupport.h"
 
@@ -26,15 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramFolder() {
-  const char* binary = std::getenv("QM_BINARY_DIR");
-  return fs::path(binary ? binary : "build") / "program";
-}
-
 using DemoMediaPage = MediaWindowTest;
 
 TEST_F(DemoMediaPage, SoundAndVideoButtonsDrawAndTheVideoOpensOnAClick) {
-  const fs::path program = ProgramFolder();
+  const fs::path program = DemoProgramFolder();
   if (!fs::is_regular_file(program / "qmdata" / "page8.qmd")) GTEST_SKIP() << "no program folder at " << program;
   // The page stays drawn: the view keeps what was drawn on it (no erase).
   CWnd view;
@@ -45,11 +41,7 @@ TEST_F(DemoMediaPage, SoundAndVideoButtonsDrawAndTheVideoOpensOnAClick) {
   CDC dc;
   dc.AttachSurface(target.surface, target.origin, target.clip, view.m_hWnd);
   CDib background;
-  {
-    CFile file;
-    ASSERT_TRUE(file.Open(ToProgramPath((program / "skin" / "kejian.bmp").string()), CFile::modeRead));
-    ASSERT_TRUE(background.Read(&file));
-  }
+  ASSERT_TRUE(ReadDemoPicture(background, program / "skin" / "kejian.bmp"));
   background.Draw(&dc, 0, 0, 800, 600);
 
   CEngineApp app;
