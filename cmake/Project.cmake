@@ -19,6 +19,8 @@ if(QM_SANITIZE)
 endif()
 
 if(QM_FUZZ)
+  # Controls hide the window base class's Create with their own, as the framework does.
+  add_compile_options(-Wno-overloaded-virtual)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

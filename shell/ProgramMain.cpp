@@ -9,6 +9,7 @@
 #include "platform/media/AudioMixer.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/EventScript.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/Wnd.h"
 #include "shell/ProgramOptions.h"
@@ -56,7 +57,12 @@ int RunProgram(CQm2000App& app, int argc, char** argv) {
     UiStartup(UiBackendKind::Headless);
   }
   // A headless run hears nothing: sound goes to the null output, in real time.
-  if (UiIsHeadless()) AudioMixer::Instance().Start(AudioOutputKind::Null);
+  // Nobody can answer its message boxes either: they take their default
+  // button after a while, as in a scripted run, instead of waiting for ever.
+  if (UiIsHeadless()) {
+    AudioMixer::Instance().Start(AudioOutputKind::Null);
+    SetMessageBoxScriptMode(true);
+  }
   InstallWindowMediaHost();
   if (app.m_strAppName.IsEmpty()) app.m_strAppName = ProgramTitle(argc > 0 ? argv[0] : nullptr);
   SetMessageBoxTitle(app.m_strAppName);

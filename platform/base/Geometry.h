@@ -47,6 +47,11 @@ class CSize : public SIZE {
   bool operator!=(const CSize& o) const { return !(*this == o); }
 };
 
+inline bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+inline bool operator!=(const RECT& a, const RECT& b) { return !(a == b); }
+
 class CRect : public RECT {
  public:
   CRect() : RECT{0, 0, 0, 0} {}
@@ -92,10 +97,6 @@ class CRect : public RECT {
     bottom = a.bottom > b.bottom ? a.bottom : b.bottom;
     return true;
   }
-  bool operator==(const RECT& o) const {
-    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
-  }
-  bool operator!=(const RECT& o) const { return !(*this == o); }
   operator LPRECT() { return this; }
   operator LPCRECT() const { return this; }
 };

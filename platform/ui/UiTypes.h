@@ -233,10 +233,10 @@ constexpr UINT SB_ENDSCROLL = 8;
 // Message-box types and answers come with the base layer's entry point.
 
 // Cursors: the system ones by number; a resource cursor by its own number.
-constexpr inline LPCSTR MAKEINTRESOURCE(int id) {
+inline LPCSTR MAKEINTRESOURCE(int id) {
   return reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(static_cast<WORD>(id)));
 }
-constexpr inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<UINT_PTR>(p) >> 16) == 0; }
+inline bool IS_INTRESOURCE(LPCSTR p) { return (reinterpret_cast<UINT_PTR>(p) >> 16) == 0; }
 inline const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
 inline const LPCSTR IDC_IBEAM = MAKEINTRESOURCE(32513);
 inline const LPCSTR IDC_WAIT = MAKEINTRESOURCE(32514);

@@ -19,6 +19,7 @@
 #include "platform/base/Paths.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/PngWriter.h"
+#include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/support/TestText.h"
@@ -26,16 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ProgramFolder() {
-  const char* binary = std::getenv("QM_BINARY_DIR");
-  return fs::path(binary ? binary : "build") / "program";
-}
-
-bool ReadPicture(CDib& dib, const fs::path& file) {
-  CFile f;
-  return f.Open(ToProgramPath(file.string()), CFile::modeRead) && dib.Read(&f);
-}
 
 int DrawObject(CPageObject* object, BYTE kind, CDC* dc) {
   switch (kind) {
@@ -70,13 +61,13 @@ void Paste(Surface& sheet, const Surface& shot, int ox, int oy) {
 }
 
 TEST(AnimDemoPage, TheBirdFliesAndEveryLineAndShapeShows) {
-  const fs::path program = ProgramFolder();
+  const fs::path program = DemoProgramFolder();
   if (!fs::is_regular_file(program / "qmdata" / "page6.qmd")) GTEST_SKIP() << "no program folder at " << program;
   CDib background;
-  ASSERT_TRUE(ReadPicture(background, program / "skin" / "kejian.bmp"));
+  ASSERT_TRUE(ReadDemoPicture(background, program / "skin" / "kejian.bmp"));
   SetBitmapResourceLoader([&](UINT id) -> HBITMAP {
     CDib pattern;
-    if (!ReadPicture(pattern, program / "res" / ("bitmap" + std::to_string(id) + ".bmp"))) return nullptr;
+    if (!ReadDemoPicture(pattern, program / "res" / ("bitmap" + std::to_string(id) + ".bmp"))) return nullptr;
     return pattern.CreateDeviceBitmap(nullptr);
   });
 

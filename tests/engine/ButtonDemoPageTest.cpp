@@ -22,6 +22,7 @@
 #include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
 #include "shell/VariableTable.h"
+#include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/support/TestText.h"
@@ -29,16 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ProgramFolder() {
-  const char* binary = std::getenv("QM_BINARY_DIR");
-  return fs::path(binary ? binary : "build") / "program";
-}
-
-bool ReadPicture(CDib& dib, const fs::path& file) {
-  CFile f;
-  return f.Open(ToProgramPath(file.string()), CFile::modeRead) && dib.Read(&f);
-}
 
 bool ProgramFileExists(const CString& path) {
   CFile f;
@@ -59,14 +50,14 @@ int Changed(const Surface& a, const Surface& b, const CRect& r) {
 }
 
 TEST(ButtonDemoPage, ButtonsDrawEveryStateAndTheVariableIsDeclared) {
-  const fs::path program = ProgramFolder();
-  if (!fs::is_regular_file(program / "qmdata" / "page8.qmd")) GTEST_SKIP() << "no program folder at " << program;
+  const fs::path program = DemoProgramFolder();
+  if (!fs::is_regular_file(program / "qmdata" / "buttons.qmd")) GTEST_SKIP() << "no program folder at " << program;
   CDib background;
-  ASSERT_TRUE(ReadPicture(background, program / "skin" / "kejian.bmp"));
+  ASSERT_TRUE(ReadDemoPicture(background, program / "skin" / "kejian.bmp"));
 
   PageFixture page;
   page.app.m_strWorkDir = ToProgramPath(program.string());
-  ASSERT_EQ(page.reader.LoadFile(page.app.m_strWorkDir + "\\qmdata\\page8.qmd"), 0);
+  ASSERT_EQ(page.reader.LoadFile(page.app.m_strWorkDir + "\\qmdata\\buttons.qmd"), 0);
   EXPECT_EQ(page.app.m_bAnimObjects, 1);  // the star
 
   Canvas stage(800, 600, 0xFFFFFF);

@@ -18,6 +18,7 @@
 #include "platform/base/Paths.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/PngWriter.h"
+#include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/support/TestText.h"
@@ -25,16 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ProgramFolder() {
-  const char* binary = std::getenv("QM_BINARY_DIR");
-  return fs::path(binary ? binary : "build") / "program";
-}
-
-bool ReadPicture(CDib& dib, const fs::path& file) {
-  CFile f;
-  return f.Open(ToProgramPath(file.string()), CFile::modeRead) && dib.Read(&f);
-}
 
 // Draws one object as the page walk does; the object's result.
 int DrawObject(CPageObject* object, BYTE kind, CDC* dc) {
@@ -72,13 +63,13 @@ void Paste(Surface& sheet, const Surface& shot, int ox, int oy) {
 }
 
 TEST(DemoPage, TextAndPictureObjectsDrawAndEveryEffectEnds) {
-  const fs::path program = ProgramFolder();
+  const fs::path program = DemoProgramFolder();
   if (!fs::is_regular_file(program / "qmdata" / "page4.qmd")) GTEST_SKIP() << "no program folder at " << program;
   CDib background;
-  ASSERT_TRUE(ReadPicture(background, program / "skin" / "kejian.bmp"));
+  ASSERT_TRUE(ReadDemoPicture(background, program / "skin" / "kejian.bmp"));
   SetBitmapResourceLoader([&](UINT id) -> HBITMAP {
     CDib pattern;
-    if (!ReadPicture(pattern, program / "res" / ("bitmap" + std::to_string(id) + ".bmp"))) return nullptr;
+    if (!ReadDemoPicture(pattern, program / "res" / ("bitmap" + std::to_string(id) + ".bmp"))) return nullptr;
     return pattern.CreateDeviceBitmap(nullptr);
   });
 

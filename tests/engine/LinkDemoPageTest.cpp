@@ -20,6 +20,7 @@
 #include "platform/base/File.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
+#include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/support/TestText.h"
@@ -27,16 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ProgramFolder() {
-  const char* binary = std::getenv("QM_BINARY_DIR");
-  return fs::path(binary ? binary : "build") / "program";
-}
-
-bool ReadPicture(CDib& dib, const fs::path& file) {
-  CFile f;
-  return f.Open(ToProgramPath(file.string()), CFile::modeRead) && dib.Read(&f);
-}
 
 bool ProgramFileExists(const CString& path) {
   CFile f;
@@ -61,10 +52,10 @@ void DrawPage(CSite& site, CDC* dc) {
 }
 
 TEST(LinkDemoPage, LinksChoiceAndEraserWork) {
-  const fs::path program = ProgramFolder();
+  const fs::path program = DemoProgramFolder();
   if (!fs::is_regular_file(program / "qmdata" / "page7.qmd")) GTEST_SKIP() << "no program folder at " << program;
   CDib background;
-  ASSERT_TRUE(ReadPicture(background, program / "skin" / "kejian.bmp"));
+  ASSERT_TRUE(ReadDemoPicture(background, program / "skin" / "kejian.bmp"));
 
   PageFixture page;
   page.app.m_strWorkDir = ToProgramPath(program.string());

@@ -329,6 +329,43 @@ TEST_F(VideoObjectTest, PausedOrMissingVideosOpenNothing) {
     missing->Stop();
     EXPECT_FALSE(missing->m_bWindowShown);
   }
+  // Sound alone opens but has no picture to measure: no window, and the
+  // device opened to measure it is closed again.
+  const std::string sound = dir + "/tone.wma";
+  ASSERT_TRUE(WriteTestWma(sound, 200));
+  MCI_OPEN_PARMS probe{};
+  probe.lpstrElementName = path.c_str();
+  ASSERT_EQ(mciSendCommand(0, MCI_OPEN, MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&probe)), 0u);
+  mciSendCommand(probe.wDeviceID, MCI_CLOSE, 0, 0);
+  CQMAVI* picture = Video(0);
+  picture->Play(0, 0, sound.c_str());
+  EXPECT_EQ(picture->m_hWndVideo, nullptr);
+  MCI_STATUS_PARMS status{};
+  status.dwItem = MCI_STATUS_LENGTH;
+  EXPECT_EQ(mciSendCommand(probe.wDeviceID + 1, MCI_STATUS, MCI_STATUS_ITEM, reinterpret_cast<DWORD_PTR>(&status)),
+            MCIERR_INVALID_DEVICE_ID);
+}
+
+TEST_F(VideoObjectTest, ObjectsWhoseWindowsWentWithTheViewAreDestroyedSafely) {
+  // At exit the view goes first and the page store after it.
+  for (SHORT mode : {0, 1, 2}) Video(mode)->Play(20, 10, ProgramPath(path));
+  // A file open in one device does not open in another: the sequence has its own.
+  const std::string own = dir + "/sequence.avi";
+  ASSERT_TRUE(WriteTestVideo(own, "avi", 5));
+  auto ts = std::make_unique<CQMTS>(&app);
+  ts->m_bHasVideo = 1;
+  ts->m_bEndShow = 1;
+  ts->m_strFile = ProgramPath(own);
+  ASSERT_EQ(ts->Play(view.m_hWnd), 0);
+  objects.push_back(std::move(ts));
+  view.DestroyWindow();
+  for (auto& object : objects) {
+    if (auto* video = dynamic_cast<CQMAVI*>(object.get())) {
+      video->Replay();  // nothing left to show or play
+      EXPECT_FALSE(video->m_hWndVideo && ::IsWindow(video->m_hWndVideo));
+    }
+  }
+  objects.clear();
 }
 
 // ---- timed sequence --------------------------------------------------------

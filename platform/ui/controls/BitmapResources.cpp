@@ -45,7 +45,15 @@ HBITMAP BitmapFromBmpBytes(const std::string& bytes) {
   const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(BITMAPFILEHEADER));
   BITMAPINFOHEADER header;
   std::memcpy(&header, info, sizeof header);
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || file.bfOffBits >= bytes.size()) return nullptr;
+  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > 1024 || file.bfOffBits >= bytes.size()) return nullptr;
+  // The header and its colour table must lie before the bits.
+  size_t tableEntries = 0;
+  if (header.biBitCount <= 8) tableEntries = header.biClrUsed ? header.biClrUsed : (size_t{1} << header.biBitCount);
+  else if (header.biCompression == BI_BITFIELDS) tableEntries = 3;
+  if (tableEntries > 256 ||
+      file.bfOffBits < sizeof(BITMAPFILEHEADER) + header.biSize + tableEntries * sizeof(RGBQUAD))
+    return nullptr;
+  if (header.biCompression != BI_RGB && header.biSizeImage > bytes.size() - file.bfOffBits) return nullptr;
   if (header.biWidth <= 0 || header.biHeight == 0 || header.biWidth > 16384 || header.biHeight > 16384 ||
       header.biHeight < -16384)
     return nullptr;
