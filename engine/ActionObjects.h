@@ -3,11 +3,14 @@
 // conditional script object, the popup page and the variable declaration.
 
 #include <array>
+#include <memory>
 
+#include "engine/PopupWindow.h"
 #include "engine/QMButton.h"
 #include "engine/QMObj.h"
 #include "engine/ScriptValue.h"
 #include "media/Dib.h"
+#include "platform/gdi/GdiClasses.h"
 
 class CDC;
 class CSite;
@@ -135,9 +138,16 @@ class CQMIFELSE : public CQMObj {
   CSite* m_pSite = nullptr;  // set by the page walk
 };
 
+// A popup page: the document it shows and its frame. The popup window is
+// made by the host that opens it and owned by the object.
 class CQMPopwnd : public CQMObj {
  public:
   explicit CQMPopwnd(CEngineApp* app) : CQMObj(app) {}
+
+  // Replaces the frame brush by a solid brush of the frame style's colour.
+  void CreateFrameBrush();
+  // The colour of a frame style (0x00BBGGRR).
+  static COLORREF FrameColor(int style);
 
   CString m_strDocument;
   std::array<SHORT, 7> m_settings{0, 0, 5, 6, 6, 0, 0};  // fields 17, 18, 14, 15, 16, 19, 20
@@ -145,6 +155,8 @@ class CQMPopwnd : public CQMObj {
   SHORT m_nShort2 = 0;  // field 9
   CRect m_rcInner;
   int m_nFrameStyle = 0;
+  CBrush m_brFrame;
+  std::unique_ptr<CPopupWindow> m_pPopup;  // none until the host opens the popup
 };
 
 class CQMvar : public CQMObj {

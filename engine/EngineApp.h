@@ -13,6 +13,7 @@
 #include "platform/base/WinTypes.h"
 
 class CScriptVariables;
+class CDDSound;
 
 // How a prompt screen ended.
 struct PromptScreenRun {
@@ -77,6 +78,21 @@ class CEngineApp {
   }
   // Minimises and updates the main window; the application supplies it.
   virtual void MinimizeMainWindow() {}
+
+  // The sound engine the application owns; null when there is none.
+  virtual CDDSound* GetSoundEngine() { return nullptr; }
+  // The main view's media player (MP3, WMA and ".qmw" sound): stops what
+  // plays, then plays the path; an empty path only stops. Without a main
+  // view nothing happens.
+  virtual void PlayMediaFile(const CString& path) { (void)path; }
+
+  // The sound and recording words of page buttons; the application object
+  // supplies them, the engine alone does nothing.
+  virtual int PlayMS() { return 0; }
+  virtual void StartRecording(const CString& path) { (void)path; }
+  virtual void StopRecording() {}
+  virtual void PlayRecording() {}
+  virtual void PlayRecordingWait() {}
 
  protected:
   bool m_bStageSizeSet = false;

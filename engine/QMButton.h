@@ -33,4 +33,16 @@ class CQMButton : public CPageObject, public CMenuItem {
   BOOL m_bShown = 0;
 
   CEngineApp* m_pApp = nullptr;  // not owned
+
+  // Draws the strip of the picture that the state (or, for layout 4, the
+  // animation frame) chooses, 1:1 at the picture position.
+  void Draw(CDC* dc);
+  // Performs the action: 1 after a page load, 2 after the page-list and
+  // QMD/QMDT words, else 0. Messages go to the window of the device context
+  // (the view, or the popup window on a popup page); prompt screens open at
+  // the button rectangle's top-left corner.
+  int OnClick(CDC* dc);
+
+ private:
+  CString m_strPictureRead;  // the picture file now held
 };

@@ -30,12 +30,15 @@ class CQm2000App : public CWinApp, public CEngineApp {
   // A token's value: the number it starts with, a "$$" variable, or itself.
   CString EvalValue(const CString& token) const;
 
+  // The page objects play wave sounds through the application's engine.
+  CDDSound* GetSoundEngine() override { return &m_sound; }
+
   void PlaySoundFile(const CString& path);
-  int PlayMS();                                // PLAYMS
-  void StartRecording(const CString& path);    // RECRES
-  void StopRecording();                        // STOPRES
-  void PlayRecording();                        // CTRESMS
-  void PlayRecordingWait();                    // PLAYRES
+  int PlayMS() override;                             // PLAYMS
+  void StartRecording(const CString& path) override; // RECRES
+  void StopRecording() override;                     // STOPRES
+  void PlayRecording() override;                     // CTRESMS
+  void PlayRecordingWait() override;                 // PLAYRES
   // The file the recording keywords use.
   CString GetRecordingPath() const;
 

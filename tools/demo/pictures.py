@@ -121,13 +121,51 @@ def bird_strip():
     return strip
 
 
-def page_button():
-    """The courseware's page button: three frames (normal, over, pressed)."""
+def page_button(caption="下一页", tone="sun", icon="right", back=KEY):
+    """A courseware page button: three frames (normal, over, pressed). Page
+    buttons are copied as they are, so `back` is the colour of the page under
+    their corners (the key colour by default)."""
     from buttons import render_frame
     strip = Image.new("RGB", (120, 120), KEY)
     for i, look in enumerate(["normal", "hover", "pressed"]):
-        strip.paste(render_frame(120, 40, look, "下一页", {"tone": "sun", "icon": "right"}, 2), (0, i * 40))
+        strip.paste(render_frame(120, 40, look, caption, {"tone": tone, "icon": icon}, 2), (0, i * 40))
+    if back != KEY:
+        px = strip.load()
+        for y in range(strip.height):
+            for x in range(strip.width):
+                if px[x, y] == KEY:
+                    px[x, y] = back
     return strip
+
+
+def on_card(strip):
+    """Page buttons are copied as they are, not keyed: their corners take the
+    colour of the white card of the courseware screen they sit on."""
+    px = strip.load()
+    for y in range(strip.size[1]):
+        for x in range(strip.size[0]):
+            if px[x, y] == KEY:
+                px[x, y] = PAPER
+    return strip
+
+
+def page_strip(label, design, looks, w=120, h=40, kind=2):
+    """A page button of the demo page: its frames stacked from the top."""
+    from buttons import render_frame
+    strip = Image.new("RGB", (w, h * len(looks)), KEY)
+    for i, look in enumerate(looks):
+        strip.paste(render_frame(w, h, look, label, design, kind), (0, i * h))
+    return on_card(strip)
+
+
+def page_star():
+    """The animated page button: six frames of a twinkling star."""
+    from buttons import render_animation
+    return on_card(render_animation(60, 60, 6, {}))
+
+
+THREE = ["normal", "hover", "pressed"]
+FOUR = ["normal", "hover", "pressed", "disabled"]
 
 
 def sun_gif(path):
@@ -159,6 +197,16 @@ BMPS = {
     "zaz/bmp/单词填空/弹出选词义.bmp": lambda: badge("选词义", "sky"),
     "zaz/bmp/单词填空/弹出选单词.bmp": lambda: badge("选单词", "plum"),
     "skin/pg_next.bmp": page_button,
+    "skin/pg_sound.bmp": lambda: page_button("听一听", "sky", "speaker", PAPER),
+    "skin/pg_video.bmp": lambda: page_button("看视频", "teal", "play", PAPER),
+    "skin/pg_prev.bmp": lambda: page_strip("上一页", {"tone": "sun", "icon": "left"}, THREE),
+    "skin/pg_right.bmp": lambda: page_strip("答对了", {"tone": "teal", "icon": "check"}, FOUR, kind=3),
+    "skin/pg_wrong.bmp": lambda: page_strip("答错了", {"tone": "coral", "icon": "cross"}, FOUR, kind=3),
+    "skin/pg_rec.bmp": lambda: page_strip("录音", {"tone": "plum", "icon": "mic", "toggle": True},
+                                          ["normal", "checked"], kind=1),
+    "skin/pg_play.bmp": lambda: page_strip("回放", {"tone": "sky", "icon": "speaker"}, THREE),
+    "skin/pg_down.bmp": lambda: page_strip("下一页", {"tone": "sun", "icon": "right"}, THREE),
+    "skin/pg_star.bmp": page_star,
 }
 JPEGS = {"bmp/garden.jpg": garden}
 GIFS = {"gif/hello.gif": sun_gif}
