@@ -6,6 +6,7 @@
 
 #include "engine/QMButton.h"
 #include "engine/QMObj.h"
+#include "engine/ScriptValue.h"
 
 class CSite;
 
@@ -42,9 +43,45 @@ class CQMErase : public CQMObj {
   CString m_strPicture;
 };
 
+// Results of a script statement.
+enum ScriptResult : int {
+  SCRIPT_DONE = 0,     // finished: the page walk goes on
+  SCRIPT_RUNNING = 1,  // still running: run again after the next pause
+  SCRIPT_CHANGED = 2,  // the statement changed the page: the walk does not go on
+};
+
+// The conditional script object: a condition over the page's key and mouse
+// events or an expression, and one statement for each outcome.
 class CQMIFELSE : public CQMObj {
  public:
+  // Expressions use arrays of this many cells.
+  static constexpr int kCells = 100;
+  using Cells = ScriptValue[kCells];
+
   explicit CQMIFELSE(CEngineApp* app) : CQMObj(app) {}
+
+  // Decides which statement applies and runs it; the first call fixes the
+  // window that receives what the statements post.
+  int Run(HWND target);
+  // Interprets one statement held by the object; the "#" form rewrites it.
+  int RunScript(CString& statement);
+
+  // True when the expression's value is a nonzero number.
+  bool EvalCondition(const CString& expression);
+  // Tokenises and writes the postfix list into the cleared cells; false on a
+  // syntax error (an unknown variable, an open text, a ")" without its "(",
+  // an expression beyond the fixed arrays).
+  bool ParseExpression(const CString& expression, Cells& cells) const;
+  // Evaluates the postfix list; on success the value is in the first cell.
+  static bool EvalPostfix(Cells& cells);
+
+  // The operator at the position, or 0; the position moves past it.
+  static int GetOperator(const CString& text, int& pos);
+  static int InputPriority(int code);
+  static int StackPriority(int code);
+  // Applies the operator to the two values, leaving the result in `left`.
+  // False when the kinds do not fit the operator or the value is undefined.
+  static bool ApplyOperator(ScriptValue& left, const ScriptValue& right, int code);
 
   int m_nDelay = 0;
   HWND m_hWnd = nullptr;

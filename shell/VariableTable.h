@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ScriptValue.h"
+#include "engine/ScriptVariables.h"
 #include "platform/base/CString.h"
 
 class CQMvar;
@@ -19,7 +20,7 @@ struct VariableNode {
   int m_nScope = 0;  // 0: belongs to the current page
 };
 
-class CVariableTable {
+class CVariableTable : public CScriptVariables {
  public:
   CVariableTable() = default;
   CVariableTable(const CVariableTable&) = delete;
@@ -27,12 +28,12 @@ class CVariableTable {
 
   bool DefineVariable(const CQMvar& var);
   bool DefineVariable(const CString& name, const CString& value, int kind, int scope);
-  bool DeleteVariable(const CString& name);
+  bool DeleteVariable(const CString& name) override;
   bool ClearVariables();
   bool DeleteVariablesOf(int scope);
-  bool GetVariable(const CString& name, CString& value, int& kind) const;
+  bool GetVariable(const CString& name, CString& value, int& kind) const override;
   bool SetVariable(const CString& name, const CString& text);
-  bool SetVariableNumber(const CString& name, const ScriptValue& value);
+  bool SetVariableNumber(const CString& name, const ScriptValue& value) override;
 
   // A copy of the table in declaration order.
   std::vector<VariableNode> Snapshot() const;
