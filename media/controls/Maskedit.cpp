@@ -71,14 +71,14 @@ bool CMaskedit::PassesMask(const CString& text, int start, int end, const CStrin
   if (text.IsEmpty()) return true;
   const char c = ch[0];
   const int length = text.GetLength();
-  if (start <= 0) return c == '(';
-  if (end >= length) return c == ')';
-  const CString before = CharAt(text, PreviousStart(text, start));
+  if (start <= 0 && c != '(') return false;
+  if (end >= length && c != ')') return false;
+  const CString before = start > 0 ? CharAt(text, PreviousStart(text, start)) : CString();
   if (IsOperator(before)) {
     const bool fits = before[0] == ')' ? c != '(' : c == '(';
     if (!fits) return false;
   }
-  const CString after = CharAt(text, end);
+  const CString after = end < length ? CharAt(text, end) : CString();
   if (IsOperator(after)) {
     if (c == ')' && after[0] == '(') return false;
     if (c != ')' && after[0] != '(') return false;
