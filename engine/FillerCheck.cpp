@@ -109,8 +109,8 @@ void JudgeWithServer(CSite& site, const FillerHost& host, CQMFiller& filler, con
     return;
   } else {
     result = 2;
-    for (int i = 0; i < server.m_nCount && !answer.IsEmpty(); ++i) {
-      CString& accepted = server.m_answers[static_cast<size_t>(i)];
+    for (size_t i = 0; i < server.m_answers.size() && !answer.IsEmpty(); ++i) {
+      CString& accepted = server.m_answers[i];
       if (!accepted.IsEmpty() && accepted == answer) {
         accepted.Empty();  // each accepted answer counts once
         result = 1;

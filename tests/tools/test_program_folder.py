@@ -344,8 +344,9 @@ class Configuration(unittest.TestCase):
 
 # Comma fields per tag (the tag itself is field 0); a body follows the listed tags.
 QMD_FIELDS = {"QMText": (25, 27), "QMExpression": (25, 27), "QMText2": (37,), "QMBmp": (13,), "QMBmp2": (17,), "QMWav": (18,), "QMAvi": (23,),
-              "QMIFELSE": (23,), "QMButton": (18,), "QMGif": (11,)}
-QMD_BODY = {"QMText", "QMText2", "QMExpression", "QMIFELSE"}
+              "QMIFELSE": (23,), "QMButton": (18,), "QMGif": (11,),
+              "QMFiller": (14,), "QMFServer": (14,), "QMMFiller": (33,)}
+QMD_BODY = {"QMText", "QMText2", "QMExpression", "QMIFELSE", "QMFiller", "QMFServer", "QMMFiller"}
 
 
 def qmd_elements(data):
