@@ -111,7 +111,11 @@ void JudgeWithServer(CSite& site, const FillerHost& host, CQMFiller& filler, con
     result = 2;
     for (size_t i = 0; i < server.m_answers.size() && !answer.IsEmpty(); ++i) {
       CString& accepted = server.m_answers[i];
-      if (!accepted.IsEmpty() && accepted == answer) {
+      // The typed answer was upper-cased when the box ignores case; the
+      // accepted answers are compared the same way, or none could match.
+      CString compared = accepted;
+      if (filler.m_bIgnoreCase) compared.MakeUpper();
+      if (!accepted.IsEmpty() && compared == answer) {
         accepted.Empty();  // each accepted answer counts once
         result = 1;
         break;
