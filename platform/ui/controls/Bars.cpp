@@ -400,6 +400,23 @@ void CScrollBar::OnLButtonUp(UINT, CPoint) {
   Report(SB_ENDSCROLL);
 }
 
+void CScrollBar::OnKeyDown(UINT key, UINT, UINT) {
+  UINT code;
+  switch (key) {
+    case VK_UP:
+    case VK_LEFT: code = SB_LINEUP; break;
+    case VK_DOWN:
+    case VK_RIGHT: code = SB_LINEDOWN; break;
+    case VK_PRIOR: code = SB_PAGEUP; break;
+    case VK_NEXT: code = SB_PAGEDOWN; break;
+    case VK_HOME: code = SB_TOP; break;
+    case VK_END: code = SB_BOTTOM; break;
+    default: return;
+  }
+  Report(code);
+  Report(SB_ENDSCROLL);
+}
+
 void CScrollBar::Paint(CDC& dc) {
   CRect c;
   GetClientRect(&c);

@@ -89,12 +89,14 @@ class CScrollBar : public CControlWnd {
   BOOL GetScrollInfo(LPSCROLLINFO info, UINT mask = SIF_ALL) const;
   void ShowScrollBar(BOOL show = TRUE) { ShowWindow(show ? SW_SHOW : SW_HIDE); }
   int GetScrollLimit() const;
+  UINT OnGetDlgCode() override { return DLGC_WANTARROWS; }
 
  protected:
   void Paint(CDC& dc) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
   void OnMouseMove(UINT flags, CPoint point) override;
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
 
   bool Vertical() const { return (GetStyle() & SBS_VERT) != 0; }
   struct Layout {

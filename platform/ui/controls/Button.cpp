@@ -154,6 +154,8 @@ void CButton::Paint(CDC& dc) {
   bool enabled = IsWindowEnabled() != FALSE;
   DWORD kind = Kind();
   if (kind == BS_OWNERDRAW) {
+    // What the owner leaves undrawn shows the parent's choice of background.
+    PaintBackground(dc, PrepareColors(dc, WM_CTLCOLORBTN, look::kText), look::kFace);
     DRAWITEMSTRUCT item{};
     item.CtlType = ODT_BUTTON;
     item.itemAction = ODA_DRAWENTIRE;

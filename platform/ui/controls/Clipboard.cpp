@@ -9,8 +9,8 @@ struct ClipboardState {
   std::map<UINT, HGLOBAL> data;
 };
 ClipboardState& State() {
-  static ClipboardState s;
-  return s;
+  static auto* s = new ClipboardState;  // its blocks stay until the process ends
+  return *s;
 }
 }  // namespace
 

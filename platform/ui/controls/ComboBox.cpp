@@ -73,6 +73,9 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 int CComboBox::FieldHeight() const { return kRowHeight + 6; }
 
 int CComboBox::OnCreate(LPCREATESTRUCT cs) {
+  // The bars belong to the dropped list and the frame is drawn here.
+  ModifyStyle(WS_VSCROLL | WS_HSCROLL | WS_BORDER, 0);
+  ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
   m_dropHeight = cs ? std::max(0, cs->cy - FieldHeight()) : 0;
   if ((static_cast<DWORD>(cs ? cs->style : 0) & CBS_TYPEMASK) == CBS_DROPDOWN) CreateField();
   return 0;
@@ -244,7 +247,7 @@ void CComboBox::ShowDropDown(BOOL show) {
   CRect at(field.left, field.bottom, field.right, field.bottom + rows * kRowHeight + 2);
   // Below the field, or above it when the screen ends first.
   if (at.bottom > GetSystemMetrics(SM_CYSCREEN)) at.OffsetRect(0, -(at.Height() + field.Height()));
-  list->CreateEx(0, nullptr, "", WS_POPUP | WS_BORDER | WS_VSCROLL, at, GetTopLevelParent(), 0);
+  list->CreateEx(0, nullptr, "", WS_POPUP | WS_BORDER | (GetCount() > rows ? WS_VSCROLL : 0), at, GetTopLevelParent(), 0);
   for (int i = 0; i < GetCount(); ++i) list->AddString(m_items.Text(i));
   list->SetFont(GetFont(), FALSE);
   list->SetCurSel(m_sel);

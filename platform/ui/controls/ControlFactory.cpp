@@ -1,5 +1,6 @@
 // The controls a dialog template names, by their class names.
 
+#include "platform/ui/controls/Animate.h"
 #include "platform/ui/controls/Bars.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ComboBox.h"
@@ -15,7 +16,7 @@ template <typename T>
 CControlWnd* Make(const DialogItemTemplate& item, const CRect& r, CWnd* parent, LPCTSTR text) {
   auto* c = new T;
   c->m_bAutoDelete = true;
-  BOOL ok = c->CreateEx(item.exStyle, nullptr, text, item.style, r, parent, item.id);
+  BOOL ok = c->CreateEx(item.exStyle, ControlClassName(), text, item.style, r, parent, item.id);
   if (!ok) {
     delete c;
     return nullptr;
@@ -38,5 +39,6 @@ CControlWnd* CreateTemplateControl(const DialogItemTemplate& item, const CRect& 
   if (name == "MSCTLS_PROGRESS32") return Make<CProgressCtrl>(item, r, parent, text);
   if (name == "SCROLLBAR") return Make<CScrollBar>(item, r, parent, text);
   if (name == "MSCTLS_UPDOWN32") return Make<CSpinButtonCtrl>(item, r, parent, text);
+  if (name == "SYSANIMATE32") return Make<CAnimateCtrl>(item, r, parent, text);
   return nullptr;
 }

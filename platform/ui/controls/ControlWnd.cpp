@@ -13,8 +13,13 @@ bool g_shift = false;
 bool g_control = false;
 }  // namespace
 
-bool IsShiftDown() { return g_shift; }
-bool IsControlDown() { return g_control; }
+bool IsShiftDown() { return g_shift || ::GetKeyState(VK_SHIFT) < 0; }
+bool IsControlDown() { return g_control || ::GetKeyState(VK_CONTROL) < 0; }
+
+LPCTSTR ControlClassName() {
+  static LPCTSTR name = AfxRegisterWndClass(CS_DBLCLKS, nullptr, nullptr);
+  return name;
+}
 void NoteKeyState(UINT message, WPARAM vk) {
   bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
@@ -50,7 +55,7 @@ bool CallCommandEntry(CWnd* target, const AFX_MSGMAP* map, UINT message, UINT co
 }
 
 BOOL CControlWnd::CreateControl(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id, DWORD exStyle) {
-  return CWnd::CreateEx(exStyle, nullptr, text, style, rect, parent, id);
+  return CWnd::CreateEx(exStyle, ControlClassName(), text, style, rect, parent, id);
 }
 
 BOOL CControlWnd::SubclassWindow(HWND hwnd) {

@@ -59,8 +59,16 @@ class CControlWnd : public CWnd {
   // WM_DRAWITEM to the parent; when it does not draw, the control's DrawItem.
   void OwnerDraw(DRAWITEMSTRUCT& item);
 
+  // Set while a control updates its scroll bars.
+  struct ScrollUpdateGuard {
+    explicit ScrollUpdateGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~ScrollUpdateGuard() { m_flag = false; }
+    bool& m_flag;
+  };
+
   HFONT m_hFont = nullptr;
   bool m_hasFocus = false;
+  bool m_inScrollUpdate = false;
 };
 
 // Map lookups for notification entries (ON_NOTIFY, ON_NOTIFY_REFLECT,
@@ -68,6 +76,9 @@ class CControlWnd : public CWnd {
 bool CallNotifyEntry(CWnd* target, const AFX_MSGMAP* map, UINT message, UINT code, UINT id, NMHDR* header,
                      LRESULT* result);
 bool CallCommandEntry(CWnd* target, const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
+
+// The window class of the controls: double-clicks arrive as such.
+LPCTSTR ControlClassName();
 
 // Keys held down, as the dialogs and controls saw them (Shift and Control).
 bool IsShiftDown();

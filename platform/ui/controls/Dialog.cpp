@@ -73,7 +73,7 @@ INT_PTR CDialog::DoModal() {
     return -1;
   }
   HWND self = m_hWnd;
-  BOOL focusDefault = static_cast<BOOL>(SendMessage(WM_INITDIALOG, 0, 0));
+  BOOL focusDefault = InitDialogAndPlace();
   INT_PTR result = m_result;
   if (::IsWindow(self) && !m_ended) {
     if (focusDefault) {
@@ -103,7 +103,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   CWnd* owner = m_pParentWnd ? m_pParentWnd->GetTopLevelParent() : nullptr;
   if (!CreateFromTemplate(owner)) return FALSE;
   HWND self = m_hWnd;
-  BOOL focusDefault = static_cast<BOOL>(SendMessage(WM_INITDIALOG, 0, 0));
+  BOOL focusDefault = InitDialogAndPlace();
   if (!::IsWindow(self)) return FALSE;
   const DialogTemplate* t = FindDialogTemplate(templateId);
   if (t && (t->style & WS_VISIBLE) && !m_ended) {
@@ -113,6 +113,17 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     }
   }
   return TRUE;
+}
+
+BOOL CDialog::InitDialogAndPlace() {
+  HWND self = m_hWnd;
+  CRect before;
+  GetWindowRect(&before);
+  BOOL focusDefault = static_cast<BOOL>(SendMessage(WM_INITDIALOG, 0, 0));
+  // A dialog its own start did not place is centred, as the framework does.
+  CRect after;
+  if (::IsWindow(self) && ::GetWindowRect(self, &after) && after == before) CenterWindow();
+  return focusDefault;
 }
 
 void CDialog::EndDialog(int result) {

@@ -1,7 +1,8 @@
 #pragma once
 // Dialogs from templates: DoModal (a modal loop of its own; the owner takes
 // no input meanwhile) and modeless Create, OnInitDialog (EndDialog may be
-// called inside it: the dialog then never shows), the keys of a dialog (Tab
+// called inside it: the dialog then never shows; a dialog it did not move is
+// centred on its owner, or on the screen), the keys of a dialog (Tab
 // and Shift+Tab through the tab stops, Enter for the focused push button or
 // the default button, Esc for IDCANCEL, arrows within a radio group),
 // UpdateData over DoDataExchange, and the colours of the dialog and its
@@ -63,6 +64,8 @@ class CDialog : public CWnd {
   void OnPaint() override;
   void OnClose() override { OnCancel(); }
 
+  // Sends WM_INITDIALOG; centres the dialog when that did not place it.
+  BOOL InitDialogAndPlace();
   // Builds the window and its controls; false when the template is missing.
   bool CreateFromTemplate(CWnd* owner);
   HWND TabStopAfter(HWND from, bool backwards) const;

@@ -503,6 +503,9 @@ void CEdit::OnVScroll(UINT code, UINT pos, CScrollBar*) {
 }
 
 void CEdit::UpdateScrollBar() {
+  // Showing or hiding a bar resizes the client area, which comes back here.
+  if (m_inScrollUpdate) return;
+  ScrollUpdateGuard guard(m_inScrollUpdate);
   if (!Multiline() || !(GetStyle() & WS_VSCROLL)) return;
   CRect client;
   GetClientRect(&client);

@@ -10,9 +10,11 @@ struct Block {
   std::vector<unsigned char> bytes;
 };
 std::mutex g_lock;
+// Blocks live until they are freed, as long as the process if need be (the
+// clipboard keeps its own to the end), so the table is never destroyed.
 std::unordered_map<HGLOBAL, Block*>& Blocks() {
-  static std::unordered_map<HGLOBAL, Block*> blocks;
-  return blocks;
+  static auto* blocks = new std::unordered_map<HGLOBAL, Block*>;
+  return *blocks;
 }
 Block* Find(HGLOBAL h) {
   auto it = Blocks().find(h);

@@ -26,6 +26,9 @@ int CListBox::VisibleRows() const {
 }
 
 void CListBox::UpdateScroll() {
+  // Showing or hiding a bar resizes the client area, which comes back here.
+  if (m_inScrollUpdate) return;
+  ScrollUpdateGuard guard(m_inScrollUpdate);
   if (!m_hWnd) return;
   int maxTop = std::max(0, GetCount() - VisibleRows());
   m_top = std::clamp(m_top, 0, maxTop);

@@ -291,6 +291,9 @@ CImageList* CListCtrl::SetImageList(CImageList* list, int kind) {
 }
 
 void CListCtrl::UpdateScroll() {
+  // Showing or hiding a bar resizes the client area, which comes back here.
+  if (m_inScrollUpdate) return;
+  ScrollUpdateGuard guard(m_inScrollUpdate);
   if (!m_hWnd) return;
   CRect r;
   GetClientRect(&r);

@@ -34,11 +34,13 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, CRect, UINT id) {
 
 BOOL CToolBar::LoadToolBar(UINT id) {
   auto it = Resources().find(id);
-  if (it != Resources().end()) {
+  bool known = it != Resources().end();
+  if (known) {
     SetSizes(CSize(it->second.imageSize.cx + 7, it->second.imageSize.cy + 7), it->second.imageSize);
     SetButtons(it->second.commands.data(), static_cast<int>(it->second.commands.size()));
   }
-  return LoadBitmap(id);
+  // A known bar without its picture strip still has its buttons.
+  return LoadBitmap(id) || known ? TRUE : FALSE;
 }
 
 BOOL CToolBar::LoadBitmap(UINT id) {

@@ -2,6 +2,15 @@
 
 #include <cstring>
 
+#include "platform/ui/WindowSystem.h"
+
+void PaintNow(HWND hwnd) {
+  ::UpdateWindow(hwnd);
+  WindowRef r = FindWindowRecord(hwnd);
+  if (!r) return;
+  for (auto& child : std::vector<WindowRef>(r->children)) PaintNow(child->handle);
+}
+
 std::string SolidBmp(int width, int height, COLORREF color) {
   int stride = (width * 3 + 3) / 4 * 4;
   std::string bytes(54 + static_cast<size_t>(stride) * static_cast<size_t>(height), '\0');

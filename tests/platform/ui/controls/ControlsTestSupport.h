@@ -83,5 +83,9 @@ class ControlsTest : public ::testing::Test {
   UiTaskId m_task = 0;
 };
 
+// Paints a window and every window inside it now, whatever the loop has
+// done so far.
+void PaintNow(HWND hwnd);
+
 // A 24-bit BMP file of one colour.
 std::string SolidBmp(int width, int height, COLORREF color);

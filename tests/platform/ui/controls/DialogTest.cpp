@@ -95,10 +95,12 @@ class DialogTest : public ControlsTest {
 
 TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
   CTestDlg dlg;
-  HWND focusAtStart = nullptr;
+  bool focusOnFirst = false;
   CString loaded[4];
   int loadedChecks[3] = {};
   CSize pictureSize;
+  CRect placed;
+  std::uint32_t pictureUp = 0, pictureDown = 0;
   RunSteps({
       [&] {
         if (!dlg.m_hWnd || !dlg.IsWindowVisible()) return false;
@@ -114,11 +116,18 @@ TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
         CRect r;
         dlg.GetDlgItem(107)->GetWindowRect(&r);
         pictureSize = r.Size();
-        focusAtStart = ::GetFocus();
+        PaintNow(dlg.GetDlgItem(107)->m_hWnd);  // painted now, however slow the run
+        pictureUp = ComposeWindowImage(dlg.GetDlgItem(107)->m_hWnd).Pixel(5, 5);
+        dlg.m_picture.SetState(TRUE);
+        focusOnFirst = ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, 100);
+        dlg.GetWindowRect(&placed);
         Type(u8"李四ab");  // replaces the selected text
         return true;
       },
       [&] {
+        PaintNow(dlg.GetDlgItem(107)->m_hWnd);
+        pictureDown = ComposeWindowImage(dlg.GetDlgItem(107)->m_hWnd).Pixel(5, 5);
+        dlg.m_picture.SetState(FALSE);
         Key(VK_TAB);
         return true;
       },
@@ -181,7 +190,11 @@ TEST_F(DialogTest, ModalDialogTakesTypedTextTabEnterAndExchangesDataBothWays) {
   EXPECT_EQ(loadedChecks[1], 0);
   EXPECT_EQ(loadedChecks[2], 1);
   EXPECT_EQ(pictureSize, CSize(48, 20)) << "sized to the up picture";
-  EXPECT_NE(focusAtStart, nullptr);
+  EXPECT_EQ(pictureUp, 0x0A141Eu) << "the up picture";
+  EXPECT_EQ(pictureDown, 0xC80000u) << "pressed: the down picture";
+  EXPECT_TRUE(focusOnFirst) << "the first tab stop has the focus";
+  EXPECT_EQ(placed.left, (1024 - placed.Width()) / 2) << "not placed by its start: centred";
+  EXPECT_EQ(placed.top, (768 - placed.Height()) / 2);
 
   EXPECT_EQ(dlg.m_name, CString("李四ab"));
   EXPECT_EQ(dlg.m_count, 7);
@@ -220,6 +233,41 @@ TEST_F(DialogTest, EndDialogInsideOnInitDialogNeverShowsTheDialog) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_TRUE(LogLines("window").empty());
   EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+// A dialog hears its list control's clicks through an ON_NOTIFY entry.
+class CNotifyDlg : public CDialog {
+ public:
+  CNotifyDlg() : CDialog(9002) {}
+  int clicks = 0;
+
+ protected:
+  afx_msg void OnListClick(NMHDR* header, LRESULT* result) {
+    clicks += header->idFrom == 300 ? 1 : 100;
+    *result = 0;
+    EndDialog(IDOK);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CNotifyDlg, CDialog)
+  ON_NOTIFY(NM_CLICK, 300, OnListClick)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, NotificationsReachTheDialogsMapEntries) {
+  RegisterDialogTemplate(9002, DialogTemplateBuilder(0, 0, 100, 60)
+                                   .Control("SysListView32", "", 300, 0, 0, 100, 60, LVS_REPORT | WS_BORDER)
+                                   .Build());
+  CNotifyDlg dlg;
+  RunSteps({[&] {
+    if (!dlg.m_hWnd || !dlg.IsWindowVisible()) return false;
+    CRect r;
+    dlg.GetDlgItem(300)->GetWindowRect(&r);
+    InjectMouseButton(MouseButton::Left, true, r.left + 10, r.top + 30);
+    InjectMouseButton(MouseButton::Left, false, r.left + 10, r.top + 30);
+    return true;
+  }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.clicks, 1);
 }
 
 TEST_F(DialogTest, MissingTemplateFails) {

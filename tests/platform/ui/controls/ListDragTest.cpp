@@ -85,7 +85,52 @@ class CDropWnd : public CWnd, public CDropTargetClient {
   }
 };
 
+// Takes its own clicks back through a reflected map entry.
+class CClickList : public CListCtrl {
+ public:
+  int clicks = 0;
+  int rowAtClick = -2;
+
+ protected:
+  afx_msg void OnClick(NMHDR*, LRESULT* result) {
+    ++clicks;
+    rowAtClick = GetSelectionMark();
+    *result = 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CClickList, CListCtrl)
+  ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+END_MESSAGE_MAP()
+
+class CNotifiedWnd : public CWnd {
+ public:
+  int notifications = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) ++notifications;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
 using ListCtrlTest = ControlsTest;
+
+TEST_F(ListCtrlTest, AClickComesBackToTheListThroughItsReflectedEntry) {
+  CNotifiedWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CClickList list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 300, 200), &frame, 1));
+  list.InsertColumn(0, "词", LVCFMT_LEFT, 200);
+  for (int i = 0; i < 4; ++i) list.InsertItem(i, "word");
+  PumpFor(10);
+  InjectMouseButton(MouseButton::Left, true, 40, 20 + 2 * 16 + 8);  // below the header, row 2
+  InjectMouseButton(MouseButton::Left, false, 40, 20 + 2 * 16 + 8);
+  PumpFor(20);
+  EXPECT_EQ(list.clicks, 1);
+  EXPECT_EQ(list.rowAtClick, 2);
+  EXPECT_EQ(frame.notifications, 1) << "the selection change only; the click stayed with the list";
+}
 
 TEST_F(ListCtrlTest, OwnerDrawnRowsAreDrawnByTheControlsDrawItem) {
   CWnd frame;
