@@ -90,6 +90,17 @@ bool CQMFiller::OpenEditBox(HWND host, const CRect& deviceRect, DWORD style) {
   return m_pEdit->Create(style, deviceRect, parent, IDC_FILLER_EDIT) != FALSE;
 }
 
+bool CQMFiller::OpenHoverBox(CDC* dc, int x, int y, int layer, int index) {
+  if (!HitTest(x, y) || !m_bEditCreated || m_nState == -1 || !m_bHover || HasLiveEditBox()) return false;
+  CRect rect = m_rcObj;
+  dc->LPtoDP(&rect);
+  if (!OpenEditBox(dc->GetOwner(), rect, kBoxStyle)) return false;
+  m_pEdit->SetFocus();
+  m_pEdit->m_wParam = static_cast<WPARAM>(layer);
+  m_pEdit->m_lParam = index;
+  return true;
+}
+
 int CQMFiller::CreateEditBox(CDC* dc) {
   if (!m_bShown) return QMR_HIDDEN;
   m_bEditCreated = 1;

@@ -36,6 +36,10 @@ class CQMFiller : public CQMObj {
   // being the target of its messages; a hover box closes itself when the
   // pointer leaves it. False when it cannot be created.
   bool OpenEditBox(HWND host, const CRect& deviceRect, DWORD style);
+  // The pointer at (x, y) came over the page: a hover box that is due (its
+  // page built it once, it is unfinished and has no box now) opens under the
+  // pointer with the focus, naming its place (layer, index). True when it opened.
+  bool OpenHoverBox(CDC* dc, int x, int y, int layer, int index);
   bool HasLiveEditBox() const;
   void CloseEditBox();
   // The text read from the edit box at the last accepted Enter.

@@ -87,6 +87,31 @@ TEST_F(FillerTest, CreateEditBoxResults) {
   EXPECT_EQ(rect, CRect(20, 30, 120, 55));
 }
 
+TEST_F(FillerTest, HoverBoxOpensUnderThePointerAndClosesWhenItLeaves) {
+  Add<CQMFiller>(CRect(10, 10, 100, 30), "a");
+  CQMFiller& filler = Add<CQMFiller>(CRect(20, 50, 120, 75), "b");
+  filler.m_bHover = 1;
+  CClientDC dc(&host);
+  EXPECT_FALSE(filler.OpenHoverBox(&dc, 30, 60, 0, 1));  // the page has not built it yet
+  EXPECT_EQ(filler.CreateEditBox(&dc), 1);
+  EXPECT_FALSE(filler.OpenHoverBox(&dc, 5, 5, 0, 1));  // elsewhere
+  ASSERT_TRUE(filler.OpenHoverBox(&dc, 30, 60, 0, 1));
+  EXPECT_EQ(CWnd::GetFocus(), &filler.m_editBox);
+  EXPECT_EQ(filler.m_editBox.m_lParam, 1);
+  EXPECT_FALSE(filler.OpenHoverBox(&dc, 30, 60, 0, 1));  // already open
+
+  CRect onScreen;
+  filler.m_editBox.GetWindowRect(&onScreen);
+  InjectMouseMove(onScreen.left + 5, onScreen.top + 5);
+  Pump();
+  InjectMouseMove(onScreen.left + 5, onScreen.bottom + 30);
+  Pump();
+  Pump();
+  EXPECT_FALSE(filler.HasLiveEditBox());
+  filler.m_nState = -1;  // a finished box stays closed
+  EXPECT_FALSE(filler.OpenHoverBox(&dc, 30, 60, 0, 1));
+}
+
 TEST_F(FillerTest, AnswersJudgedAlone) {
   struct Case {
     const char* expected;
