@@ -2,6 +2,7 @@
 // on the page, the answers they show once finished, the actions they run, the
 // arithmetic fill-in's equation and the server's lists.
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/ActionObjects.h"
