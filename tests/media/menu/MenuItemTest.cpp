@@ -217,14 +217,14 @@ TEST_F(MenuItemTest, BlendingReplacesExactlyTheKeyPixelsByThePageBehind) {
 
 TEST_F(MenuItemTest, BlendingLeavesOtherDepthsAndMissingPagesAlone) {
   // An 8-bit strip whose palette holds the key colour.
-  BmpSpec spec;
-  spec.width = 4;
-  spec.height = 2;
-  spec.bitCount = 8;
-  spec.colorsUsed = 2;
-  spec.table = {RGBQUAD{176, 155, 176, 0}, RGBQUAD{0, 0, 0, 0}};
-  spec.bits.assign(Stride(4, 8) * 2, 0);
-  folder.Write("eight.bmp", spec.Build());
+  BmpSpec bmp;
+  bmp.width = 4;
+  bmp.height = 2;
+  bmp.bitCount = 8;
+  bmp.colorsUsed = 2;
+  bmp.table = {RGBQUAD{176, 155, 176, 0}, RGBQUAD{0, 0, 0, 0}};
+  bmp.bits.assign(Stride(4, 8) * 2, 0);
+  folder.Write("eight.bmp", bmp.Build());
   folder.Write("page.bmp", Bmp24(8, 8, Back));
   CMenuItem eight(1, 0, 0, 0, 0, "b", folder.Program() + "\\eight.bmp", 0, 0, 0);
   eight.BlendWithBackground(folder.Program() + "\\page.bmp");

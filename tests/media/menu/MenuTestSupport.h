@@ -53,20 +53,20 @@ class TempFolder {
 // A 24-bit BMP whose pixel (x, y), y from the top, is colour(x, y) (0xRRGGBB).
 template <typename F>
 std::vector<std::uint8_t> Bmp24(int width, int height, F colour) {
-  BmpSpec spec;
-  spec.width = width;
-  spec.height = height;
+  BmpSpec bmp;
+  bmp.width = width;
+  bmp.height = height;
   const std::size_t stride = Stride(width, 24);
-  spec.bits.assign(stride * static_cast<std::size_t>(height), 0);
+  bmp.bits.assign(stride * static_cast<std::size_t>(height), 0);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const std::uint32_t c = colour(x, y);
-      std::uint8_t* p = spec.bits.data() + stride * static_cast<std::size_t>(height - 1 - y) + 3 * x;
+      std::uint8_t* p = bmp.bits.data() + stride * static_cast<std::size_t>(height - 1 - y) + 3 * x;
       p[0] = static_cast<std::uint8_t>(c);
       p[1] = static_cast<std::uint8_t>(c >> 8);
       p[2] = static_cast<std::uint8_t>(c >> 16);
     }
-  return spec.Build();
+  return bmp.Build();
 }
 
 // A strip of solid frames of one height, frame 1 at the top, with `extraTop`
