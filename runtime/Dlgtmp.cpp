@@ -1,0 +1,398 @@
+#include "runtime/Dlgtmp.h"
+
+#include <cstring>
+
+#include "engine/EngineApp.h"
+#include "media/sound/DDSound.h"
+#include "platform/base/Clock.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/MessageBox.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/media/SystemWave.h"
+#include "platform/os/Shell.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/controls/DataExchange.h"
+#include "platform/ui/controls/DialogTemplate.h"
+
+namespace {
+
+constexpr UINT_PTR kButtonTimer = 1;
+constexpr UINT kButtonTimerMs = 160;
+// Keys that reach the screen sooner after it opened are dropped: the key
+// that opened it must not also answer it.
+constexpr DWORD kKeyGraceMs = 200;
+constexpr int kEditMaxChars = 128;
+
+bool FileExists(const CString& path) {
+  return !path.IsEmpty() && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The value of "key" in `text`: from after the key to the next ";" or the end.
+bool FindValue(const CString& text, const char* key, CString& value) {
+  int at = text.Find(key);
+  if (at < 0) return false;
+  CString rest = text.Mid(at + static_cast<int>(std::strlen(key)));
+  int end = rest.Find(';');
+  value = end < 0 ? rest : rest.Left(end);
+  return true;
+}
+
+}  // namespace
+
+void RegisterPromptScreenTemplate() {
+  if (FindDialogTemplate(IDD_PROMPT_SCREEN)) return;
+  RegisterDialogTemplate(IDD_PROMPT_SCREEN, DialogTemplateBuilder(0, 0, 187, 103, WS_POPUP)
+                                                .Font(10, "System")
+                                                .Edit(IDC_PROMPT_EDIT, 20, 10, 115, 12)
+                                                .Build());
+}
+
+CDlgtmp::CDlgtmp(CEngineApp* app, CWnd* parent) : CDialog(IDD_PROMPT_SCREEN, parent), m_menu(app), m_pApp(app) {
+  RegisterPromptScreenTemplate();
+  if (m_pApp) m_strFolder = m_pApp->m_strWorkDir;
+  m_strDefaultSound = m_strFolder + "\\menuwav\\default1.wav";
+  m_brush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  m_hCursor = LoadCursor(nullptr, IDC_ARROW);
+}
+
+CDlgtmp::~CDlgtmp() = default;
+
+CRect CDlgtmp::MainWindowRect() const {
+  CWnd* main = m_pMainWnd;
+  if (!main) {
+    CWinApp* winApp = AfxGetApp();
+    main = winApp ? winApp->m_pMainWnd : nullptr;
+  }
+  CRect rect(0, 0, 0, 0);
+  if (main && main->GetSafeHwnd()) main->GetWindowRect(&rect);
+  return rect;
+}
+
+BOOL CDlgtmp::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_dwOpenTick = GetTickCount();
+  CRect main = MainWindowRect();
+  int x = main.left + m_nOffsetX;
+  int y = main.top + m_nOffsetY;
+  if (y == 0) y = 1;
+
+  m_nInitStage = 1;
+  if (!FileExists(m_strPromptFile)) {
+    CString text;
+    text.Format("文件%s不能打开.", m_strPromptFile);
+    AfxMessageBox(text);
+    EndDialog(2);
+    return FALSE;
+  }
+  m_nInitStage = 2;
+  m_menu.SetMenuFile(m_strPromptFile);
+  m_nInitStage = 3;
+  m_menu.ParseMenu("mainmenu");
+  m_menu.m_bLoaded = 1;
+
+  CString back = m_menu.m_strBackBmp;
+  CString jpg = back.GetLength() >= 3 ? back.Left(back.GetLength() - 3) + "jpg" : back;
+  // A screen without a picture has no size: it cannot be shown.
+  if ((!FileExists(back) && !FileExists(jpg)) || m_menu.GetDimensions().cx <= 0) {
+    CString text;
+    text.Format("文件%s不能打开.", back);
+    AfxMessageBox(text);
+    EndDialog(2);
+    return FALSE;
+  }
+  m_nInitStage = 4;
+  m_nInitStage = 5;
+  const CString& screenText = m_menu.m_strExtra3;
+  int slashes = screenText.Find("//");
+  if (!screenText.IsEmpty() && slashes >= 0) ParseYesNo(screenText.Mid(slashes + 2));
+
+  m_nInitStage = 6;
+  CSize size = m_menu.GetDimensions();
+  SetWindowPos(nullptr, x, y, size.cx, size.cy, SWP_NOZORDER);
+
+  CWnd* edit = GetDlgItem(IDC_PROMPT_EDIT);
+  if (edit) {
+    if (m_bHideEdit) {
+      edit->ShowWindow(SW_HIDE);
+    } else {
+      edit->MoveWindow(131, 18, 170, 20);
+      m_bEditShown = 1;
+    }
+  }
+  if (m_bHideEdit) m_brush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+
+  PlayScreenSound(m_menu.m_strExtra1);
+  SetCursor(m_hCursor);
+  m_bTimer = SetTimer(kButtonTimer, kButtonTimerMs, nullptr) != 0;
+  m_nInitStage = 7;
+  return TRUE;
+}
+
+void CDlgtmp::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Text(dx, IDC_PROMPT_EDIT, m_strEdit);
+  DDV_MaxChars(dx, m_strEdit, kEditMaxChars);
+}
+
+void CDlgtmp::RedrawButton(CMenuItem* button) {
+  if (!GetSafeHwnd()) return;
+  CClientDC dc(this);
+  button->Draw(&dc);
+}
+
+// ---- pointer -----------------------------------------------------------------
+
+void CDlgtmp::OnLButtonDown(UINT flags, CPoint point) {
+  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
+    for (size_t i = 0; i < m_menu.m_groups[g].size(); ++i) {
+      CMenuItem* button = m_menu.m_groups[g][i];
+      if (!button || !button->HitTest(point.x, point.y)) continue;
+      BYTE kind = button->m_nPictureKind;
+      if ((kind == 5 || kind == 6) && button->m_nState == CMenuItem::Checked) {
+        button->m_nState = CMenuItem::Normal;
+        RunItemAction(button);
+        DoSoundControl(button->m_strAction);
+      } else {
+        button->m_nState = CMenuItem::Pressed;
+      }
+      if (kind > 0) {
+        RedrawButton(button);
+        if (!button->m_strPressSound.IsEmpty() && m_pApp && m_pApp->m_bSoundOn) PlayScreenSound(button->m_strPressSound);
+      }
+    }
+  }
+  CDialog::OnLButtonDown(flags, point);
+}
+
+void CDlgtmp::OnLButtonUp(UINT flags, CPoint point) {
+  bool exit = false;
+  bool stop = false;
+  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups && !stop; ++g) {
+    for (size_t i = 0; i < m_menu.m_groups[g].size() && !stop; ++i) {
+      CMenuItem* button = m_menu.m_groups[g][i];
+      if (!button || button->m_nState != CMenuItem::Pressed || !button->HitTest(point.x, point.y)) continue;
+      switch (button->m_nPictureKind) {
+        case 0:
+          break;
+        case 1:
+          button->m_nState = CMenuItem::Normal;
+          RedrawButton(button);
+          break;
+        case 5:
+          button->m_nState = CMenuItem::Checked;
+          for (CMenuItem* other : m_menu.m_groups[g]) {
+            if (other && other != button && other->m_nState == CMenuItem::Checked) {
+              other->m_nState = CMenuItem::Normal;
+              RedrawButton(other);
+            }
+          }
+          break;
+        case 6:
+          button->m_nState = CMenuItem::Checked;
+          break;
+        default:
+          button->m_nState = CMenuItem::Over;
+          RedrawButton(button);
+          break;
+      }
+      RunItemAction(button);
+      // The keyword is copied: naming another menu replaces every button.
+      CString keyword = button->m_strAction;
+      int code = m_menu.ClassifyAction(keyword);
+      stop = true;
+      if (code == ACTION_EXIT) {
+        exit = true;
+      } else if (code == ACTION_ACT) {
+        DoSoundControl(keyword);
+      } else if (code == ACTION_LINK) {
+        if (keyword.Left(5) == "LINK_") ShellExecute(GetSafeHwnd(), "open", keyword.Mid(5), nullptr, nullptr, SW_SHOW);
+      } else if (code == ACTION_MENU_RELOADED) {
+        m_hCursor = LoadCursor(nullptr, IDC_ARROW);
+        SetCursor(m_hCursor);
+        PlayScreenSound(m_menu.m_strExtra1);
+        Invalidate();
+      }
+    }
+  }
+  CDialog::OnLButtonUp(flags, point);
+  if (exit) OnOK();
+}
+
+void CDlgtmp::OnMouseMove(UINT flags, CPoint point) {
+  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
+    auto& group = m_menu.m_groups[g];
+    SHORT& hovered = m_menu.m_nCurrentItem[g];
+    CMenuItem* previous = hovered >= 0 && static_cast<size_t>(hovered) < group.size() ? group[hovered] : nullptr;
+    for (size_t i = 0; i < group.size(); ++i) {
+      CMenuItem* button = group[i];
+      if (!button || button->m_nState == CMenuItem::Disabled || !button->HitTest(point.x, point.y)) continue;
+      if (static_cast<size_t>(hovered) != i || hovered < 0) {
+        if (previous) {
+          if (previous->m_nPictureKind != 5 && previous->m_nPictureKind != 6) previous->m_nState = CMenuItem::Normal;
+          if (previous->m_nPictureKind > 1) RedrawButton(previous);
+        }
+        hovered = static_cast<SHORT>(i);
+        BYTE kind = button->m_nPictureKind;
+        if (kind != 5 && kind != 6) button->m_nState = CMenuItem::Over;
+        if (kind == 2 || kind == 3) RedrawButton(button);
+        if (!button->m_strHoverSound.IsEmpty() && m_pApp && m_pApp->m_bSoundOn) PlayScreenSound(button->m_strHoverSound);
+        m_hCursor = LoadCursor(nullptr, IDC_HAND);
+        SetCursor(m_hCursor);
+      }
+      CDialog::OnMouseMove(flags, point);
+      return;
+    }
+    if (previous) {
+      BYTE kind = previous->m_nPictureKind;
+      if ((kind != 5 && kind != 6) || previous->m_nState == CMenuItem::Pressed) previous->m_nState = CMenuItem::Normal;
+      if (kind != 0) RedrawButton(previous);
+      hovered = -1;
+      m_hCursor = LoadCursor(nullptr, IDC_ARROW);
+      SetCursor(m_hCursor);
+    }
+  }
+  CDialog::OnMouseMove(flags, point);
+}
+
+BOOL CDlgtmp::OnSetCursor(CWnd*, UINT, UINT) {
+  SetCursor(m_hCursor);
+  return TRUE;
+}
+
+// ---- drawing and timer -------------------------------------------------------
+
+BOOL CDlgtmp::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CDlgtmp::OnPaint() {
+  CPaintDC dc(this);
+  if (!m_menu.m_bLoaded) return;
+  m_menu.DrawBackground(&dc, "", 0, 0, 0);
+  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g)
+    for (CMenuItem* button : m_menu.m_groups[g])
+      if (button && button->m_nState == CMenuItem::Checked &&
+          (button->m_nPictureKind == 6 || button->m_strCaption == CString("\x05")))
+        button->Draw(&dc);
+}
+
+void CDlgtmp::OnTimer(UINT_PTR id) {
+  if (!m_menu.m_bLoaded) return;
+  if (id == kButtonTimer) {
+    for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g)
+      for (CMenuItem* button : m_menu.m_groups[g])
+        if (button && button->m_nPictureKind == 4 && button->m_nState != CMenuItem::Disabled &&
+            button->m_nState != button->m_nRestState)
+          RedrawButton(button);
+  }
+  CDialog::OnTimer(id);
+}
+
+// ---- keys --------------------------------------------------------------------
+
+BOOL CDlgtmp::PreTranslateMessage(MSG* msg) {
+  CWnd* edit = GetDlgItem(IDC_PROMPT_EDIT);
+  bool mine = msg->hwnd == GetSafeHwnd() || (edit && msg->hwnd == edit->GetSafeHwnd());
+  if (msg->message == WM_KEYDOWN && mine) {
+    if (m_nInitStage != 7 || GetTickCount() - m_dwOpenTick < kKeyGraceMs) return TRUE;  // dropped
+    if (msg->wParam == VK_ESCAPE) m_bEscape = 1;
+  }
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void CDlgtmp::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (m_nInitStage != 7 || GetTickCount() - m_dwOpenTick < kKeyGraceMs) return;
+  if (key == VK_ESCAPE) m_bEscape = 1;
+  CDialog::OnKeyDown(key, repeat, flags);
+}
+
+HBRUSH CDlgtmp::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+  if (m_bHideEdit) return m_brush;
+  return CDialog::OnCtlColor(dc, wnd, ctlColor);
+}
+
+void CDlgtmp::OnDestroy() {
+  CDialog::OnDestroy();
+  if (m_nInitStage > 3) {
+    m_menu.m_bLoaded = 0;
+    for (int g = 0; g < CMMenu::kMaxGroups; ++g) m_menu.ClearGroup(g);
+    if (m_bTimer) KillTimer(kButtonTimer);
+    m_bTimer = false;
+  }
+}
+
+// ---- answers and sounds --------------------------------------------------------
+
+void CDlgtmp::ParseYesNo(const CString& text) {
+  if (m_pApp) m_pApp->ParseAssignments(text);
+  CString value;
+  if (FindValue(text, "$YESNO=", value)) m_strResult = value;
+}
+
+void CDlgtmp::RunItemAction(CMenuItem* button) {
+  int slashes = button->m_strNote.Find("//");
+  if (slashes < 0) return;
+  CString s = button->m_strNote.Mid(slashes + 2);
+  ParseYesNo(s);
+  CString value;
+  FindValue(s, "$Ans=", value);
+  if (!m_pApp) return;
+  CString& answer = m_pApp->m_strAnswer;
+  bool selected = button->m_nState == CMenuItem::Checked;
+  if (button->m_nPictureKind == 5) {
+    if (selected)
+      answer = value;
+    else if (button->m_nState == CMenuItem::Normal)
+      answer = CString(' ', 1);
+  } else if (button->m_nPictureKind == 6) {
+    if (answer.GetLength() < 4) answer += "    ";
+    if (value.IsEmpty()) return;
+    int position = static_cast<unsigned char>(value[0]) - 'A';
+    // Only the letters that have a place in the answer mark it.
+    if (position < 0 || position >= answer.GetLength()) return;
+    answer.SetAt(position, selected ? value[0] : ' ');
+  }
+}
+
+void CDlgtmp::DoSoundControl(const CString& keyword) {
+  BYTE* music = m_switches.pMusicOn;
+  BYTE* wave = m_switches.pWaveOn;
+  if (keyword == "ACT_MIDICTRL") {
+    if (!music) return;
+    *music = !*music;
+    if (m_switches.playMusic) m_switches.playMusic(*music != 0);
+    return;
+  }
+  if (keyword == "ACT_RWAVCTRL" && wave) *wave = !*wave;
+  if (wave && !*wave && m_pApp) m_pApp->PlayMediaFile("");
+  if (keyword == "ACT_SWAVCTRL" && m_pApp) m_pApp->m_bSoundOn = !m_pApp->m_bSoundOn;
+  if ((wave && !*wave) || (m_pApp && !m_pApp->m_bSoundOn)) sndPlaySound(nullptr, SND_ASYNC);
+}
+
+void CDlgtmp::PlayScreenSound(const CString& name) {
+  if (name.IsEmpty() || name == "none" || !m_pApp || !m_pApp->m_bSoundOn) return;
+  sndPlaySound(nullptr, SND_ASYNC);
+  m_pApp->PlayMediaFile("");
+  CDDSound* sound = m_pApp->GetSoundEngine();
+  auto playSound = [sound](const CString& path) {
+    if (sound) sound->Play(path, kSoundModeOneShot);
+  };
+  if (name == "default") {
+    playSound(m_strDefaultSound);
+    return;
+  }
+  CString lower = name;
+  lower.MakeLower();
+  CString ext = lower.Right(4);
+  if (ext == ".mus") {
+    playSound(lower);
+  } else if (ext == ".mp3" || ext == ".qmw") {
+    m_pApp->PlayMediaFile(lower);
+  } else {
+    CString qmw = lower.GetLength() >= 3 ? lower.Left(lower.GetLength() - 3) + "qmw" : lower;
+    if (!FileExists(lower) && FileExists(qmw))
+      m_pApp->PlayMediaFile(qmw);
+    else
+      playSound(lower);
+  }
+}

@@ -1,0 +1,205 @@
+// The prompt screen run modally on the headless backend: answers by injected
+// clicks, the messages for missing files, placement, choice answers and keys.
+
+#include "runtime/Dlgtmp.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/EngineApp.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Encoding.h"
+#include "platform/ui/EventLog.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UiLoop.h"
+#include "platform/ui/WindowApi.h"
+#include "tests/media/PictureSupport.h"
+#include "tests/platform/base/TempFolder.h"
+#include "tests/support/JpegTestFile.h"
+#include "tests/support/TestText.h"
+
+namespace {
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+class AnswerApp : public CEngineApp {
+ public:
+  std::vector<CString> parsed;
+  void ParseAssignments(const CString& text) override { parsed.push_back(text); }
+};
+
+// A solid 24-bit BMP of `frames` equal frames stacked top to bottom.
+std::string SolidBmp(int width, int frameHeight, std::vector<std::uint32_t> frames) {
+  BmpSpec bmp;
+  bmp.width = width;
+  bmp.height = frameHeight * static_cast<int>(frames.size());
+  const std::size_t stride = Stride(width, 24);
+  bmp.bits.assign(stride * static_cast<std::size_t>(bmp.height), 0);
+  for (int y = 0; y < bmp.height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t c = frames[static_cast<std::size_t>(y / frameHeight)];
+      std::uint8_t* p = bmp.bits.data() + stride * static_cast<std::size_t>(bmp.height - 1 - y) + 3 * x;
+      p[0] = static_cast<std::uint8_t>(c);
+      p[1] = static_cast<std::uint8_t>(c >> 8);
+      p[2] = static_cast<std::uint8_t>(c >> 16);
+    }
+  auto bytes = bmp.Build();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A yes/no screen: 240 x 120, YES at (20,70)-(100,100), NO at (140,70)-(220,100);
+// a third button switches to the menu "second", whose only button ends it.
+const char* kPromptFile =
+    "确认。\r\n"
+    "[mainmenu]\r\n"
+    "backbmpfile{\\back.bmp,0,0,0,1,none,,//$YESNO=NO;}\r\n"
+    "groupnumber{1}\r\n"
+    "itemnumber{3}\r\n"
+    "{是,\\yes.bmp,20,70,2,0,none,none,note//$YESNO=YES;,0,20,70,100,100,EXIT}\r\n"
+    "{否,\\no.bmp,140,70,2,0,none,none,note//$YESNO=NO;,0,140,70,220,100,EXIT}\r\n"
+    "{转,\\no.bmp,20,10,2,0,none,none,note,0,20,10,100,40,second}\r\n"
+    "[second]\r\n"
+    "backbmpfile{\\back.bmp,0,0,0,1,none,,}\r\n"
+    "groupnumber{1}\r\n"
+    "itemnumber{1}\r\n"
+    "{好,\\yes.bmp,140,10,2,0,none,none,note//$YESNO=OK;,0,140,10,220,40,EXIT}\r\n";
+
+class DlgtmpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
+    EventLog::Open(m_temp.Host("events.log"));
+    SetMessageBoxScriptMode(true, 0);  // every box is answered at once
+    m_app.m_strProgramDir = m_temp.Program();
+    m_app.m_strWorkDir = m_temp.Program();
+    m_temp.Write("back.bmp", SolidBmp(240, 120, {0x204080}));
+    m_temp.Write("yes.bmp", SolidBmp(80, 30, {0x00C000, 0x00FF00, 0x008000}));
+    m_temp.Write("no.bmp", SolidBmp(80, 30, {0xC00000, 0xFF0000, 0x800000}));
+    m_temp.Write("dlgyn.txt", kPromptFile);
+  }
+  void TearDown() override {
+    if (m_task) RemoveUiTask(m_task);
+    SetMessageBoxScriptMode(false);
+    EventLog::Close();
+    UiShutdown();
+  }
+
+  // Runs each step on the loop until it returns true, then the next one.
+  void RunSteps(std::vector<std::function<bool()>> steps) {
+    m_steps = std::move(steps);
+    m_next = 0;
+    m_task = AddUiTask(
+        [this] {
+          if (m_next < m_steps.size() && m_steps[m_next]()) ++m_next;
+        },
+        5);
+  }
+  static bool Shown(CDlgtmp& dlg) { return dlg.GetSafeHwnd() && dlg.IsWindowVisible(); }
+  // A click at a point of the screen's client area.
+  static void Click(CDlgtmp& dlg, int x, int y) {
+    CRect r;
+    dlg.GetWindowRect(&r);
+    InjectMouseMove(r.left + x, r.top + y);
+    InjectMouseButton(MouseButton::Left, true, r.left + x, r.top + y);
+    InjectMouseButton(MouseButton::Left, false, r.left + x, r.top + y);
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> out;
+    std::string text = m_temp.Read("events.log");
+    size_t at = 0;
+    while ((at = text.find("\tbox\t", at)) != std::string::npos) {
+      at += 5;
+      out.push_back(text.substr(at, text.find('\t', at) - at));
+    }
+    return out;
+  }
+
+  TempFolder m_temp;
+  AnswerApp m_app;
+  std::vector<std::function<bool()>> m_steps;
+  size_t m_next = 0;
+  UiTaskId m_task = 0;
+};
+
+TEST_F(DlgtmpTest, ClickedButtonsGiveTheirAnswer) {
+  struct Case {
+    std::vector<CPoint> clicks;
+    const char* result;
+  };
+  const Case cases[] = {
+      {{{60, 85}}, "YES"},
+      {{{180, 85}}, "NO"},
+      {{{10, 5}, {180, 85}}, "NO"},     // a click off every button changes nothing
+      {{{60, 25}, {180, 25}}, "OK"},    // the other menu replaces the screen in place
+  };
+  for (const Case& c : cases) {
+    CDlgtmp dlg(&m_app);
+    dlg.m_strPromptFile = m_temp.Program("dlgyn.txt");
+    std::vector<std::function<bool()>> steps{[&] { return Shown(dlg); }};
+    for (CPoint p : c.clicks)
+      steps.push_back([&dlg, p] {
+        Click(dlg, p.x, p.y);
+        return true;
+      });
+    RunSteps(steps);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strResult, CString(c.result));
+    EXPECT_EQ(dlg.m_nInitStage, 7);
+    RemoveUiTask(m_task);
+    m_task = 0;
+  }
+  EXPECT_TRUE(Boxes().empty());
+  // The screen text's assignments apply at start, the button's when clicked.
+  ASSERT_FALSE(m_app.parsed.empty());
+  EXPECT_EQ(m_app.parsed.front(), CString("$YESNO=NO;"));
+}
+
+TEST_F(DlgtmpTest, MissingFilesShowTheirMessageAndEndAtOnce) {
+  struct Case {
+    const char* promptFile;
+    const char* background;  // the background written under this name, or not at all
+    int stage;
+    std::string box;  // UTF-8; the folder is put in front of the name
+  };
+  const Case cases[] = {
+      {"missing.txt", "back.bmp", 1, "missing.txt"},
+      {"dlgyn.txt", "", 3, "back.bmp"},
+      {"dlgyn.txt", "back.jpg", 7, ""},  // the "jpg" twin stands in for the picture
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(m_temp.Host("back.bmp"));
+    std::filesystem::remove(m_temp.Host("back.jpg"));
+    std::string name = c.background;
+    if (name == "back.bmp") m_temp.Write(name, SolidBmp(240, 120, {0x204080}));
+    if (name == "back.jpg") m_temp.Write(name, JpegBytes(240, 120, 0x20, 0x40, 0x80));
+    CDlgtmp dlg(&m_app);
+    dlg.m_strPromptFile = m_temp.Program(c.promptFile);
+    RunSteps({[&] { return Shown(dlg); },
+              [&] {
+                Click(dlg, 60, 85);
+                return true;
+              }});
+    size_t before = Boxes().size();
+    INT_PTR result = dlg.DoModal();
+    RemoveUiTask(m_task);
+    m_task = 0;
+    EXPECT_EQ(dlg.m_nInitStage, c.stage) << c.promptFile;
+    auto boxes = Boxes();
+    if (c.box.empty()) {
+      EXPECT_EQ(result, IDOK);
+      EXPECT_EQ(boxes.size(), before);
+      continue;
+    }
+    EXPECT_EQ(result, 2);
+    ASSERT_EQ(boxes.size(), before + 1);
+    CString path = m_temp.Program() + "\\" + c.box;
+    if (c.stage == 3) path.MakeLower();  // the screen keeps its picture name lower-cased
+    EXPECT_EQ(boxes.back(), U8(u8"文件") + GbkToUtf8(path.GetString()) + U8(u8"不能打开."));
+  }
+}
+
+}  // namespace
