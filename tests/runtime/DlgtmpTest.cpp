@@ -202,4 +202,133 @@ TEST_F(DlgtmpTest, MissingFilesShowTheirMessageAndEndAtOnce) {
   }
 }
 
+TEST_F(DlgtmpTest, PlacedByItsOffsetFromTheMainWindow) {
+  struct Case {
+    CRect main;
+    CPoint offset;
+    CPoint placed;
+  };
+  const Case cases[] = {
+      {{100, 50, 900, 650}, {30, 40}, {130, 90}},
+      {{0, 0, 800, 600}, {20, 0}, {20, 1}},  // never at the very top edge
+      {{0, 0, 0, 0}, {0, 0}, {0, 1}},        // no main window: from the screen's corner
+  };
+  for (const Case& c : cases) {
+    CWnd main;
+    if (!c.main.IsRectEmpty()) {
+      ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, c.main, nullptr, 0));
+    }
+    CDlgtmp dlg(&m_app);
+    dlg.m_pMainWnd = main.GetSafeHwnd() ? &main : nullptr;
+    dlg.m_strPromptFile = m_temp.Program("dlgyn.txt");
+    dlg.m_nOffsetX = c.offset.x;
+    dlg.m_nOffsetY = c.offset.y;
+    CRect placed;
+    RunSteps({[&] {
+                if (!Shown(dlg)) return false;
+                dlg.GetWindowRect(&placed);
+                return true;
+              },
+              [&] {
+                Click(dlg, 60, 85);
+                return true;
+              }});
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    RemoveUiTask(m_task);
+    m_task = 0;
+    EXPECT_EQ(placed, CRect(c.placed.x, c.placed.y, c.placed.x + 240, c.placed.y + 120)) << "sized to the picture";
+    if (main.GetSafeHwnd()) main.DestroyWindow();
+  }
+}
+
+TEST_F(DlgtmpTest, ChoiceButtonsSpellTheAnswer) {
+  // Each step sets a button's kind and state as the click left it, then runs
+  // its action; the answer is checked after every step.
+  struct Step {
+    BYTE kind;
+    BYTE state;
+    const char* note;
+    const char* answer;
+  };
+  const std::vector<std::vector<Step>> runs = {
+      {{5, CMenuItem::Checked, "x//$Ans=B;", "B"}, {5, CMenuItem::Normal, "x//$Ans=B;", " "}},
+      {{6, CMenuItem::Checked, "//$Ans=A", "A   "},
+       {6, CMenuItem::Checked, "//$Ans=C;", "A C "},
+       {6, CMenuItem::Normal, "//$Ans=A;", "  C "}},
+      {{6, CMenuItem::Checked, "//$Ans=Z;", "    "}},  // a letter without a place marks nothing
+      {{5, CMenuItem::Checked, "no assignments", ""}},
+  };
+  for (const auto& run : runs) {
+    m_app.m_strAnswer.Empty();
+    CDlgtmp dlg(&m_app);
+    CMenuItem button;
+    for (const Step& s : run) {
+      button.m_nPictureKind = s.kind;
+      button.m_nState = s.state;
+      button.m_strNote = s.note;
+      dlg.RunItemAction(&button);
+      EXPECT_EQ(m_app.m_strAnswer, CString(s.answer)) << s.note;
+    }
+  }
+}
+
+TEST_F(DlgtmpTest, YesNoValueRunsToTheSemicolonAfterTheAssignments) {
+  const struct {
+    const char* text;
+    const char* result;
+  } cases[] = {{"$Dir=a;$YESNO=YES;$Ans=1", "YES"}, {"$YESNO=NO", "NO"}, {"$Dir=b;", "keep"}};
+  for (const auto& c : cases) {
+    CDlgtmp dlg(&m_app);
+    dlg.m_strResult = "keep";
+    m_app.parsed.clear();
+    dlg.ParseYesNo(c.text);
+    EXPECT_EQ(dlg.m_strResult, CString(c.result));
+    ASSERT_EQ(m_app.parsed.size(), 1u);
+    EXPECT_EQ(m_app.parsed[0], CString(c.text));
+  }
+}
+
+TEST_F(DlgtmpTest, KeysWaitUntilTheScreenSettled) {
+  CDlgtmp dlg(&m_app);
+  dlg.m_strPromptFile = m_temp.Program("dlgyn.txt");
+  BOOL escapeEarly = 1;
+  RunSteps({[&] {
+              if (!Shown(dlg)) return false;
+              dlg.m_nInitStage = 6;  // as if still starting: a key must be dropped
+              InjectKey(VK_ESCAPE, true);
+              InjectKey(VK_ESCAPE, false);
+              return true;
+            },
+            [&] {
+              escapeEarly = dlg.m_bEscape;
+              dlg.m_nInitStage = 7;
+              return GetTickCount() - dlg.m_dwOpenTick >= 200;
+            },
+            [&] {
+              InjectKey(VK_ESCAPE, true);
+              InjectKey(VK_ESCAPE, false);
+              return true;
+            }});
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(escapeEarly, 0);
+  EXPECT_EQ(dlg.m_bEscape, 1);
+}
+
+TEST_F(DlgtmpTest, SoundSwitchFlipsBackOnTheSecondClick) {
+  CDlgtmp dlg(&m_app);
+  BYTE music = 0, wave = 1;
+  std::vector<bool> played;
+  dlg.m_switches = {&music, &wave, [&](bool on) { played.push_back(on); }};
+  for (BYTE expected : {0, 1}) {
+    dlg.DoSoundControl("ACT_SWAVCTRL");
+    EXPECT_EQ(m_app.m_bSoundOn, expected);
+  }
+  dlg.DoSoundControl("ACT_RWAVCTRL");
+  EXPECT_EQ(wave, 0);
+  dlg.DoSoundControl("ACT_MIDICTRL");
+  dlg.DoSoundControl("ACT_MIDICTRL");
+  EXPECT_EQ(music, 0);
+  EXPECT_EQ(played, (std::vector<bool>{true, false}));
+}
+
 }  // namespace
