@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "media/video/Midplay.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/media/WaveFile.h"
 #include "platform/ui/Wnd.h"
+#include "runtime/Dlgtmp.h"
 #include "shell/RecordingRetry.h"
 
 namespace {
@@ -33,6 +35,31 @@ CQm2000App::CQm2000App() : m_startup(StartupCalls::Platform()), m_pause([](DWORD
   m_strDefaultAvi = "\\avi\\default.avi";
   m_strDefaultBackBmp = "\\bmp\\defaultbackbmp.bmp";
   m_strHuanpan.Empty();
+  InstallPromptScreens();
+}
+
+void CQm2000App::InstallPromptScreens() {
+  auto run = [this](const CString& promptFile, int offsetX, int offsetY) {
+    CDlgtmp dlg(this);
+    dlg.m_strPromptFile = promptFile;
+    dlg.m_nOffsetX = offsetX;
+    dlg.m_nOffsetY = offsetY;
+    dlg.m_switches.pMusicOn = &m_bMusicOn;
+    dlg.m_switches.pWaveOn = &m_bWaveOn;
+    dlg.m_switches.playMusic = [this](bool on) {
+      CMidplay music(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, m_strProgramDir, on);
+      if (on)
+        music.Play();
+      else
+        music.Close();
+    };
+    PromptScreenRun ran;
+    ran.nResult = static_cast<int>(dlg.DoModal());
+    ran.nInitStage = dlg.m_nInitStage;
+    return ran;
+  };
+  m_askPromptScreen = run;
+  m_runPromptScreen = [run](const CString& promptFile, int offsetX, int offsetY) { run(promptFile, offsetX, offsetY); };
 }
 
 CQm2000App::~CQm2000App() {

@@ -93,6 +93,8 @@ class CQm2000App : public CWinApp, public CEngineApp {
   std::function<void(DWORD ms)> m_pause;
 
  private:
+  // Fills the engine's prompt-screen hooks with the modal prompt screen.
+  void InstallPromptScreens();
   void KeepServicingCapture();
   void OfferRecording(DWORD periodMs, DWORD limitMs);
 

@@ -8,6 +8,8 @@
 
 #include "engine/ActionObjects.h"
 #include "platform/base/FileSystem.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UiLoop.h"
 #include "shell/Qm2000App.h"
 #include "shell/RecordingRetry.h"
 #include "shell/VariableTable.h"
@@ -119,6 +121,22 @@ TEST(Qm2000App, TheStageTakesTheFirstRealSize) {
 TEST(Qm2000App, PlayMsWithoutAModelSoundDoesNothing) {
   CQm2000App app;
   EXPECT_NE(app.PlayMS(), 0);
+}
+
+TEST(Qm2000App, PromptScreensAreItsModalScreens) {
+  ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
+  SetMessageBoxScriptMode(true, 0);
+  {
+    CQm2000App app;
+    ASSERT_TRUE(app.m_askPromptScreen);
+    ASSERT_TRUE(app.m_runPromptScreen);
+    // A prompt file that is not there: the screen says so and ends at once.
+    PromptScreenRun ran = app.m_askPromptScreen("\\no\\such\\dlgyn.txt", 0, 0);
+    EXPECT_EQ(ran.nResult, 2);
+    EXPECT_EQ(ran.nInitStage, 1);
+  }
+  SetMessageBoxScriptMode(false);
+  UiShutdown();
 }
 
 TEST(RecordingOffer, RetriesOnlyWhileTheVoiceIsBusy) {
