@@ -79,7 +79,7 @@ class CDlgtmp : public CDialog {
   void OnDestroy() override;
   BOOL PreTranslateMessage(MSG* msg) override;
 
-  void RedrawButton(CMenuItem* button);
+  virtual void RedrawButton(CMenuItem* button);
   CRect MainWindowRect() const;
   bool m_bTimer = false;
 };

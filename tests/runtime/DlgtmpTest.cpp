@@ -2,6 +2,7 @@
 // clicks, the messages for missing files, placement, choice answers and keys.
 
 #include "runtime/Dlgtmp.h"
+#include "runtime/Dlgtmp1.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,11 @@ class DlgtmpTest : public ::testing::Test {
           if (m_next < m_steps.size() && m_steps[m_next]()) ++m_next;
         },
         5);
+  }
+  // Runs the loop until `done` holds (a guard of seconds, not a measured time).
+  static bool PumpUntil(const std::function<bool()>& done) {
+    for (int waited = 0; waited < 5000 && !done(); waited += 5) PumpFor(5);
+    return done();
   }
   static bool Shown(CDlgtmp& dlg) { return dlg.GetSafeHwnd() && dlg.IsWindowVisible(); }
   // A click at a point of the screen's client area.
@@ -329,6 +335,81 @@ TEST_F(DlgtmpTest, SoundSwitchFlipsBackOnTheSecondClick) {
   dlg.DoSoundControl("ACT_MIDICTRL");
   EXPECT_EQ(music, 0);
   EXPECT_EQ(played, (std::vector<bool>{true, false}));
+}
+
+// A window that counts the close reports of the scrollable screen.
+class ReportWnd : public CWnd {
+ public:
+  std::vector<WPARAM> reports;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kPromptCloseMessage) reports.push_back(wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// 240 x 120 content in a 100 x 60 window: a scroll-down button at the
+// window's top-left corner and a button that answers "B" and closes.
+const char* kScrollFile =
+    "[mainmenu]\r\n"
+    "backbmpfile{\\back.bmp,0,0,0,1,none,,}\r\n"
+    "groupnumber{1}\r\n"
+    "itemnumber{2}\r\n"
+    "{下,\\no.bmp,0,0,2,0,none,none,note,0,0,0,20,20,MM_VSCROLL_DOWN}\r\n"
+    "{乙,\\yes.bmp,40,10,2,0,none,none,note//$YESNO=B;,0,40,10,90,40,EXIT&B}\r\n";
+
+class Dlgtmp1Test : public DlgtmpTest {
+ protected:
+  static void Press(CWnd& wnd, int x, int y) {
+    wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    wnd.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  }
+};
+
+TEST_F(Dlgtmp1Test, ScrollButtonsMoveTheContentAndStayInPlace) {
+  m_temp.Write("scroll.txt", kScrollFile);
+  ReportWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  CDlgtmp1 dlg(&m_app, &view);
+  dlg.m_strPromptFile = m_temp.Program("scroll.txt");
+  dlg.m_nRight = 100;
+  dlg.m_nBottom = 60;
+  dlg.m_nLineStep = 5;
+  dlg.m_nScrollBars = 0;
+  ASSERT_TRUE(dlg.CreateModeless());
+  CRect client;
+  dlg.GetClientRect(&client);
+  EXPECT_EQ(client, CRect(0, 0, 100, 60));
+  EXPECT_EQ(dlg.m_nMaxScrollY, 60);
+  EXPECT_EQ(dlg.m_nPageY, 45);
+
+  Press(dlg, 5, 5);  // six lines a click
+  EXPECT_EQ(dlg.m_nScrollY, 30);
+  Press(dlg, 5, 5);  // the button is still under the window's corner
+  EXPECT_EQ(dlg.m_nScrollY, 60) << "clamped to the end";
+  dlg.SendMessage(WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(dlg.m_nScrollY, 0);
+  dlg.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(dlg.m_nScrollY, 60) << "the whole remaining distance";
+  dlg.SendMessage(WM_VSCROLL, SB_TOP, 0);
+
+  Press(dlg, 60, 25);
+  EXPECT_TRUE(PumpUntil([&] { return !view.reports.empty(); }));
+  EXPECT_EQ(dlg.m_strExitAnswer, CString("B"));
+  EXPECT_EQ(dlg.m_strResult, CString("B"));
+  EXPECT_EQ(view.reports, (std::vector<WPARAM>{1}));
+  dlg.DestroyWindow();
+
+  // Made again for the next screen; a missing file says so and shows nothing.
+  size_t before = Boxes().size();
+  dlg.m_strPromptFile = m_temp.Program("none.txt");
+  EXPECT_FALSE(dlg.CreateModeless() && dlg.IsWindowVisible());
+  auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), before + 1);
+  EXPECT_EQ(boxes.back(), U8(u8"menu文件") + GbkToUtf8(m_temp.Program("none.txt").GetString()) + U8(u8"不能打开."));
+  if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
+  view.DestroyWindow();
 }
 
 }  // namespace
