@@ -208,6 +208,28 @@ TEST_F(DlgtmpTest, MissingFilesShowTheirMessageAndEndAtOnce) {
   }
 }
 
+TEST_F(DlgtmpTest, ShownEditBoxGivesItsTextWhenTheScreenEnds) {
+  CDlgtmp dlg(&m_app);
+  dlg.m_strPromptFile = m_temp.Program("dlgyn.txt");
+  dlg.m_bHideEdit = 0;
+  CRect edit;
+  RunSteps({[&] {
+              if (!Shown(dlg)) return false;
+              dlg.GetDlgItem(IDC_PROMPT_EDIT)->GetWindowRect(&edit);
+              dlg.GetDlgItem(IDC_PROMPT_EDIT)->SetFocus();
+              InjectText(reinterpret_cast<const char*>(u8"张三"));
+              return true;
+            },
+            [&] {
+              Click(dlg, 60, 85);
+              return true;
+            }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_bEditShown, 1);
+  EXPECT_EQ(edit.Size(), CSize(170, 20));
+  EXPECT_EQ(dlg.m_strEdit, CString("张三"));
+}
+
 TEST_F(DlgtmpTest, PlacedByItsOffsetFromTheMainWindow) {
   struct Case {
     CRect main;
