@@ -17,6 +17,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
+#include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowApi.h"
 #include "tests/media/PictureSupport.h"
 #include "tests/platform/base/TempFolder.h"
@@ -206,6 +207,45 @@ TEST_F(DlgtmpTest, MissingFilesShowTheirMessageAndEndAtOnce) {
     if (c.stage == 3) path.MakeLower();  // the screen keeps its picture name lower-cased
     EXPECT_EQ(boxes.back(), U8(u8"文件") + GbkToUtf8(path.GetString()) + U8(u8"不能打开."));
   }
+}
+
+TEST_F(DlgtmpTest, ButtonsLightUnderThePointerAndDarkenWhenPressed) {
+  CDlgtmp dlg(&m_app);
+  dlg.m_strPromptFile = m_temp.Program("dlgyn.txt");
+  std::vector<COLORREF> seen;
+  std::vector<BYTE> states;
+  auto look = [&] {
+    CClientDC dc(&dlg);
+    seen.push_back(dc.GetPixel(60, 85));
+    states.push_back(dlg.m_menu.GetButton(0, 0)->m_nState);
+    return true;
+  };
+  CRect r;
+  RunSteps({[&] {
+              if (!Shown(dlg)) return false;
+              dlg.GetWindowRect(&r);
+              InjectMouseMove(r.left + 60, r.top + 85);
+              return true;
+            },
+            look,
+            [&] {
+              InjectMouseButton(MouseButton::Left, true, r.left + 60, r.top + 85);
+              return true;
+            },
+            look,
+            [&] {
+              InjectMouseMove(r.left + 5, r.top + 5);
+              return true;
+            },
+            look,
+            [&] {
+              Click(dlg, 180, 85);
+              return true;
+            }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  // Frames of the YES strip: normal, pointer over, pressed.
+  EXPECT_EQ(seen, (std::vector<COLORREF>{RGB(0, 0xFF, 0), RGB(0, 0x80, 0), RGB(0, 0xC0, 0)}));
+  EXPECT_EQ(states, (std::vector<BYTE>{CMenuItem::Over, CMenuItem::Pressed, CMenuItem::Normal}));
 }
 
 TEST_F(DlgtmpTest, ShownEditBoxGivesItsTextWhenTheScreenEnds) {
