@@ -17,6 +17,7 @@ CMediaPlayerHost::CMediaPlayerHost()
     : m_getVersion(QmPlatformVersion), m_cutWaveSound([] { sndPlaySound(nullptr, SND_ASYNC); }) {}
 
 void CMediaPlayerHost::PlayMediaFile(const CString& path) {
+  std::lock_guard<std::mutex> hold(m_playLock);
   const DWORD version = m_getVersion ? m_getVersion() : QmPlatformVersion();
   if (m_cutWaveSound) m_cutWaveSound();
   m_player.Stop();

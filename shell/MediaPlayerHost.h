@@ -4,6 +4,7 @@
 // MIDI piece ends.
 
 #include <functional>
+#include <mutex>
 
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
@@ -19,7 +20,8 @@ class CMediaPlayerHost {
 
   // Stops whatever plays (the system wave sound too), then plays `path`; an
   // empty path only stops. The file is handed over unchanged: the player
-  // tells the format by content.
+  // tells the format by content. Calls from a prompt screen's script run
+  // are serialised with the user-interface thread's.
   void PlayMediaFile(const CString& path);
 
   CMediaPlayer2& Player() { return m_player; }
@@ -31,6 +33,7 @@ class CMediaPlayerHost {
   std::function<void()> m_cutWaveSound;
 
  private:
+  std::mutex m_playLock;
   CMediaPlayer2 m_player;
 };
 
