@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/Mci.h"
+#include "platform/ui/UiLoop.h"
+#include "platform/ui/WindowApi.h"
 #include "shell/MediaPlayerHost.h"
+#include "shell/PrivateMessages.h"
+#include "shell/Qm2000App.h"
+#include "shell/Qm2000View.h"
 #include "tests/platform/media/MediaTestSupport.h"
 #include "tests/support/TestText.h"
 
@@ -100,6 +105,49 @@ TEST(BackgroundMusicNotice, GoesOnToAnotherPieceOnlyOutsideTheMenuAfterANormalEn
     EXPECT_EQ(RestartMusicOnNotify(c.mode, c.code, [&] { ++pieces; }), c.result) << int(c.mode) << " " << c.code;
     EXPECT_EQ(pieces, c.pieces) << int(c.mode) << " " << c.code;
   }
+}
+
+// The view hosts the player: UM_PLAYMEDIA plays its media file name, the
+// application's PlayMediaFile goes through it, and MM_MCINOTIFY without a
+// document is the menu mode's.
+class ViewMediaTest : public MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr));
+    view = new CQm2000View;  // a view deletes itself when its window goes
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), &frame, 1));
+    view->MediaHost().m_cutWaveSound = [] {};
+  }
+  void TearDown() override {
+    frame.DestroyWindow();
+    UiShutdown();
+    MediaTest::TearDown();
+  }
+  CWnd frame;
+  CQm2000View* view = nullptr;
+};
+
+TEST_F(ViewMediaTest, PlaysThroughTheViewsPlayer) {
+  const std::string first = dir + "/first.qmw";
+  const std::string second = dir + "/second.mp3";
+  WriteWaveFile(first, 22050, 1, 22050);
+  WriteWaveFile(second, 22050, 1, 22050);
+  CMediaPlayer2& player = view->MediaHost().Player();
+
+  view->m_strMediaFile = first.c_str();
+  EXPECT_EQ(SendMessage(view->GetSafeHwnd(), UM_PLAYMEDIA, 0, 0), 0);
+  EXPECT_EQ(player.GetFileName(), CString(first.c_str()));
+  EXPECT_EQ(player.GetPlayState(), CMediaPlayer2::mpPlaying);
+
+  CQm2000App app;
+  app.PlayMediaFile(second.c_str());
+  EXPECT_EQ(player.GetFileName(), CString(second.c_str()));
+  app.PlayMediaFile(CString());
+  EXPECT_EQ(player.GetPlayState(), CMediaPlayer2::mpStopped);
+
+  EXPECT_EQ(SendMessage(view->GetSafeHwnd(), MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 0), -1);
 }
 
 }  // namespace
