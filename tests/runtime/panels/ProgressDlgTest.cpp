@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/EngineApp.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/controls/Animate.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "runtime/panels/ProgressDlg.h"
+#include "tests/platform/base/TempFolder.h"
+#include "tests/platform/media/VideoFixture.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -127,6 +134,25 @@ TEST_F(ProgressDlgTest, AQuitDuringTheWorkStopsItAndReachesTheProgramsLoop) {
   ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(msg.wParam, 7u);
+}
+
+struct WorkFolderApp : CWinApp, CEngineApp {};
+
+TEST_F(ProgressDlgTest, PlaysTheFileCopyClipOfTheWorkFolderWhenThereIsOne) {
+  TempFolder work;
+  WorkFolderApp app;
+  app.m_strWorkDir = work.Program();
+  {
+    CProgressDlg dlg;
+    ASSERT_TRUE(dlg.Create(&owner));
+    EXPECT_FALSE(dlg.m_animate.IsOpen());  // no clip: the animation stays empty
+  }
+  std::filesystem::create_directories(work.Host("zaz"));
+  ASSERT_TRUE(WriteTestVideo(work.Host("zaz/filecopy.avi"), "avi", 5));
+  CProgressDlg dlg;
+  ASSERT_TRUE(dlg.Create(&owner));
+  EXPECT_TRUE(dlg.m_animate.IsOpen());
+  EXPECT_TRUE(dlg.m_animate.IsPlaying());
 }
 
 }  // namespace
