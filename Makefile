@@ -39,8 +39,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 program: build
-	@if cmake --build $(BUILD) --target help | grep -q '^program_folder:'; then \
-	    cmake --build $(BUILD) --target program_folder; fi
+	cmake --build $(BUILD) --target program_folder
 
 run: program
 	@./tools/run-program.sh $(BUILD) $(RUN_DIR)
@@ -52,8 +51,7 @@ test-sanitize: deps
 	@[ -f $(BUILD_SAN)/build.ninja ] || cmake -S . -B $(BUILD_SAN) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQM_SANITIZE=ON -DQM_BENCH=OFF
 	cmake --build $(BUILD_SAN) -j $(JOBS)
-	@if cmake --build $(BUILD_SAN) --target help | grep -q '^program_folder:'; then \
-	    cmake --build $(BUILD_SAN) --target program_folder; fi
+	cmake --build $(BUILD_SAN) --target program_folder
 	ctest --test-dir $(BUILD_SAN) -j $(JOBS) --output-on-failure
 
 bench: build

@@ -10,6 +10,7 @@
 #include "platform/media/WaveFile.h"
 #include "platform/ui/Wnd.h"
 #include "runtime/Dlgtmp.h"
+#include "shell/Qm2000View.h"
 #include "shell/RecordingRetry.h"
 
 namespace {
@@ -135,6 +136,10 @@ void CQm2000App::MinimizeMainWindow() {
 }
 
 void CQm2000App::PlaySoundFile(const CString& path) { m_sound.Play(path, kSoundModeOneShot); }
+
+void CQm2000App::PlayMediaFile(const CString& path) {
+  if (CQm2000View* view = QmView()) view->PlayMediaFile(path);
+}
 
 int CQm2000App::PlayMS() {
   const CString model = m_sound.GetLastQmreSound();

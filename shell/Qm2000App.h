@@ -34,6 +34,9 @@ class CQm2000App : public CWinApp, public CEngineApp {
   CDDSound* GetSoundEngine() override { return &m_sound; }
 
   void PlaySoundFile(const CString& path);
+  // Compressed sound plays through the media player the view hosts; nothing
+  // plays while there is no view.
+  void PlayMediaFile(const CString& path) override;
   int PlayMS() override;                             // PLAYMS
   void StartRecording(const CString& path) override; // RECRES
   void StopRecording() override;                     // STOPRES

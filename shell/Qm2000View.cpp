@@ -2,6 +2,7 @@
 
 #include "media/menu/MMenu.h"
 #include "media/menu/MenuItem.h"
+#include "media/video/Midplay.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/media/SystemWave.h"
@@ -33,6 +34,8 @@ CQm2000View* QmView() { return g_view; }
 
 BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_SHOWMENUPAGE, &CQm2000View::OnDoAction)
+  ON_MESSAGE(UM_PLAYMEDIA, &CQm2000View::OnPlayMedia)
+  ON_MESSAGE(MM_MCINOTIFY, &CQm2000View::OnMciNotify)
 END_MESSAGE_MAP()
 
 CQm2000View::CQm2000View() : m_strLastAction(kNoAction) { g_view = this; }
@@ -82,6 +85,23 @@ void CQm2000View::OnDestroy() {
   m_nTimer1 = 0;
   delete m_pBackDC;
   m_pBackDC = nullptr;
+}
+
+// ---- media -----------------------------------------------------------------
+
+LRESULT CQm2000View::OnPlayMedia(WPARAM, LPARAM) {
+  PlayMediaFile(m_strMediaFile);
+  return 0;
+}
+
+LRESULT CQm2000View::OnMciNotify(WPARAM wParam, LPARAM) {
+  CQm2000Doc* doc = GetDocument();
+  CQm2000App* app = App();
+  CMidplay music(m_hWnd, app ? app->m_strProgramDir : CString(), app ? app->m_bMusicOn : 0);
+  return RestartMusicOnNotify(doc ? doc->m_nMode : kModeMenu, wParam, [&music] {
+    music.Close();
+    music.Play();
+  });
 }
 
 // ---- drawing ---------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "platform/base/CString.h"
 #include "platform/gdi/GdiClasses.h"
 #include "platform/ui/DocView.h"
+#include "shell/MediaPlayerHost.h"
 #include "shell/QmDC.h"
 
 class CMenuItem;
@@ -41,6 +42,19 @@ class CQm2000View : public CScrollView {
   // UM_SHOWMENUPAGE: wParam 0 enters the current menu page, 1 repaints its
   // background only.
   afx_msg LRESULT OnDoAction(WPARAM wParam, LPARAM lParam);
+
+  // Stops whatever plays, then plays the compressed sound file `path`
+  // through the hosted media player; an empty path only stops.
+  void PlayMediaFile(const CString& path) { m_mediaHost.PlayMediaFile(path); }
+  // UM_PLAYMEDIA: plays m_strMediaFile; 0.
+  afx_msg LRESULT OnPlayMedia(WPARAM wParam, LPARAM lParam);
+  // MM_MCINOTIFY: the background music goes on with another piece outside the
+  // menu mode; -1 in the menu mode, else 0.
+  afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
+  CMediaPlayerHost& MediaHost() { return m_mediaHost; }
+
+  // The file UM_PLAYMEDIA plays, written by its senders just before they send it.
+  CString m_strMediaFile;
 
   // The action text of the last mouse release; kNoAction when nothing was hit.
   const CString& GetLastAction() const { return m_strLastAction; }
@@ -92,6 +106,7 @@ class CQm2000View : public CScrollView {
   CString m_strLastAction;
   std::map<const CMenuItem*, BYTE> m_lastDrawnState;
   std::vector<MenuStep> m_history;
+  CMediaPlayerHost m_mediaHost;
 };
 
 // The view while it exists, else null.

@@ -1,0 +1,34 @@
+#include "shell/MediaPlayerHost.h"
+
+#include <algorithm>
+
+#include "platform/media/Mci.h"
+#include "platform/media/SystemWave.h"
+
+namespace {
+
+bool IsWindows9xFamily(DWORD version) { return version > 0x80000000u; }
+
+}  // namespace
+
+DWORD QmPlatformVersion() { return 0x0A280105u; }  // an NT-family value: high bit clear
+
+CMediaPlayerHost::CMediaPlayerHost()
+    : m_getVersion(QmPlatformVersion), m_cutWaveSound([] { sndPlaySound(nullptr, SND_ASYNC); }) {}
+
+void CMediaPlayerHost::PlayMediaFile(const CString& path) {
+  std::lock_guard<std::mutex> hold(m_playLock);
+  const DWORD version = m_getVersion ? m_getVersion() : QmPlatformVersion();
+  if (m_cutWaveSound) m_cutWaveSound();
+  m_player.Stop();
+  if (path.IsEmpty()) return;
+  m_player.SetFileName(path);
+  if (IsWindows9xFamily(version)) m_player.SetVolume(std::max(m_player.GetVolume(), kQuietestMediaVolume));
+  m_player.Play();
+}
+
+LRESULT RestartMusicOnNotify(BYTE mode, WPARAM notifyCode, const std::function<void()>& nextPiece) {
+  if (mode == 0) return -1;
+  if (notifyCode == MCI_NOTIFY_SUCCESSFUL && nextPiece) nextPiece();
+  return 0;
+}

@@ -1,0 +1,158 @@
+// The please-wait window: its percentage, its steps, Cancel, and the owner's
+// input taken while it is up and given back exactly once.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/EngineApp.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/controls/Animate.h"
+#include "platform/ui/UiLoop.h"
+#include "platform/ui/WindowApi.h"
+#include "runtime/panels/ProgressDlg.h"
+#include "tests/platform/base/TempFolder.h"
+#include "tests/platform/media/VideoFixture.h"
+#include "tests/support/TestText.h"
+
+namespace {
+
+TEST(ProgressPercent, ShowsTheShareOfTheRangeWithinAHundred) {
+  struct Case {
+    int pos, lower, upper;
+    const char* text;
+  } cases[] = {
+      {0, 0, 100, "0%"},    {10, 0, 100, "10%"},  {90, 0, 100, "90%"},   {100, 0, 100, "100%"},
+      {110, 0, 100, "10%"}, {150, 0, 100, "50%"}, {200, 0, 100, "0%"},   {15, 10, 20, "50%"},
+      {3, 0, 7, "42%"},     {-10, 0, 100, "-10%"}, {5, 5, 5, "0%"} /* an empty range */,
+      {0, -30000, 30000, "50%"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CProgressDlg::PercentText(c.pos, c.lower, c.upper), CString(c.text))
+        << c.pos << " of " << c.lower << ".." << c.upper;
+}
+
+class ProgressDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
+  }
+  void TearDown() override {
+    owner.DestroyWindow();
+    UiShutdown();
+  }
+  static CString TextOf(CProgressDlg& dlg, int id) {
+    CString text;
+    dlg.GetDlgItemText(id, text);
+    return text;
+  }
+  static void ClickCancel(CProgressDlg& dlg) {
+    CRect r;
+    dlg.GetDlgItem(IDCANCEL)->GetWindowRect(&r);
+    InjectMouseMove(r.CenterPoint().x, r.CenterPoint().y);
+    InjectMouseButton(MouseButton::Left, true, r.CenterPoint().x, r.CenterPoint().y);
+    InjectMouseButton(MouseButton::Left, false, r.CenterPoint().x, r.CenterPoint().y);
+  }
+
+  CWnd owner;
+};
+
+TEST_F(ProgressDlgTest, StepsShowTheirPercentageWhileTheOwnerTakesNoInput) {
+  {
+    CProgressDlg dlg;
+    ASSERT_TRUE(dlg.Create(&owner));
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_TRUE(dlg.IsWindowEnabled());
+    EXPECT_FALSE(owner.IsWindowEnabled());
+    CString caption;
+    dlg.GetWindowText(caption);
+    EXPECT_EQ(caption, CString("请稍候"));
+    EXPECT_EQ(TextOf(dlg, IDC_PROGDLG_PERCENT), CString("0%"));
+
+    dlg.SetStatus("正在生成，请稍候...");
+    EXPECT_EQ(TextOf(dlg, IDC_PROGDLG_STATUS), CString("正在生成，请稍候..."));
+
+    const char* shown[] = {"10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%", "10%", "20%"};
+    int expectedOld = 0;
+    for (const char* text : shown) {
+      const int old = dlg.StepIt();
+      if (expectedOld <= 100) {
+        EXPECT_EQ(old, expectedOld) << text;
+      }
+      EXPECT_EQ(TextOf(dlg, IDC_PROGDLG_PERCENT), CString(text));
+      expectedOld += 10;
+    }
+    EXPECT_FALSE(owner.IsWindowEnabled());
+  }  // the destructor closes the window
+  EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST_F(ProgressDlgTest, CancelIsReportedOncePerPressAndLeavesTheWindowUp) {
+  CProgressDlg dlg;
+  ASSERT_TRUE(dlg.Create(&owner));
+  PumpFor(20);
+  EXPECT_FALSE(dlg.CheckCancel());
+
+  ClickCancel(dlg);
+  EXPECT_TRUE(dlg.CheckCancel());
+  EXPECT_FALSE(dlg.CheckCancel());
+  EXPECT_TRUE(::IsWindow(dlg.GetSafeHwnd()));
+
+  InjectKey(VK_ESCAPE, true);
+  InjectKey(VK_ESCAPE, false);
+  EXPECT_TRUE(dlg.CheckCancel());
+  dlg.OnOK();  // Enter's own command does nothing
+  EXPECT_FALSE(dlg.CheckCancel());
+  EXPECT_TRUE(::IsWindow(dlg.GetSafeHwnd()));
+
+  dlg.DestroyWindow();
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  EXPECT_FALSE(dlg.CheckCancel());  // no window: nothing to pump, nothing pressed
+  EXPECT_EQ(dlg.StepIt(), 0);
+}
+
+TEST_F(ProgressDlgTest, AnOwnerDisabledBeforehandStaysDisabled) {
+  owner.EnableWindow(FALSE);
+  {
+    CProgressDlg dlg;
+    ASSERT_TRUE(dlg.Create(&owner));
+    EXPECT_EQ(dlg.m_bParentDisabled, 0);
+    dlg.DestroyWindow();
+  }
+  EXPECT_FALSE(owner.IsWindowEnabled());
+}
+
+TEST_F(ProgressDlgTest, AQuitDuringTheWorkStopsItAndReachesTheProgramsLoop) {
+  CProgressDlg dlg;
+  ASSERT_TRUE(dlg.Create(&owner));
+  PostQuitMessage(7);
+  EXPECT_TRUE(dlg.CheckCancel());
+  dlg.StepIt();  // does not spin on the quit it left behind
+  MSG msg{};
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 7u);
+}
+
+struct WorkFolderApp : CWinApp, CEngineApp {};
+
+TEST_F(ProgressDlgTest, PlaysTheFileCopyClipOfTheWorkFolderWhenThereIsOne) {
+  TempFolder work;
+  WorkFolderApp app;
+  app.m_strWorkDir = work.Program();
+  {
+    CProgressDlg dlg;
+    ASSERT_TRUE(dlg.Create(&owner));
+    EXPECT_FALSE(dlg.m_animate.IsOpen());  // no clip: the animation stays empty
+  }
+  std::filesystem::create_directories(work.Host("zaz"));
+  ASSERT_TRUE(WriteTestVideo(work.Host("zaz/filecopy.avi"), "avi", 5));
+  CProgressDlg dlg;
+  ASSERT_TRUE(dlg.Create(&owner));
+  EXPECT_TRUE(dlg.m_animate.IsOpen());
+  EXPECT_TRUE(dlg.m_animate.IsPlaying());
+}
+
+}  // namespace
