@@ -66,7 +66,7 @@ class CQm2000App : public CWinApp, public CEngineApp {
   CString m_strSection;
   CString m_strItem;
   CString m_strTitle;
-  CString m_strAnswer;
+  // m_strAnswer ("$Ans=") is CEngineApp's, where the pages read it.
   CString m_strPause;
   CString m_strHuanpan;
   CString m_strSpare;
