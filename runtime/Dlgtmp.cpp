@@ -166,6 +166,33 @@ void CDlgtmp::OnLButtonDown(UINT flags, CPoint point) {
   CDialog::OnLButtonDown(flags, point);
 }
 
+void CDlgtmp::SetReleasedState(int group, CMenuItem* button) {
+  switch (button->m_nPictureKind) {
+    case 0:
+      break;
+    case 1:
+      button->m_nState = CMenuItem::Normal;
+      RedrawButton(button);
+      break;
+    case 5:
+      button->m_nState = CMenuItem::Checked;
+      for (CMenuItem* other : m_menu.m_groups[group]) {
+        if (other && other != button && other->m_nState == CMenuItem::Checked) {
+          other->m_nState = CMenuItem::Normal;
+          RedrawButton(other);
+        }
+      }
+      break;
+    case 6:
+      button->m_nState = CMenuItem::Checked;
+      break;
+    default:
+      button->m_nState = CMenuItem::Over;
+      RedrawButton(button);
+      break;
+  }
+}
+
 void CDlgtmp::OnLButtonUp(UINT flags, CPoint point) {
   bool exit = false;
   bool stop = false;
@@ -173,30 +200,7 @@ void CDlgtmp::OnLButtonUp(UINT flags, CPoint point) {
     for (size_t i = 0; i < m_menu.m_groups[g].size() && !stop; ++i) {
       CMenuItem* button = m_menu.m_groups[g][i];
       if (!button || button->m_nState != CMenuItem::Pressed || !button->HitTest(point.x, point.y)) continue;
-      switch (button->m_nPictureKind) {
-        case 0:
-          break;
-        case 1:
-          button->m_nState = CMenuItem::Normal;
-          RedrawButton(button);
-          break;
-        case 5:
-          button->m_nState = CMenuItem::Checked;
-          for (CMenuItem* other : m_menu.m_groups[g]) {
-            if (other && other != button && other->m_nState == CMenuItem::Checked) {
-              other->m_nState = CMenuItem::Normal;
-              RedrawButton(other);
-            }
-          }
-          break;
-        case 6:
-          button->m_nState = CMenuItem::Checked;
-          break;
-        default:
-          button->m_nState = CMenuItem::Over;
-          RedrawButton(button);
-          break;
-      }
+      SetReleasedState(g, button);
       RunItemAction(button);
       // The keyword is copied: naming another menu replaces every button.
       CString keyword = button->m_strAction;

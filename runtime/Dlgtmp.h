@@ -80,6 +80,9 @@ class CDlgtmp : public CDialog {
   BOOL PreTranslateMessage(MSG* msg) override;
 
   virtual void RedrawButton(CMenuItem* button);
+  // Gives a released button its state by the kind of its picture (a radio
+  // button clears the other checked buttons of its group) and redraws it.
+  void SetReleasedState(int group, CMenuItem* button);
   CRect MainWindowRect() const;
   bool m_bTimer = false;
 };

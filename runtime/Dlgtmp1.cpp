@@ -127,30 +127,7 @@ void CDlgtmp1::OnLButtonUp(UINT flags, CPoint point) {
     for (size_t i = 0; i < m_menu.m_groups[g].size() && !stop; ++i) {
       CMenuItem* button = m_menu.m_groups[g][i];
       if (!button || button->m_nState != CMenuItem::Pressed || !button->HitTest(p.x, p.y)) continue;
-      switch (button->m_nPictureKind) {
-        case 0:
-          break;
-        case 1:
-          button->m_nState = CMenuItem::Normal;
-          RedrawButton(button);
-          break;
-        case 5:
-          button->m_nState = CMenuItem::Checked;
-          for (CMenuItem* other : m_menu.m_groups[g]) {
-            if (other && other != button && other->m_nState == CMenuItem::Checked) {
-              other->m_nState = CMenuItem::Normal;
-              RedrawButton(other);
-            }
-          }
-          break;
-        case 6:
-          button->m_nState = CMenuItem::Checked;
-          break;
-        default:
-          button->m_nState = CMenuItem::Over;
-          RedrawButton(button);
-          break;
-      }
+      SetReleasedState(g, button);
       RunItemAction(button);
       CString keyword = button->m_strAction;
       if (keyword.Left(5) == "EXIT&") {
