@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/EngineApp.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 #include "study/SoundLibrary.h"
 #include "study/WordSound.h"
 #include "tests/platform/ado/AdoTestSupport.h"
@@ -175,6 +177,46 @@ TEST(CacheName, RejectsSeparatorsReservedCharactersAndDots) {
   for (const char* bad : {"a\\b", "a/b", "c:", "*", "?", "|", "<", ">", "\"", ".", ".."})
     EXPECT_FALSE(IsValidCacheName(bad)) << bad;
   for (const char* good : {"apple", "ice-cream", "o'clock", "...x", "表"}) EXPECT_TRUE(IsValidCacheName(good)) << good;
+}
+
+}  // namespace
+
+namespace {
+
+// A word of the demo library speaks: the temporary clip is the library's
+// bytes at its index row. The work folder is a scratch copy, so the built
+// program folder is only read.
+TEST(DemoWordSound, AWordOfTheDemoLibraryIsCutFromItsSoundLibrary) {
+  fs::path program;
+  if (const char* d = std::getenv("QM_SOURCE_DIR")) program = fs::path(d) / "build" / "program";
+  if (const char* d = std::getenv("QM_BINARY_DIR"); d && fs::exists(fs::path(d) / "program" / "zaz" / "soundlib.lib"))
+    program = fs::path(d) / "program";
+  if (program.empty() || !fs::exists(program / "zaz" / "soundlib.lib")) GTEST_SKIP() << "build/program has not been built";
+  TempFolder work;
+  fs::create_directories(work.Host("zaz"));
+  fs::copy_file(program / "zaz" / "wordlib.mdb", work.Host("zaz/wordlib.mdb"));
+  CString workDir = work.Program("").c_str();
+  workDir.TrimRight('\\');
+  CString soundDir = ToProgramPath(fs::absolute(program).string());
+
+  _ConnectionPtr conn = OpenConnection((workDir + "\\zaz\\wordlib.mdb").str(), "4873quivadren");
+  _RecordsetPtr index = OpenTable(conn, "soundindex");
+  ASSERT_FALSE(index->adoEOF);
+  CString word = VariantToCString(index->GetCollect("word"));
+  long offset = index->GetCollect("libindex");
+  long length = index->GetCollect("bufferlength");
+  index->Close();
+  conn->Close();
+
+  RecordingApp app;
+  app.m_strWorkDir = workDir;
+  CWordSound::ForgetRememberedWord();
+  CWordSound sound(app, soundDir);
+  ASSERT_EQ(sound.PlayWordSound(word), CWordSound::kPlayed) << word;
+  std::ifstream lib(program / "zaz" / "soundlib.lib", std::ios::binary);
+  std::string clip(static_cast<size_t>(length), '\0');
+  lib.seekg(offset).read(clip.data(), length);
+  EXPECT_EQ(ReadAll(work.Host("word1.mp3")), clip);
 }
 
 }  // namespace
