@@ -176,7 +176,8 @@ TEST_F(WordSoundTest, CacheHoldsOneFilePerPlayableWordAndStaysInItsFolder) {
 TEST(CacheName, RejectsSeparatorsReservedCharactersAndDots) {
   for (const char* bad : {"a\\b", "a/b", "c:", "*", "?", "|", "<", ">", "\"", ".", ".."})
     EXPECT_FALSE(IsValidCacheName(bad)) << bad;
-  for (const char* good : {"apple", "ice-cream", "o'clock", "...x", "表"}) EXPECT_TRUE(IsValidCacheName(good)) << good;
+  // The last is a double-byte character whose trail byte is "\": not a separator.
+  for (const char* good : {"apple", "ice-cream", "o'clock", "...x", "表", "\x81\x5C"}) EXPECT_TRUE(IsValidCacheName(good)) << good;
 }
 
 }  // namespace
