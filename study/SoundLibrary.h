@@ -1,0 +1,32 @@
+#pragma once
+// The sound library: spoken clips stored back to back in "soundlib.lib",
+// located by rows (word, libindex, bufferlength) of an index table of the word
+// library. Helpers shared by on-demand word sound and the clip cache.
+
+#include <vector>
+
+#include "platform/ado/Ado.h"
+#include "platform/base/CString.h"
+#include "platform/base/File.h"
+#include "platform/base/WinTypes.h"
+
+// The word library's connection string for a work folder.
+CString WordLibraryConnectString(const CString& workDir);
+
+// A word can name a cache file when it holds none of \ / : * ? | < > " and is
+// not "." or "..", so "listword\" + word + ".mp3" stays inside its folder.
+bool IsValidCacheName(const CString& word);
+
+bool FileExists(const CString& path);
+
+// Reads the clip at offset/length of an open library file. False when the
+// index row points outside the file (negative, empty or past its end): a
+// damaged index never yields a short or stale clip.
+bool ReadClip(CFile& library, long offset, long length, std::vector<BYTE>& clip);
+
+// Writes the whole clip to path, creating or truncating it; false on a file error.
+bool WriteClip(const CString& path, const std::vector<BYTE>& clip);
+
+// Moves to the first row and searches forward for the word's row; false when
+// the word has none. Throws _com_error on a database error.
+bool FindWordRow(const _RecordsetPtr& index, const CString& word);

@@ -1,0 +1,164 @@
+#include "study/WordSound.h"
+
+#include <optional>
+
+#include "engine/EngineApp.h"
+#include "platform/base/Clock.h"
+#include "platform/base/FileFind.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/MessageBox.h"
+#include "study/SoundLibrary.h"
+
+namespace {
+
+// The word whose clip the temporary clip file holds; none at start.
+std::optional<CString>& RememberedWord() {
+  static std::optional<CString> word;
+  return word;
+}
+
+// Loading a name that does not exist makes the player let go of the file it holds.
+constexpr const char* kReleaseName = "word2.mp3";
+
+void ShowDatabaseError(const _com_error& e) {
+  MessageBox(nullptr, static_cast<const char*>(e.Description()), "警告", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+void CWordSound::ForgetRememberedWord() { RememberedWord().reset(); }
+
+int CWordSound::PlayWordSound(const CString& word) {
+  m_strTempClip = m_app.m_strWorkDir + "\\word1.mp3";
+  if (RememberedWord() && *RememberedWord() == word) {
+    m_app.PlayMediaFile(kReleaseName);
+    m_app.PlayMediaFile(m_strTempClip);
+    return kSameWordOrNoClip;
+  }
+  if (!m_bSound) return kSoundOff;
+  CString trimmed = word;
+  trimmed.Trim();
+
+  _ConnectionPtr conn;
+  if (FAILED(conn.CreateInstance("ADODB.Connection"))) return kNoConnection;
+  const CString libraryPath = m_strWordSoundDir + "\\zaz\\soundlib.lib";
+  if (!FileExists(libraryPath)) return kNoSoundLibrary;
+  try {
+    conn->Open(_bstr_t(WordLibraryConnectString(m_app.m_strWorkDir)), "", "", adModeUnknown);
+  } catch (const _com_error& e) {
+    ShowDatabaseError(e);
+    return kLibraryNotOpened;
+  }
+  _RecordsetPtr rs;
+  if (FAILED(rs.CreateInstance("ADODB.Recordset"))) {
+    conn->Close();
+    return kNoRecordset;
+  }
+  try {
+    rs->Open(_variant_t("soundindex"), conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
+  } catch (const _com_error&) {
+    MessageBox(nullptr, "无法打开音库记录表。", "提示", MB_OK | MB_ICONWARNING);
+    conn->Close();
+    return kIndexNotOpened;
+  }
+
+  int result = kPlayed;
+  std::vector<BYTE> clip;
+  try {
+    if (!FindWordRow(rs, trimmed)) {
+      result = kSameWordOrNoClip;
+    } else {
+      long length = rs->GetCollect("bufferlength");
+      long offset = rs->GetCollect("libindex");
+      CFile library;
+      if (!library.Open(libraryPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone) ||
+          !ReadClip(library, offset, length, clip)) {
+        result = kBadClip;
+      }
+    }
+  } catch (const _com_error& e) {
+    ShowDatabaseError(e);
+    result = kIndexNotOpened;
+  } catch (CFileException* e) {
+    e->Delete();
+    result = kBadClip;
+  }
+  rs->Close();
+  conn->Close();
+  if (result != kPlayed) return result;
+
+  m_app.PlayMediaFile(kReleaseName);
+  bool written = false;
+  for (int attempt = 0; attempt < m_nWriteAttempts && !written; ++attempt) {
+    if (attempt > 0) Sleep(m_dwRetryWaitMs);
+    written = WriteClip(m_strTempClip, clip);
+  }
+  if (!written) return kClipNotWritten;
+  RememberedWord() = word;
+  m_app.PlayMediaFile(m_strTempClip);
+  return kPlayed;
+}
+
+CString CListWordSounds::CacheFolder() const { return m_app.m_strWorkDir + "\\listword"; }
+
+void CListWordSounds::EmptyCache() {
+  CFileFind find;
+  for (BOOL more = find.FindFile(CacheFolder() + "\\*.*"); more;) {
+    more = find.FindNextFile();
+    if (!find.IsDots() && !find.IsDirectory()) DeleteFile(find.GetFilePath());
+  }
+}
+
+void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
+  m_app.PlayMediaFile(kReleaseName);
+  EmptyCache();
+
+  _ConnectionPtr conn;
+  _RecordsetPtr rs;
+  conn.CreateInstance("ADODB.Connection");
+  rs.CreateInstance("ADODB.Recordset");
+  try {
+    conn->Open(_bstr_t(WordLibraryConnectString(m_app.m_strWorkDir)), "", "", adModeUnknown);
+  } catch (const _com_error& e) {
+    ShowDatabaseError(e);
+    return;
+  }
+  try {
+    rs->Open(_variant_t("soundindexmp3"), conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
+  } catch (const _com_error&) {
+    MessageBox(nullptr, "无法打开soundindexmp3。", "提示", MB_OK | MB_ICONWARNING);
+    conn->Close();
+    return;
+  }
+  const CString libraryPath = m_app.m_strWorkDir + "\\zaz\\soundlib.lib";
+  CFile library;
+  if (!FileExists(libraryPath) || !library.Open(libraryPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone)) {
+    rs->Close();
+    conn->Close();
+    return;
+  }
+  CreateDirectory(CacheFolder(), nullptr);
+  std::vector<BYTE> clip;
+  try {
+    for (const CString& word : words) {
+      if (!IsValidCacheName(word) || !FindWordRow(rs, word)) continue;
+      long length = rs->GetCollect("bufferlength");
+      long offset = rs->GetCollect("libindex");
+      // A row pointing outside the library gives no file rather than a short one.
+      if (!ReadClip(library, offset, length, clip)) continue;
+      WriteClip(CacheFolder() + "\\" + word + ".mp3", clip);
+    }
+  } catch (const _com_error& e) {
+    ShowDatabaseError(e);
+  } catch (CFileException* e) {
+    e->Delete();
+  }
+  library.Close();
+  rs->Close();
+  conn->Close();
+}
+
+void CListWordSounds::PlayListWordSound(const CString& word) {
+  if (!m_bSound || !IsValidCacheName(word)) return;
+  m_app.PlayMediaFile(CacheFolder() + "\\" + word + ".mp3");
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Making a word speak. CWordSound pronounces one word on demand through a
+// temporary clip file; CListWordSounds keeps the clip cache of a lesson's
+// word list ("listword" of the work folder) and plays from it. Both hand the
+// files to the application's media player.
+
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/base/WinTypes.h"
+
+class CEngineApp;
+
+class CWordSound {
+ public:
+  // Results of PlayWordSound.
+  enum Result {
+    kPlayed = 1,            // the clip was written to the temporary file and played
+    kSameWordOrNoClip = 2,  // the remembered word played again, or the word has no row
+    kSoundOff = 0,
+    kNoConnection = -1,
+    kLibraryNotOpened = -2,  // a message has been shown
+    kNoRecordset = -3,
+    kIndexNotOpened = -4,    // a message has been shown
+    kNoSoundLibrary = -5,
+    kBadClip = -6,           // the index row points outside "soundlib.lib"; nothing played
+    kClipNotWritten = -7,    // the temporary file could not be written within the attempts
+  };
+
+  CWordSound(CEngineApp& app, const CString& wordSoundDir) : m_app(app), m_strWordSoundDir(wordSoundDir) {}
+
+  int PlayWordSound(const CString& word);
+
+  // The remembered word is one per process; tests start from none.
+  static void ForgetRememberedWord();
+
+  BOOL m_bSound = 1;
+  CString m_strTempClip;
+  // Attempts at the temporary clip file, and the wait after a failed one.
+  int m_nWriteAttempts = 4;
+  DWORD m_dwRetryWaitMs = 500;
+
+ private:
+  CEngineApp& m_app;
+  CString m_strWordSoundDir;
+};
+
+class CListWordSounds {
+ public:
+  explicit CListWordSounds(CEngineApp& app) : m_app(app) {}
+
+  // Empties the cache folder and writes one clip file per word that has a
+  // row in "soundindexmp3"; words that are not valid file names are skipped.
+  void ExtractListWordSounds(const std::vector<CString>& words);
+  void PlayListWordSound(const CString& word);
+  // Deletes the files of the cache folder (sub-folders stay).
+  void EmptyCache();
+
+  CString CacheFolder() const;
+
+  BOOL m_bSound = 1;
+
+ private:
+  CEngineApp& m_app;
+};

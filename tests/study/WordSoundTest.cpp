@@ -1,0 +1,223 @@
+// Word sound from a small library made by the test: a word library with the
+// two index tables and a "soundlib.lib" of known bytes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/EngineApp.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
+#include "study/SoundLibrary.h"
+#include "study/WordSound.h"
+#include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/support/TestText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingApp : public CEngineApp {
+ public:
+  void PlayMediaFile(const CString& path) override { played.push_back(path.str()); }
+  std::vector<std::string> played;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The library: 100 bytes, byte i = i. Clips: apple [10,20), pear [40,70),
+// broken past the end.
+class WordSoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CWordSound::ForgetRememberedWord();
+    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
+      boxes.push_back(std::string(caption) + ":" + text);
+      return IDOK;
+    });
+    fs::create_directories(dir.Host("zaz"));
+    fs::create_directories(dir.Host("listword"));
+    std::string lib;
+    for (int i = 0; i < 100; ++i) lib += static_cast<char>(i);
+    std::ofstream(dir.Host("zaz/soundlib.lib"), std::ios::binary) << lib;
+    std::vector<std::string> sql;
+    for (const char* table : {"soundindex", "soundindexmp3"}) {
+      sql.push_back(std::string("CREATE TABLE ") + table + " (word TEXT, libindex INTEGER, bufferlength INTEGER)");
+      sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('apple', 10, 10)");
+      sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('pear', 40, 30)");
+      sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('broken', 90, 20)");
+      sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('..', 10, 10)");
+      sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('a\\b', 10, 10)");
+    }
+    MakeDatabase(dir.Host("zaz/wordlib.mdb"), dir.Program("zaz\\wordlib.mdb"), sql, "4873quivadren");
+    app.m_strWorkDir = dir.Program("").c_str();
+    app.m_strWorkDir.TrimRight('\\');
+  }
+  void TearDown() override { SetMessageBoxHandler(nullptr); }
+
+  std::string Lib(int offset, int length) {
+    std::string s;
+    for (int i = offset; i < offset + length; ++i) s += static_cast<char>(i);
+    return s;
+  }
+
+  TempFolder dir;
+  RecordingApp app;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(WordSoundTest, PlaysTheClipOfAWordOrSaysWhyNot) {
+  struct Case {
+    const char* word;
+    int result;
+    int offset, length;  // expected content of word1.mp3 when played
+  } cases[] = {
+      {"apple", CWordSound::kPlayed, 10, 10},
+      {"  pear ", CWordSound::kPlayed, 40, 30},  // trimmed for the lookup
+      {"plum", CWordSound::kSameWordOrNoClip, 0, 0},
+      {"broken", CWordSound::kBadClip, 0, 0},  // the row points past the end of the library
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    CWordSound::ForgetRememberedWord();
+    fs::remove(dir.Host("word1.mp3"));
+    app.played.clear();
+    CWordSound sound(app, app.m_strWorkDir);
+    EXPECT_EQ(sound.PlayWordSound(c.word), c.result);
+    if (c.result == CWordSound::kPlayed) {
+      EXPECT_EQ(ReadAll(dir.Host("word1.mp3")), Lib(c.offset, c.length));
+      EXPECT_EQ(app.played, (std::vector<std::string>{"word2.mp3", dir.Program("word1.mp3")}));
+    } else {
+      EXPECT_FALSE(fs::exists(dir.Host("word1.mp3")));
+      EXPECT_TRUE(app.played.empty());
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WordSoundTest, SameWordReplaysWithoutTheDatabaseEvenWithSoundOff) {
+  CWordSound sound(app, app.m_strWorkDir);
+  ASSERT_EQ(sound.PlayWordSound("apple"), CWordSound::kPlayed);
+  fs::remove(dir.Host("zaz/wordlib.mdb"));
+  sound.m_bSound = 0;
+  app.played.clear();
+  EXPECT_EQ(sound.PlayWordSound("apple"), CWordSound::kSameWordOrNoClip);
+  EXPECT_EQ(app.played, (std::vector<std::string>{"word2.mp3", dir.Program("word1.mp3")}));
+  // The shortcut compares the text as passed; a new word with sound off plays nothing.
+  EXPECT_EQ(sound.PlayWordSound(" apple"), CWordSound::kSoundOff);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WordSoundTest, FailuresAreReportedAndNothingPlays) {
+  CWordSound missingLibrary(app, dir.Program("nowhere").c_str());
+  fs::remove(dir.Host("zaz/wordlib.mdb"));
+  EXPECT_EQ(missingLibrary.PlayWordSound("apple"), CWordSound::kNoSoundLibrary);
+  EXPECT_TRUE(boxes.empty());
+
+  CWordSound noDatabase(app, app.m_strWorkDir);
+  EXPECT_EQ(noDatabase.PlayWordSound("apple"), CWordSound::kLibraryNotOpened);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("警告:", 0), 0u);
+  EXPECT_TRUE(app.played.empty());
+}
+
+TEST_F(WordSoundTest, MissingIndexTableShowsItsMessage) {
+  fs::remove(dir.Host("zaz/wordlib.mdb"));
+  MakeDatabase(dir.Host("zaz/wordlib.mdb"), dir.Program("zaz\\wordlib.mdb"), {"CREATE TABLE other (x INTEGER)"},
+               "4873quivadren");
+  CWordSound sound(app, app.m_strWorkDir);
+  EXPECT_EQ(sound.PlayWordSound("apple"), CWordSound::kIndexNotOpened);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"提示:无法打开音库记录表。"}));
+  CListWordSounds cache(app);
+  cache.ExtractListWordSounds({"apple"});
+  EXPECT_EQ(boxes.back(), "提示:无法打开soundindexmp3。");
+}
+
+TEST_F(WordSoundTest, UnwritableClipGivesUpWithoutPlaying) {
+  fs::create_directories(dir.Host("word1.mp3"));  // a folder where the file should be
+  CWordSound sound(app, app.m_strWorkDir);
+  sound.m_dwRetryWaitMs = 0;
+  EXPECT_EQ(sound.PlayWordSound("apple"), CWordSound::kClipNotWritten);
+  EXPECT_EQ(app.played, (std::vector<std::string>{"word2.mp3"}));
+  fs::remove(dir.Host("word1.mp3"));
+  // Not remembered: the next call tries again.
+  EXPECT_EQ(sound.PlayWordSound("apple"), CWordSound::kPlayed);
+}
+
+TEST_F(WordSoundTest, CacheHoldsOneFilePerPlayableWordAndStaysInItsFolder) {
+  std::ofstream(dir.Host("listword/stale.mp3")) << "old";
+  CListWordSounds cache(app);
+  cache.ExtractListWordSounds({"apple", "pear", "apple", "plum", "broken", "..", "a\\b", "what?"});
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir.Host("listword"))) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"apple.mp3", "pear.mp3"}));
+  EXPECT_EQ(ReadAll(dir.Host("listword/apple.mp3")), Lib(10, 10));
+  EXPECT_EQ(ReadAll(dir.Host("listword/pear.mp3")), Lib(40, 30));
+  EXPECT_FALSE(fs::exists(dir.Host("..mp3")));
+  EXPECT_FALSE(fs::exists(dir.Host("b.mp3")));
+
+  app.played.clear();
+  for (const char* w : {"pear", "a\\b", "..", "what?"}) cache.PlayListWordSound(w);
+  EXPECT_EQ(app.played, (std::vector<std::string>{dir.Program("listword\\pear.mp3")}));
+  cache.EmptyCache();
+  EXPECT_TRUE(fs::is_empty(dir.Host("listword")));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST(CacheName, RejectsSeparatorsReservedCharactersAndDots) {
+  for (const char* bad : {"a\\b", "a/b", "c:", "*", "?", "|", "<", ">", "\"", ".", ".."})
+    EXPECT_FALSE(IsValidCacheName(bad)) << bad;
+  // The last is a double-byte character whose trail byte is "\": not a separator.
+  for (const char* good : {"apple", "ice-cream", "o'clock", "...x", "表", "\x81\x5C"}) EXPECT_TRUE(IsValidCacheName(good)) << good;
+}
+
+}  // namespace
+
+namespace {
+
+// A word of the demo library speaks: the temporary clip is the library's
+// bytes at its index row. The work folder is a scratch copy, so the built
+// program folder is only read.
+TEST(DemoWordSound, AWordOfTheDemoLibraryIsCutFromItsSoundLibrary) {
+  fs::path program;
+  if (const char* d = std::getenv("QM_SOURCE_DIR")) program = fs::path(d) / "build" / "program";
+  if (const char* d = std::getenv("QM_BINARY_DIR"); d && fs::exists(fs::path(d) / "program" / "zaz" / "soundlib.lib"))
+    program = fs::path(d) / "program";
+  if (program.empty() || !fs::exists(program / "zaz" / "soundlib.lib")) GTEST_SKIP() << "build/program has not been built";
+  TempFolder work;
+  fs::create_directories(work.Host("zaz"));
+  fs::copy_file(program / "zaz" / "wordlib.mdb", work.Host("zaz/wordlib.mdb"));
+  CString workDir = work.Program("").c_str();
+  workDir.TrimRight('\\');
+  CString soundDir = ToProgramPath(fs::absolute(program).string());
+
+  _ConnectionPtr conn = OpenConnection((workDir + "\\zaz\\wordlib.mdb").str(), "4873quivadren");
+  _RecordsetPtr index = OpenTable(conn, "soundindex");
+  ASSERT_FALSE(index->adoEOF);
+  CString word = VariantToCString(index->GetCollect("word"));
+  long offset = index->GetCollect("libindex");
+  long length = index->GetCollect("bufferlength");
+  index->Close();
+  conn->Close();
+
+  RecordingApp app;
+  app.m_strWorkDir = workDir;
+  CWordSound::ForgetRememberedWord();
+  CWordSound sound(app, soundDir);
+  ASSERT_EQ(sound.PlayWordSound(word), CWordSound::kPlayed) << word;
+  std::ifstream lib(program / "zaz" / "soundlib.lib", std::ios::binary);
+  std::string clip(static_cast<size_t>(length), '\0');
+  lib.seekg(offset).read(clip.data(), length);
+  EXPECT_EQ(ReadAll(work.Host("word1.mp3")), clip);
+}
+
+}  // namespace
