@@ -1,0 +1,30 @@
+#pragma once
+// The three databases of the learner's side: their files under the work
+// folder's "\zaz", their connection strings, the learner's own database made
+// from the blank one, and the sign-in history table "userrecord".
+
+#include "platform/base/CString.h"
+#include "platform/base/WinTypes.h"
+
+// The full connection string of the user list or a learner's database.
+CString PlainConnectString(const CString& path);
+// The full connection string of the word library, with its password.
+CString WordLibraryConnectString(const CString& path);
+
+CString UserListPath(const CString& workDir);
+CString WordLibraryPath(const CString& workDir);
+CString BlankLearnerPath(const CString& workDir);
+CString LearnerDatabasePath(const CString& workDir, const CString& userName);
+
+// A user name becomes part of a file name and of a Find criterion: it must be
+// 1 to 16 bytes and hold no path separator, "..", "#", ":" or control byte.
+bool IsValidUserName(const CString& userName);
+
+// Replaces the learner's database with a fresh copy of the blank one. FALSE
+// for an invalid user name or a failed copy.
+BOOL CreateLearnerDatabase(const CString& workDir, const CString& userName);
+
+// Appends the sign-in row to "userrecord": the default row on the first
+// sign-in, else a copy of the study settings row with the new sign-in time.
+// Failures are shown in message boxes; FALSE then.
+BOOL AppendSignInRow(const CString& workDir, const CString& userName);

@@ -1,0 +1,135 @@
+#include "accounts/StudyChoice.h"
+
+#include "accounts/LearnerDatabases.h"
+#include "platform/ado/Ado.h"
+#include "platform/base/MessageBox.h"
+
+namespace {
+
+void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
+
+// Opens the connection and the table; shows the failure and closes what is
+// open when either fails.
+bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* table,
+               const char* failure, bool clientCursor) {
+  if (FAILED(connection.CreateInstance("ADODB.Connection")) || FAILED(rs.CreateInstance("ADODB.Recordset"))) {
+    return false;
+  }
+  try {
+    connection->Open(_bstr_t(connect), "", "", adModeUnknown);
+  } catch (const _com_error& e) {
+    Warn(e.Description(), "警告");
+    return false;
+  }
+  try {
+    if (clientCursor) rs->CursorLocation = adUseClient;
+    rs->Open(table, connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
+  } catch (const _com_error&) {
+    Warn(failure, "提示");
+    connection->Close();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL CStudyChoice::ResolveNotebook() {
+  _ConnectionPtr connection;
+  _RecordsetPtr rs;
+  m_strTableName = "notebook" + m_strBookName.Right(1);
+  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)),
+                 m_strTableName, "无法打开单词卡表。", true)) {
+    return FALSE;
+  }
+  m_nWordCount = static_cast<short>(rs->RecordCount);
+  m_strWordCount.Format("%d", m_nWordCount);
+  rs->Close();
+  connection->Close();
+  return TRUE;
+}
+
+BOOL CStudyChoice::ResolveLibraryBook() {
+  _ConnectionPtr connection;
+  _RecordsetPtr rs;
+  if (!OpenTable(connection, rs, WordLibraryConnectString(WordLibraryPath(m_strWorkDir)), "书库索引",
+                 "无法打开书库索引表。", false)) {
+    return FALSE;
+  }
+  BOOL found = TRUE;
+  try {
+    rs->Find(_bstr_t("书名=#" + m_strBookName + "#"), 0, adSearchForward);
+    if (rs->adoEOF) {
+      // Only a changed word library lacks a book of its own list.
+      Warn("书库索引中没有这本书。", "提示");
+      found = FALSE;
+    } else {
+      m_nWordCount = rs->GetCollect("单词数");
+      m_strWordCount = VariantToCString(rs->GetCollect("单词数"));
+      m_strTableName = VariantToCString(rs->GetCollect("对应词库"));
+    }
+  } catch (const _com_error& e) {
+    Warn(e.Description(), "警告");
+    found = FALSE;
+  }
+  rs->Close();
+  connection->Close();
+  return found;
+}
+
+BOOL CStudyChoice::WriteSettingsRow() {
+  _ConnectionPtr connection;
+  _RecordsetPtr rs;
+  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)), "userrecord",
+                 "无法打开用户记录表。", false)) {
+    return FALSE;
+  }
+  if (rs->BOF && rs->adoEOF) {
+    // Every sign-in appends a row; an empty table means no sign-in wrote one.
+    Warn("无法打开用户记录表。", "提示");
+    rs->Close();
+    connection->Close();
+    return FALSE;
+  }
+  CString key = m_strBookName + "&&" + m_strTableName;
+  CString bookmark;
+  BOOL stored = TRUE;
+  try {
+    for (rs->MoveLast(); !rs->BOF; rs->MovePrevious()) {
+      if (m_strQuestionOrder != "随机" && VariantToCString(rs->GetCollect("本次选择书库")) == key &&
+          VariantToCString(rs->GetCollect("出题顺序")) == m_strQuestionOrder) {
+        bookmark = VariantToCString(rs->GetCollect("书签"));
+        break;
+      }
+    }
+    rs->MoveLast();
+    rs->PutCollect("书签", _variant_t(bookmark));
+    rs->PutCollect("本次选择书库", _variant_t(key));
+    rs->PutCollect("出题顺序", _variant_t(m_strQuestionOrder));
+    rs->PutCollect("是否分组", _variant_t(static_cast<short>(m_bGrouped ? 1 : 0)));
+    rs->PutCollect("每组题数", _variant_t(static_cast<short>(m_nPerGroup)));
+    rs->PutCollect("总单词数", _variant_t(m_nWordCount));
+    rs->PutCollect("当前组", _variant_t(short{1}));
+    rs->PutCollect("添加遗忘词", _variant_t(static_cast<short>(m_bAddForgotten ? 1 : 0)));
+    rs->Update();
+  } catch (const _com_error&) {
+    rs->CancelUpdate();
+    stored = FALSE;
+  }
+  rs->Close();
+  connection->Close();
+  return stored;
+}
+
+BOOL CStudyChoice::SaveStudyChoice() {
+  if (m_nPerGroup < 1 || m_nPerGroup > 32767) {
+    Warn("每组题数应在1到32767之间。", "提示");
+    return FALSE;
+  }
+  if (!IsValidUserName(m_strUserName)) return FALSE;
+  BOOL resolved = m_strBookName.Left(6) == "单词卡" ? ResolveNotebook() : ResolveLibraryBook();
+  if (!resolved || m_nWordCount == 0) return FALSE;
+  if (!WriteSettingsRow()) return FALSE;
+  BuildUserIndex();
+  return TRUE;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Stores the learner's confirmed study choice in the study settings row (the
+// last row of "userrecord") and rebuilds the study index. The word-book
+// selection dialog fills the members from its controls and calls
+// SaveStudyChoice when the learner confirms a book.
+
+#include "accounts/UserIndexBuilder.h"
+#include "platform/base/WinTypes.h"
+
+class CStudyChoice : public CUserIndexBuilder {
+ public:
+  BOOL m_bGrouped = TRUE;
+  int m_nPerGroup = 20;
+  BOOL m_bAddForgotten = FALSE;
+  CString m_strWordCount;
+
+  // Resolves the book to its word table and count, writes the choice and
+  // rebuilds the index. FALSE when nothing was stored (a message has been
+  // shown unless the count was 0); the dialog then stays open.
+  BOOL SaveStudyChoice();
+
+ private:
+  BOOL ResolveNotebook();
+  BOOL ResolveLibraryBook();
+  BOOL WriteSettingsRow();
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The accounts of the user list (table "qmusers"): listing, checking, adding,
+// renaming and deleting them, each with its learner's database. The sign-in
+// dialog shows its prompt screens by the result.
+
+#include <vector>
+
+#include "platform/base/CString.h"
+
+enum class AccountResult {
+  Done,
+  Failed,         // the user list could not be opened; a message has been shown
+  InvalidName,    // empty, too long, or not usable in a file name or a search
+  NoUser,
+  WrongPassword,
+  NameTaken,
+  StoreFailed,    // the row could not be stored; "又出毛病了。" has been shown
+  FileFailed,     // the learner's database could not be made, moved or removed
+};
+
+// The account names in table order; empty when the list cannot be opened.
+std::vector<CString> ListAccounts(const CString& workDir);
+AccountResult CheckAccount(const CString& workDir, const CString& userName, const CString& password);
+// Adds the row and makes a fresh learner's database for it.
+AccountResult AddAccount(const CString& workDir, const CString& userName, const CString& password);
+// Renames the account and its learner's database and sets the new password.
+// Nothing changes unless both the row and the file change.
+AccountResult ChangeAccount(const CString& workDir, const CString& userName, const CString& password,
+                            const CString& newName, const CString& newPassword);
+// Deletes the row, then the learner's database.
+AccountResult DeleteAccount(const CString& workDir, const CString& userName, const CString& password);

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "accounts/LearnerDatabases.h"
+#include "accounts/PasswordCode.h"
+#include "accounts/UserAccounts.h"
+#include "tests/accounts/WorkFolder.h"
+#include "tests/support/TestText.h"
+
+namespace {
+
+using Names = std::vector<CString>;
+
+class UserAccounts : public ::testing::Test {
+ protected:
+  bool HasDatabase(const std::string& name) const { return std::filesystem::exists(folder.Zaz("qmuser_" + name + ".mdb")); }
+
+  WorkFolder folder;
+  CString work = folder.work.c_str();
+};
+
+TEST_F(UserAccounts, AddStoresTheScrambledPasswordAndMakesTheDatabase) {
+  EXPECT_EQ(ListAccounts(work), Names());
+  ASSERT_EQ(AddAccount(work, "tom", "pw1"), AccountResult::Done);
+  ASSERT_EQ(AddAccount(work, "张三", "密码"), AccountResult::Done);
+  EXPECT_EQ(AddAccount(work, "TOM", "x"), AccountResult::NameTaken);  // names compare ignoring case
+  EXPECT_EQ(ListAccounts(work), Names({"tom", "张三"}));
+  EXPECT_TRUE(HasDatabase("tom"));
+  EXPECT_TRUE(AppendSignInRow(work, "张三"));
+
+  _ConnectionPtr conn = Connect(folder.Zaz("userrec.mdb"));
+  _RecordsetPtr rs;
+  rs.CreateInstance("ADODB.Recordset");
+  rs->Open("qmusers", conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
+  CString stored = VariantToCString(rs->GetCollect("password"));
+  EXPECT_EQ(stored.GetLength(), 32);
+  EXPECT_EQ(CodePassword(stored, 0), "pw1");
+  EXPECT_NE(VariantToCString(rs->GetCollect("createtime")), "");
+  rs->Close();
+  conn->Close();
+}
+
+TEST_F(UserAccounts, CheckFindsTheAccountAndComparesThePasswordExactly) {
+  ASSERT_EQ(AddAccount(work, "tom", "Pw1"), AccountResult::Done);
+  struct {
+    const char* name;
+    const char* password;
+    AccountResult result;
+  } cases[] = {
+      {"tom", "Pw1", AccountResult::Done},          {"tom", "pw1", AccountResult::WrongPassword},
+      {"tom", "", AccountResult::WrongPassword},    {"amy", "Pw1", AccountResult::NoUser},
+      {"a#b", "Pw1", AccountResult::InvalidName},   {"", "", AccountResult::InvalidName},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckAccount(work, c.name, c.password), c.result) << c.name << c.password;
+}
+
+TEST_F(UserAccounts, NamesThatWouldEscapeTheFolderAreRefused) {
+  for (const char* name : {"../x", "..\\x", "a/b", "..", "c:x"}) {
+    EXPECT_EQ(AddAccount(work, name, "p"), AccountResult::InvalidName) << name;
+  }
+  ASSERT_EQ(AddAccount(work, "tom", "p"), AccountResult::Done);
+  EXPECT_EQ(ChangeAccount(work, "tom", "p", "../../tom", "p"), AccountResult::InvalidName);
+  EXPECT_EQ(ListAccounts(work), Names({"tom"}));
+  EXPECT_TRUE(HasDatabase("tom"));
+}
+
+TEST_F(UserAccounts, ChangeRenamesRowAndDatabaseTogether) {
+  ASSERT_EQ(AddAccount(work, "tom", "p"), AccountResult::Done);
+  ASSERT_EQ(AddAccount(work, "amy", "q"), AccountResult::Done);
+  ASSERT_TRUE(AppendSignInRow(work, "tom"));
+  std::ofstream(folder.Zaz("qmuser_bob.mdb")) << "left over";
+
+  EXPECT_EQ(ChangeAccount(work, "tom", "x", "bob", "n"), AccountResult::WrongPassword);
+  EXPECT_EQ(ChangeAccount(work, "tom", "p", "amy", "n"), AccountResult::NameTaken);
+  EXPECT_EQ(ChangeAccount(work, "tom", "p", "tom", "p2"), AccountResult::Done);  // same name: new password only
+  EXPECT_EQ(ChangeAccount(work, "tom", "p2", "bob", "n"), AccountResult::Done);
+  EXPECT_EQ(ListAccounts(work), Names({"bob", "amy"}));
+  EXPECT_EQ(CheckAccount(work, "bob", "n"), AccountResult::Done);
+  EXPECT_FALSE(HasDatabase("tom"));
+  EXPECT_TRUE(AppendSignInRow(work, "bob"));  // the moved database, not the leftover file
+}
+
+TEST_F(UserAccounts, FailedMoveLeavesTheAccountAsItWas) {
+  ASSERT_EQ(AddAccount(work, "tom", "p"), AccountResult::Done);
+  std::filesystem::remove(folder.Zaz("qmuser_tom.mdb"));
+  EXPECT_EQ(ChangeAccount(work, "tom", "p", "bob", "n"), AccountResult::FileFailed);
+  EXPECT_EQ(ListAccounts(work), Names({"tom"}));
+  EXPECT_EQ(CheckAccount(work, "tom", "p"), AccountResult::Done);
+}
+
+TEST_F(UserAccounts, DeleteRemovesRowAndDatabase) {
+  ASSERT_EQ(AddAccount(work, "tom", "p"), AccountResult::Done);
+  ASSERT_EQ(AddAccount(work, "amy", "q"), AccountResult::Done);
+  EXPECT_EQ(DeleteAccount(work, "tom", "q"), AccountResult::WrongPassword);
+  EXPECT_EQ(DeleteAccount(work, "bob", "q"), AccountResult::NoUser);
+  EXPECT_EQ(DeleteAccount(work, "tom", "p"), AccountResult::Done);
+  EXPECT_EQ(ListAccounts(work), Names({"amy"}));
+  EXPECT_FALSE(HasDatabase("tom"));
+  EXPECT_TRUE(HasDatabase("amy"));
+  EXPECT_TRUE(folder.boxes.empty());
+}
+
+TEST_F(UserAccounts, MissingUserListIsShownAndReported) {
+  std::filesystem::remove(folder.Zaz("userrec.mdb"));
+  EXPECT_EQ(ListAccounts(work), Names());
+  EXPECT_EQ(AddAccount(work, "tom", "p"), AccountResult::Failed);
+  ASSERT_EQ(folder.boxes.size(), 2u);
+  EXPECT_NE(folder.boxes[1].find("|警告"), std::string::npos);
+  EXPECT_FALSE(HasDatabase("tom"));
+}
+
+}  // namespace
