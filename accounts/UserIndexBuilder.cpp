@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "accounts/LearnerDatabases.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
 
 namespace {
 
-const char* const kWordLibraryConnect =
-    "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Jet OLEDB:Database Password=4873quivadren";
-const char* const kPlainConnect = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;";
 const int kLengths = 64;
 
 void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
@@ -80,13 +78,12 @@ void CUserIndexBuilder::BuildUserIndex() {
       FAILED(index.CreateInstance("ADODB.Recordset"))) {
     return;
   }
-  CString learnerPath = m_strWorkDir + "\\zaz\\qmuser_" + m_strUserName + ".mdb";
-  CString libraryPath = m_strWorkDir + "\\zaz\\wordlib.mdb";
+  CString learnerPath = LearnerDatabasePath(m_strWorkDir, m_strUserName);
+  CString libraryPath = WordLibraryPath(m_strWorkDir);
   bool notebook = m_strBookName.Left(6) == "单词卡";
   int n = std::max<int>(m_nWordCount, 0);
 
-  CString connect;
-  connect.Format(kWordLibraryConnect, notebook ? learnerPath : libraryPath);
+  CString connect = WordLibraryConnectString(notebook ? learnerPath : libraryPath);
   try {
     sourceConnection->Open(_bstr_t(connect), "", "", adModeUnknown);
   } catch (const _com_error& e) {
@@ -114,7 +111,7 @@ void CUserIndexBuilder::BuildUserIndex() {
     return;
   }
 
-  connect.Format(kPlainConnect, learnerPath);
+  connect = PlainConnectString(learnerPath);
   try {
     indexConnection->Open(_bstr_t(connect), "", "", adModeUnknown);
   } catch (const _com_error& e) {
