@@ -1,10 +1,14 @@
 #include "study/GroupWords.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 #include "platform/base/DateTime.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
+#include "platform/ui/controls/Clipboard.h"
+#include "platform/ui/controls/GlobalMemory.h"
 #include "study/SoundLibrary.h"
 
 namespace {
@@ -228,4 +232,70 @@ int CGroupWords::HitNotebookButton(int x, int y) {
     if (x >= 729 && x < 789 && y >= t.top && y < t.bottom) return n + 1;
   }
   return 0;
+}
+
+namespace {
+
+// The plain text a data object offers, up to its first NUL or the block's end.
+bool DroppedText(COleDataObject* data, CString& text) {
+  if (!data || !data->IsDataAvailable(CF_TEXT)) return false;
+  HGLOBAL block = data->GetGlobalData(CF_TEXT);
+  if (!block) return false;
+  const char* bytes = static_cast<const char*>(GlobalLock(block));
+  std::size_t size = GlobalSize(block);
+  std::size_t length = 0;
+  while (bytes && length < size && bytes[length] != '\0') ++length;
+  text = bytes ? CString(std::string(bytes, length).c_str()) : CString();
+  GlobalUnlock(block);
+  GlobalFree(block);
+  return bytes != nullptr;
+}
+
+}  // namespace
+
+bool CGroupWords::AddWordToNotebook(COleDataObject* data, DROPEFFECT, CPoint point) {
+  int notebook = HitNotebookButton(point.x, point.y);
+  if (notebook == 0) return false;
+  CString table;
+  table.Format("notebook%d", notebook);
+  CString text;
+  if (!DroppedText(data, text) || text.Left(8) != "WordDrop") return false;
+  int row = atoi(text.Mid(8));
+  // A row number from outside the list names no word: nothing is added.
+  if (row < 0 || row >= m_list.GetItemCount()) return false;
+  CString word = m_list.GetItemText(row, 0);
+  _RecordsetPtr rs = NewRecordset();
+  rs->CursorLocation = adUseClient;
+  try {
+    rs->Open(_variant_t(table), m_conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
+  } catch (const _com_error&) {
+    Warn("无法打开notebook表。", "提示");
+    return false;
+  }
+  bool added = false;
+  try {
+    long id = 1;
+    if (!(rs->adoEOF && rs->BOF)) {
+      id = rs->RecordCount + 1;
+      rs->MoveFirst();
+      rs->Find(_bstr_t("word=#" + word + "#"), 0, adSearchForward);
+      if (!rs->adoEOF) {
+        rs->Close();
+        return false;
+      }
+    }
+    rs->AddNew();
+    rs->PutCollect("ID", _variant_t(static_cast<short>(std::min<long>(id, SHRT_MAX))));
+    rs->PutCollect("word", _variant_t(word));
+    rs->PutCollect("meaning", _variant_t(m_list.GetItemText(row, 1)));
+    rs->PutCollect("symbol", _variant_t(m_list.GetItemText(row, 2)));
+    rs->PutCollect("bookname", _variant_t(m_strBookName));
+    rs->PutCollect("date", _variant_t(COleDateTime::GetCurrentTime()));
+    rs->Update();
+    added = true;
+  } catch (const _com_error& e) {
+    Warn(static_cast<const char*>(e.Description()), "警告");
+  }
+  rs->Close();
+  return added;
 }

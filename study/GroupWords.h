@@ -11,6 +11,8 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/CString.h"
+#include "platform/base/Geometry.h"
+#include "platform/ui/controls/DragDrop.h"
 #include "study/LessonWordList.h"
 
 class CGroupWords {
@@ -31,6 +33,10 @@ class CGroupWords {
   void RateCurrentWord(const CString& caption);
   // The notebook (1..8) whose target holds the view point, or 0.
   static int HitNotebookButton(int x, int y);
+  // Adds the word of a dragged list row ("WordDrop" + row number as plain
+  // text) to the notebook under the drop point, unless the notebook already
+  // holds it. True when a record was added.
+  bool AddWordToNotebook(COleDataObject* data, DROPEFFECT effect, CPoint point);
 
   CString m_strWorkDir;       // the work folder, as the program writes paths
   CString m_strStudyKind;     // "复习" loads from the review order

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/base/MessageBox.h"
+#include "platform/ui/controls/Clipboard.h"
+#include "platform/ui/controls/GlobalMemory.h"
 #include "study/GroupWords.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/TestText.h"
@@ -194,6 +197,52 @@ TEST_F(GroupWordsTest, StatisticsRatingAndNotebookTargets) {
   } hits[] = {{729, 112, 1}, {788, 161, 1}, {750, 163, 2}, {750, 215, 0}, {750, 500, 8},
               {750, 519, 0}, {728, 150, 0}, {789, 150, 0}, {750, 111, 0}};
   for (const Hit& h : hits) EXPECT_EQ(CGroupWords::HitNotebookButton(h.x, h.y), h.notebook) << h.x << "," << h.y;
+}
+
+TEST_F(GroupWordsTest, DroppedWordsGoIntoTheNotebookUnderThePoint) {
+  loader.m_nPerGroup = 3;
+  loader.LoadGroupWords(1);
+  Exec("DELETE FROM notebook1");
+  struct Drop {
+    const char* text;
+    CPoint point;
+    bool added;
+  } drops[] = {
+      {"WordDrop1", {750, 130}, true},   // w2 into notebook1
+      {"WordDrop0", {750, 130}, true},   // w1 into notebook1
+      {"WordDrop1", {750, 130}, false},  // already there
+      {"WordDrop1", {750, 500}, true},   // notebook8
+      {"WordDrop2", {700, 130}, false},  // outside every target
+      {"Word", {750, 130}, false},       // not a dragged row
+      {"WordDrop7", {750, 130}, false},  // a row the list does not have
+      {"WordDrop-1", {750, 130}, false},
+  };
+  for (const Drop& d : drops) {
+    COleDataSource source;
+    size_t length = strlen(d.text);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length);  // no terminating NUL
+    memcpy(GlobalLock(block), d.text, length);
+    GlobalUnlock(block);
+    source.CacheGlobalData(CF_TEXT, block);
+    COleDataObject data;
+    data.Attach(&source);
+    EXPECT_EQ(loader.AddWordToNotebook(&data, DROPEFFECT_COPY, d.point), d.added) << d.text;
+  }
+  std::vector<std::string> rows;
+  for (const char* table : {"notebook1", "notebook8"}) {
+    for (_RecordsetPtr rs = OpenTable(loader.m_conn, table); !rs->adoEOF; rs->MoveNext()) {
+      rows.push_back(std::string(table) + " " + VariantToCString(rs->GetCollect("ID")).str() + " " +
+                     VariantToCString(rs->GetCollect("word")).str() + " " +
+                     VariantToCString(rs->GetCollect("meaning")).str() + " " +
+                     VariantToCString(rs->GetCollect("bookname")).str() + " " +
+                     std::to_string(VariantToCString(rs->GetCollect("date")).GetLength()));
+    }
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"notebook1 1 w2 m2 四级词汇 19", "notebook1 2 w1 m1 四级词汇 19",
+                                            "notebook8 1 w2 m2 四级词汇 19"}));
+  COleDataObject empty;
+  EXPECT_FALSE(loader.AddWordToNotebook(&empty, DROPEFFECT_COPY, CPoint(750, 130)));
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
