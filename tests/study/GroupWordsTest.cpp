@@ -91,6 +91,19 @@ TEST_F(GroupWordsTest, GroupsOfTheStudyIndex) {
   }
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(loader.m_conn->State, adStateOpen);
+
+  // A group that fills the list's window clears the fill flag.
+  for (int id = 6; id <= 25; ++id) {
+    std::string n = std::to_string(id);
+    Exec("INSERT INTO notebook1 (ID, word) VALUES (" + n + ", 'n" + n + "')");
+    Exec("INSERT INTO userindex (ID, SID) VALUES (" + std::to_string(id + 1) + ", " + n + ")");
+  }
+  for (int perGroup : {19, 20}) {
+    loader.m_nPerGroup = perGroup;
+    loader.LoadGroupWords(1);
+    EXPECT_EQ(list.GetItemCount(), perGroup);
+    EXPECT_EQ(list.m_bFillBack, perGroup < 20);
+  }
 }
 
 TEST_F(GroupWordsTest, RowColumnsAndBookmarks) {
