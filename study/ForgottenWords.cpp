@@ -1,0 +1,140 @@
+#include "study/ForgottenWords.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/base/DateTime.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Numbers.h"
+#include "study/SoundLibrary.h"
+
+namespace {
+
+constexpr int kMark = 5, kShown = 6, kRight = 7, kDegree = 8, kTimeShown = 9;
+
+short ClampTo16(long value) { return static_cast<short>(std::clamp<long>(value, SHRT_MIN, SHRT_MAX)); }
+
+void Warn(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
+
+// Moves to the word's record; false when the table has none.
+bool FindWord(const _RecordsetPtr& rs, const CString& word) {
+  if (rs->adoEOF && rs->BOF) return false;
+  rs->MoveFirst();
+  rs->Find(_bstr_t("word=#" + word + "#"), 0, adSearchForward);
+  return !rs->adoEOF;
+}
+
+}  // namespace
+
+void IncrementWordCounter(CLessonWordList& list, int row, const CString& name) {
+  CString text;
+  if (name == "出现") {
+    text.Format("%d", atoi(list.GetItemText(row, kShown)) + 1);
+    list.SetItemText(row, kShown, text);
+    list.SetItemText(row, kTimeShown, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S"));
+  } else if (name == "作对") {
+    text.Format("%d", atoi(list.GetItemText(row, kRight)) + 1);
+    list.SetItemText(row, kRight, text);
+  }
+}
+
+bool UpdateForgottenWords(const _ConnectionPtr& connection, const CLessonWordList& list, int rowCount) {
+  _RecordsetPtr rs;
+  rs.CreateInstance("ADODB.Recordset");
+  rs->CursorLocation = adUseClient;
+  try {
+    rs->Open(_variant_t("遗忘词"), connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
+  } catch (const _com_error&) {
+    Warn("无法打开遗忘词表。", "提示");
+    connection->Close();
+    return false;
+  }
+  bool ok = true;
+  try {
+    rowCount = std::min(rowCount, list.GetItemCount());
+    for (int i = 0; i < rowCount; ++i) {
+      CString mark = list.GetItemText(i, kMark);
+      if (mark != "MEM" && mark != "FGT") continue;
+      CString word = list.GetItemText(i, 0);
+      // Always searched, also when the table started empty: a word standing
+      // twice in a group must not get two records.
+      bool found = FindWord(rs, word);
+      if (mark == "MEM") {
+        if (found) {
+          rs->Delete(adAffectCurrent);
+          rs->Update();
+        }
+      } else if (found) {
+        rs->PutCollect("fcount", _variant_t(ClampTo16(atol(VariantToCString(rs->GetCollect("fcount"))) + 1)));
+        rs->Update();
+      } else {
+        rs->AddNew();
+        rs->PutCollect("word", _variant_t(word));
+        rs->PutCollect("meaning", _variant_t(list.GetItemText(i, 1)));
+        rs->PutCollect("symbol", _variant_t(list.GetItemText(i, 2)));
+        rs->PutCollect("fcount", _variant_t(short{1}));
+        rs->Update();
+      }
+    }
+  } catch (const _com_error& e) {
+    Warn(static_cast<const char*>(e.Description()), "警告");
+    ok = false;
+  }
+  rs->Close();
+  return ok;
+}
+
+bool LoadTf600Words(const CString& workDir, CLessonWordList& list, int rowCount, std::vector<int>& questionOrder) {
+  if (rowCount < 1 || rowCount > 7) return true;
+  const int wanted = 8 - rowCount;
+  _ConnectionPtr conn;
+  conn.CreateInstance("ADODB.Connection");
+  try {
+    conn->Open(_bstr_t(WordLibraryConnectString(workDir)), "", "", adModeUnknown);
+  } catch (const _com_error& e) {
+    Warn(static_cast<const char*>(e.Description()), "警告");
+    return false;
+  }
+  _RecordsetPtr rs;
+  rs.CreateInstance("ADODB.Recordset");
+  try {
+    rs->Open(_variant_t("tf600"), conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
+  } catch (const _com_error&) {
+    Warn("无法打开tf600表。", "提示");
+    conn->Close();
+    return false;
+  }
+  std::vector<int> ids;
+  while (static_cast<int>(ids.size()) < wanted) {
+    int id = rand() % 2000 + 1;
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  bool ok = true;
+  try {
+    int row = rowCount;
+    for (int id : ids) {
+      if (rs->adoEOF && rs->BOF) break;
+      rs->MoveFirst();
+      CString criterion;
+      criterion.Format("ID=#%d#", id);
+      rs->Find(_bstr_t(criterion), 0, adSearchForward);
+      if (rs->adoEOF) continue;
+      row = list.InsertItem(row, VariantToCString(rs->GetCollect("word")));
+      list.SetItemText(row, 1, VariantToCString(rs->GetCollect("meaning")));
+      list.SetItemText(row, 2, VariantToCString(rs->GetCollect("symbol")));
+      list.SetItemText(row, kShown, "0");
+      list.SetItemText(row, kRight, "0");
+      list.SetItemText(row, kDegree, "本次未评价");
+      list.SetItemText(row, kTimeShown, "0");
+      if (questionOrder.size() <= static_cast<size_t>(row)) questionOrder.resize(static_cast<size_t>(row) + 1);
+      questionOrder[static_cast<size_t>(row)] = row;
+      ++row;
+    }
+  } catch (const _com_error& e) {
+    Warn(static_cast<const char*>(e.Description()), "警告");
+    ok = false;
+  }
+  rs->Close();
+  conn->Close();
+  return ok;
+}
