@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/ui/controls/ScrollRows.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/Clipboard.h"
@@ -484,20 +485,9 @@ void CEdit::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   CRect client;
   GetClientRect(&client);
   int visible = std::max(1, (client.Height() - 2 * kMargin) / std::max(LineHeight(), 1));
-  int maxTop = std::max(0, lines - visible);
-  int top = m_topLine;
-  switch (code) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= visible; break;
-    case SB_PAGEDOWN: top += visible; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = static_cast<int>(pos); break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = maxTop; break;
-    default: return;
-  }
-  m_topLine = std::clamp(top, 0, maxTop);
+  int top = ScrolledTopRow(code, pos, m_topLine, visible, lines);
+  if (top < 0) return;
+  m_topLine = top;
   SetScrollPos(SB_VERT, m_topLine);
   Invalidate();
 }

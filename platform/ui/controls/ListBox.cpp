@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/controls/ScrollRows.h"
 #include "platform/ui/controls/Look.h"
 
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -223,20 +224,9 @@ void CListBox::OnKeyDown(UINT key, UINT, UINT) {
 
 void CListBox::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   int rows = VisibleRows();
-  int maxTop = std::max(0, GetCount() - rows);
-  int top = m_top;
-  switch (code) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= rows; break;
-    case SB_PAGEDOWN: top += rows; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = static_cast<int>(pos); break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = maxTop; break;
-    default: return;
-  }
-  m_top = std::clamp(top, 0, maxTop);
+  int top = ScrolledTopRow(code, pos, m_top, rows, GetCount());
+  if (top < 0) return;
+  m_top = top;
   UpdateScroll();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/controls/ScrollRows.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/controls/Look.h"
 
@@ -385,20 +386,9 @@ void CListCtrl::OnKeyDown(UINT key, UINT, UINT) {
 
 void CListCtrl::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   int page = GetCountPerPage();
-  int maxTop = std::max(0, GetItemCount() - page);
-  int top = m_top;
-  switch (code) {
-    case SB_LINEUP: --top; break;
-    case SB_LINEDOWN: ++top; break;
-    case SB_PAGEUP: top -= page; break;
-    case SB_PAGEDOWN: top += page; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: top = static_cast<int>(pos); break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = maxTop; break;
-    default: return;
-  }
-  m_top = std::clamp(top, 0, maxTop);
+  int top = ScrolledTopRow(code, pos, m_top, page, GetItemCount());
+  if (top < 0) return;
+  m_top = top;
   UpdateScroll();
 }
 
