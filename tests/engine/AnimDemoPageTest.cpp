@@ -55,21 +55,12 @@ bool Tick(CSite& site, CDC* dc) {
   return effects;
 }
 
-void Paste(Surface& sheet, const Surface& shot, int ox, int oy) {
-  for (int y = 0; y < shot.Height(); ++y)
-    for (int x = 0; x < shot.Width(); ++x) sheet.SetPixel(ox + x, oy + y, shot.Pixel(x, y));
-}
-
 TEST(AnimDemoPage, TheBirdFliesAndEveryLineAndShapeShows) {
   const fs::path program = DemoProgramFolder();
   if (!fs::is_regular_file(program / "qmdata" / "page6.qmd")) GTEST_SKIP() << "no program folder at " << program;
   CDib background;
   ASSERT_TRUE(ReadDemoPicture(background, program / "skin" / "kejian.bmp"));
-  SetBitmapResourceLoader([&](UINT id) -> HBITMAP {
-    CDib pattern;
-    if (!ReadDemoPicture(pattern, program / "res" / ("bitmap" + std::to_string(id) + ".bmp"))) return nullptr;
-    return pattern.CreateDeviceBitmap(nullptr);
-  });
+  LoadDemoBitmapResources(program);
 
   PageFixture page;
   page.app.m_strWorkDir = ToProgramPath(program.string());
@@ -112,10 +103,10 @@ TEST(AnimDemoPage, TheBirdFliesAndEveryLineAndShapeShows) {
     effects = Tick(page.site, &stage.dc);
     ++ticks;
     birdAt.emplace_back(bird->m_positions[static_cast<size_t>(bird->m_nPosition)]);
-    if (ticks == 6) Paste(sheet, stage.surface, 10, 10);
+    if (ticks == 6) PasteShot(sheet, stage.surface, 10, 10);
   }
   EXPECT_FALSE(effects) << "effects still running after " << ticks << " ticks";
-  Paste(sheet, stage.surface, 820, 10);
+  PasteShot(sheet, stage.surface, 820, 10);
   // The bird is still flying, and has come along its path.
   EXPECT_TRUE(bird->m_bActive);
   EXPECT_GT(birdAt.back().x, birdAt.front().x + 100);

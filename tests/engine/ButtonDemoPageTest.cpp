@@ -36,11 +36,6 @@ bool ProgramFileExists(const CString& path) {
   return f.Open(path, CFile::modeRead);
 }
 
-void Paste(Surface& sheet, const Surface& shot, int ox, int oy) {
-  for (int y = 0; y < shot.Height(); ++y)
-    for (int x = 0; x < shot.Width(); ++x) sheet.SetPixel(ox + x, oy + y, shot.Pixel(x, y));
-}
-
 // The pixels inside the rectangle that differ between two stages.
 int Changed(const Surface& a, const Surface& b, const CRect& r) {
   int n = 0;
@@ -129,8 +124,8 @@ TEST(ButtonDemoPage, ButtonsDrawEveryStateAndTheVariableIsDeclared) {
   if (const char* png = std::getenv("QM_BUTTON_PAGE_PNG")) {
     Surface sheet(2 * 800 + 30, 620);
     std::fill(sheet.Data(), sheet.Data() + static_cast<size_t>(sheet.Width()) * sheet.Height(), 0xFFFFFF);
-    Paste(sheet, normal, 10, 10);
-    Paste(sheet, stage.surface, 820, 10);
+    PasteShot(sheet, normal, 10, 10);
+    PasteShot(sheet, stage.surface, 820, 10);
     EXPECT_TRUE(WriteSurfacePng(sheet, png));
   }
 }

@@ -57,21 +57,12 @@ bool Tick(CSite& site, CDC* dc) {
   return running;
 }
 
-void Paste(Surface& sheet, const Surface& shot, int ox, int oy) {
-  for (int y = 0; y < shot.Height(); ++y)
-    for (int x = 0; x < shot.Width(); ++x) sheet.SetPixel(ox + x, oy + y, shot.Pixel(x, y));
-}
-
 TEST(DemoPage, TextAndPictureObjectsDrawAndEveryEffectEnds) {
   const fs::path program = DemoProgramFolder();
   if (!fs::is_regular_file(program / "qmdata" / "page4.qmd")) GTEST_SKIP() << "no program folder at " << program;
   CDib background;
   ASSERT_TRUE(ReadDemoPicture(background, program / "skin" / "kejian.bmp"));
-  SetBitmapResourceLoader([&](UINT id) -> HBITMAP {
-    CDib pattern;
-    if (!ReadDemoPicture(pattern, program / "res" / ("bitmap" + std::to_string(id) + ".bmp"))) return nullptr;
-    return pattern.CreateDeviceBitmap(nullptr);
-  });
+  LoadDemoBitmapResources(program);
 
   const char* sheetPath = std::getenv("QM_PAGE_SHEET");
   const std::vector<std::string> pages = {"page4.qmd", "page5.qmd"};
@@ -102,10 +93,10 @@ TEST(DemoPage, TextAndPictureObjectsDrawAndEveryEffectEnds) {
     bool running = true;
     while (running && ticks < 600) {
       running = Tick(page.site, &stage.dc);
-      if (++ticks == 9) Paste(sheet, stage.surface, 10, static_cast<int>(p) * 610 + 10);
+      if (++ticks == 9) PasteShot(sheet, stage.surface, 10, static_cast<int>(p) * 610 + 10);
     }
     EXPECT_FALSE(running) << "effects still running after " << ticks << " ticks";
-    Paste(sheet, stage.surface, 820, static_cast<int>(p) * 610 + 10);
+    PasteShot(sheet, stage.surface, 820, static_cast<int>(p) * 610 + 10);
     // Every picture object's place is drawn on.
     for (int i = 0; i < objects; ++i) {
       auto [object, kind] = page.site.GetObjectAt(0, static_cast<SHORT>(i));
