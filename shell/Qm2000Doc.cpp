@@ -4,6 +4,7 @@
 #include "platform/media/SystemWave.h"
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
+#include "shell/StageSize.h"
 
 namespace {
 CQm2000Doc* g_document = nullptr;
@@ -31,6 +32,10 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources) : m
     m_app.PlaySoundFile(name == "default" ? m_strProgramDir + "\\menuwav\\default0.wav" : name);
   });
   m_menu.ParseMenu(m_strMenuName);
+  if (!m_menu.m_pHeader) {
+    const CSize stage = StageHoldingButtons(m_menu, app.m_sizeStage);
+    app.SetStageSize(stage.cx, stage.cy);
+  }
 
   // The first paint enters the page.
   m_menu.m_bLoaded = 1;
