@@ -85,7 +85,10 @@ DWORD ErrnoToLastError(int err) {
 int OpenRegularFile(const std::string& hostPath, int flags, unsigned mode) {
   // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
   const int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    if (errno == ENXIO) errno = EACCES;  // a pipe without a reader, a device without its driver
+    return -1;
+  }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
@@ -207,7 +210,9 @@ DWORD GetFileAttributesA(LPCSTR path) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_FILE_ATTRIBUTES;
   }
-  DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  DWORD attributes = S_ISDIR(st.st_mode)   ? FILE_ATTRIBUTE_DIRECTORY
+                     : S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_ARCHIVE
+                                           : FILE_ATTRIBUTE_DEVICE;
   if ((st.st_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes;
 }

@@ -271,7 +271,9 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (title.IsEmpty()) title = "错误";
   CMessageBoxWnd box(text ? text : "", title, type);
   if (Script().echo) {
-    const std::string line = "qm2000: " + GbkToUtf8(title.view()) + ": " + GbkToUtf8(text ? text : "") + "\n";
+    // The program's own title adds nothing on its own terminal.
+    const std::string named = caption ? GbkToUtf8(caption) + ": " : std::string();
+    const std::string line = "qm2000: " + named + GbkToUtf8(text ? text : "") + "\n";
     std::fputs(line.c_str(), stderr);
   }
   // A box without an owner holds every window of the program while it is up,

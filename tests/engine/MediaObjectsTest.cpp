@@ -139,11 +139,12 @@ TEST_F(SoundObjectTest, ASynchronousWaveTellsThePageOnceWhenItEndsAndAnAsynchron
     EXPECT_EQ(window.stepDone, mode == 1 ? 1 : 0);
     engine->SetNotifyWindow(nullptr);
   }
-  // A missing synchronous sound still lets the page go on.
+  // A missing synchronous sound still lets the page go on: the page that
+  // waits names its window before the play, and hears of the failure at once.
   window.stepDone = 0;
   auto missing = Sound("none.wav", 1);
-  EXPECT_EQ(missing->Play(nullptr), QMR_DONE);
   engine->SetNotifyWindow(window.m_hWnd);
+  EXPECT_EQ(missing->Play(nullptr), QMR_DONE);
   Step(50);
   EXPECT_EQ(window.stepDone, 1);
 }

@@ -72,8 +72,8 @@ def no_main_background(folder: Path):
 
 
 def screen_point(window, page_point):
-    """Screen point of a page point, from the log's window line (name, x, y, w, h)."""
-    return int(window[1]) + page_point[0], int(window[2]) + page_point[1]
+    """Screen point of a page point, from the log's window line ("window", name, x, y, w, h)."""
+    return int(window[2]) + page_point[0], int(window[3]) + page_point[1]
 
 
 @dataclass
@@ -82,7 +82,7 @@ class Row:
     breaks: Callable[[Path], None]
     code: int
     stderr: List[str] = field(default_factory=list)  # texts stderr must hold
-    script: str = "wait 500\n"
+    script: str = "wait 500\n"  # the default for rows that end on a usable page
     menus: Optional[List[str]] = None  # menu pages the log must report, in order
     headless: bool = True
     env: dict = field(default_factory=dict)
@@ -94,20 +94,24 @@ class Row:
 def exit_button_reachable(test, log, _stderr):
     windows = [f for f in log if f[0] == "window" and f[1] == "MAVLEN"]
     test.assertEqual(len(windows), 1, log)
-    width, height = int(windows[0][3]), int(windows[0][4])
+    width, height = int(windows[0][4]), int(windows[0][5])
     test.assertGreaterEqual(width, 760, "the exit button's right edge lies in the window")
     test.assertGreaterEqual(height, 556, "the exit button's bottom edge lies in the window")
 
 
+# Rows that end on a message: the box takes its default, and the program ends
+# long before the script would.
+ENDS_ON_A_BOX = "wait-box 20000\nanswer OK\nwait 20000\n"
+
 ROWS = [
     Row("a pipe named menufile.txt is a menu file that cannot be opened",
         lambda f: make_fifo(f, "menufile.txt"), code=1,
-        stderr=["menufile.txt不能打开"]),
+        script=ENDS_ON_A_BOX, stderr=["menufile.txt不能打开"]),
     Row("a pipe named mavlen.ini gives the default settings",
         lambda f: make_fifo(f, "mavlen.ini"), code=3, menus=["mainmenu"]),
     Row("without program data a headless start says why on stderr",
         lambda f: [p.unlink() for p in f.iterdir() if p.is_file()], code=1,
-        stderr=["menufile.txt不能打开"]),
+        script=ENDS_ON_A_BOX, stderr=["menufile.txt不能打开"]),
     Row("a display driver that shows nothing runs headless and says so",
         lambda f: None, code=3, headless=False, menus=["mainmenu"],
         env={"SDL_VIDEODRIVER": "offscreen", "DISPLAY": None, "WAYLAND_DISPLAY": None},
@@ -121,7 +125,7 @@ ROWS = [
         script="wait 500\nclick-exit\nwait 3000\n"),
     Row("a current folder deleted before start is refused with a message",
         lambda f: None, code=1, run_in_deleted_folder=True,
-        stderr=["当前文件夹已被删除或不能读取"]),
+        script=ENDS_ON_A_BOX, stderr=["当前文件夹已被删除或不能读取"]),
 ]
 
 

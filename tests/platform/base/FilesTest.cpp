@@ -118,7 +118,7 @@ TEST(FileSystem, PipesAndDevicesNamedLikeFilesAreRefusedAtOnce) {
   TempFolder dir;
   ASSERT_EQ(mkfifo(dir.Host("pipe.ini").c_str(), 0644), 0);
   dir.Write("plain.ini", "[a]\r\nk=v\r\n");
-  for (UINT flags : {CFile::modeRead, CFile::modeReadWrite, CFile::modeCreate | CFile::modeWrite}) {
+  for (UINT flags : {UINT{CFile::modeRead}, UINT{CFile::modeReadWrite}, UINT{CFile::modeCreate | CFile::modeWrite}}) {
     CFile f;
     CFileException error;
     EXPECT_FALSE(f.Open(dir.Program("pipe.ini"), flags, &error)) << flags;
@@ -126,6 +126,7 @@ TEST(FileSystem, PipesAndDevicesNamedLikeFilesAreRefusedAtOnce) {
   }
   CFile device;
   EXPECT_FALSE(device.Open("/dev/zero", CFile::modeRead));
+  EXPECT_EQ(GetFileAttributesA(dir.Program("pipe.ini")), FILE_ATTRIBUTE_DEVICE);
   char value[16] = {};
   GetPrivateProfileStringA("a", "k", "dflt", value, sizeof value, dir.Program("pipe.ini"));
   EXPECT_STREQ(value, "dflt");
