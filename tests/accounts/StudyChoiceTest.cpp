@@ -149,4 +149,37 @@ TEST_F(StudyChoice, StoresNothingWhenTheChoiceCannotBeResolved) {
   }
 }
 
+TEST_F(StudyChoice, AFailingIndexBuildStoresNeitherTheRowNorTheIndex) {
+  Exec(folder.Zaz("wordlib.mdb"),
+       {"INSERT INTO 书库索引 VALUES ('缺表', 4, 'nosuch'), ('短表', 9, 'cet4'), ('大书', 40000, 'cet4')"},
+       wordlib::kWordLibraryPassword);
+  struct {
+    const char* book;
+    const char* order;
+    const char* sql;  // run on the learner's database first, or nullptr
+    const char* box;
+  } cases[] = {
+      {"缺表", "按书中顺序", nullptr, "无法打开词库表。|提示"},
+      {"短表", "按字典升序", nullptr, "词库表中的单词少于书库的单词数。|提示"},
+      {"大书", "按书中顺序", nullptr, "单词数超过32767，无法建立学习索引。|提示"},
+      {"四级词汇", "按书中顺序",
+       "CREATE TRIGGER refuse BEFORE INSERT ON userindex WHEN NEW.ID = 3 BEGIN SELECT RAISE(ABORT, 'no'); END",
+       "no|警告"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.book);
+    SetUp();
+    Exec(Learner(), {"INSERT INTO userindex (ID, SID) VALUES (1, 77)"});
+    if (c.sql) Exec(Learner(), {c.sql});
+    folder.boxes.clear();
+    std::vector<Settings> before = Rows();
+    choice.m_strBookName = c.book;
+    choice.m_strQuestionOrder = c.order;
+    EXPECT_FALSE(choice.SaveStudyChoice());
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(IndexRows(), 1);
+    EXPECT_EQ(folder.boxes, std::vector<std::string>{c.box});
+  }
+}
+
 }  // namespace
