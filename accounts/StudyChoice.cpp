@@ -11,15 +11,15 @@ void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, ca
 
 // Opens the connection and the table; shows the failure and closes what is
 // open when either fails.
-bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* table,
-               const char* failure, bool clientCursor) {
+bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* openCaption,
+               const char* table, const char* failure, bool clientCursor) {
   if (FAILED(connection.CreateInstance("ADODB.Connection")) || FAILED(rs.CreateInstance("ADODB.Recordset"))) {
     return false;
   }
   try {
     connection->Open(_bstr_t(connect), "", "", adModeUnknown);
   } catch (const _com_error& e) {
-    Warn(e.Description(), "警告");
+    Warn(e.Description(), openCaption);
     return false;
   }
   try {
@@ -35,11 +35,11 @@ bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& con
 
 }  // namespace
 
-BOOL CStudyChoice::ResolveNotebook() {
+BOOL CStudyChoice::ResolveNotebook(const char* openCaption) {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
   m_strTableName = "notebook" + m_strBookName.Right(1);
-  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)),
+  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)), openCaption,
                  m_strTableName, "无法打开单词卡表。", true)) {
     return FALSE;
   }
@@ -52,10 +52,10 @@ BOOL CStudyChoice::ResolveNotebook() {
   return TRUE;
 }
 
-BOOL CStudyChoice::ResolveLibraryBook() {
+BOOL CStudyChoice::ResolveLibraryBook(const char* openCaption) {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
-  if (!OpenTable(connection, rs, WordLibraryConnectString(WordLibraryPath(m_strWorkDir)), "书库索引",
+  if (!OpenTable(connection, rs, WordLibraryConnectString(WordLibraryPath(m_strWorkDir)), openCaption, "书库索引",
                  "无法打开书库索引表。", false)) {
     return FALSE;
   }
@@ -126,9 +126,9 @@ BOOL CStudyChoice::WriteSettingsRow(const _ConnectionPtr& connection) {
   return stored;
 }
 
-BOOL CStudyChoice::ResolveBook() {
+BOOL CStudyChoice::ResolveBook(const char* libraryCaption, const char* learnerCaption) {
   if (!IsValidUserName(m_strUserName)) return FALSE;
-  return m_strBookName.Left(6) == "单词卡" ? ResolveNotebook() : ResolveLibraryBook();
+  return m_strBookName.Left(6) == "单词卡" ? ResolveNotebook(learnerCaption) : ResolveLibraryBook(libraryCaption);
 }
 
 BOOL CStudyChoice::SaveStudyChoice() {

@@ -22,11 +22,12 @@ class CStudyChoice : public CUserIndexBuilder {
 
   // The word count of the book or notebook `m_strBookName`, into
   // m_nWordCount and m_strWordCount (the table name too). FALSE after a
-  // reported failure, the count unchanged.
-  BOOL ResolveBook();
+  // reported failure, the count unchanged; a database that does not open is
+  // shown with its error's description and the caption given.
+  BOOL ResolveBook(const char* libraryCaption = "警告", const char* learnerCaption = "警告");
 
  private:
-  BOOL ResolveNotebook();
-  BOOL ResolveLibraryBook();
+  BOOL ResolveNotebook(const char* openCaption);
+  BOOL ResolveLibraryBook(const char* openCaption);
   BOOL WriteSettingsRow(const _ConnectionPtr& connection);
 };

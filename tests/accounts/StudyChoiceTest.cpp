@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "accounts/BookShelf.h"
 #include "accounts/LearnerDatabases.h"
 #include "accounts/StudyChoice.h"
 #include "tests/accounts/WorkFolder.h"
@@ -180,6 +181,47 @@ TEST_F(StudyChoice, AFailingIndexBuildStoresNeitherTheRowNorTheIndex) {
     EXPECT_EQ(IndexRows(), 1);
     EXPECT_EQ(folder.boxes, std::vector<std::string>{c.box});
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BookShelf, BooksInTableOrderThenNotebooksOfSixWordsOrMore) {
+  WorkFolder folder;
+  ASSERT_TRUE(CreateLearnerDatabase(folder.work.c_str(), "tom"));
+  const std::string learner = folder.Zaz("qmuser_tom.mdb");
+  auto fill = [&](int notebook, int rows) {
+    for (int i = 1; i <= rows; ++i) {
+      Exec(learner, {"INSERT INTO notebook" + std::to_string(notebook) + " (ID, word) VALUES (" + std::to_string(i) +
+                     ", 'w" + std::to_string(i) + "')"});
+    }
+  };
+  fill(2, 5);
+  fill(3, 6);
+  fill(8, 9);
+  fill(5, 7);
+  Exec(learner, {"DROP TABLE notebook5"});
+  CBookEntries entries = ListBookEntries(folder.work.c_str(), "tom");
+  EXPECT_TRUE(entries.bComplete);
+  std::vector<std::string> names;
+  for (const CString& b : entries.books) names.push_back(b.str());
+  EXPECT_EQ(names, (std::vector<std::string>{"四级词汇", "空书", "单词卡3", "单词卡8"}));
+  EXPECT_TRUE(folder.boxes.empty());
+
+  // Without the learner's database: the books, and the failure shown.
+  entries = ListBookEntries(folder.work.c_str(), "nobody");
+  EXPECT_EQ(entries.books.size(), 2u);
+  EXPECT_FALSE(entries.bLearnerOpened);
+  ASSERT_EQ(folder.boxes.size(), 1u);
+  EXPECT_NE(folder.boxes[0].find("|警告6"), std::string::npos);
+}
+
+TEST(BookShelf, SeriesStartAtFixedRows) {
+  EXPECT_EQ(SeriesPosition("《新人教版高中英语》"), 2);
+  EXPECT_EQ(SeriesPosition("北京2010高中会考词汇"), 83);
+  EXPECT_EQ(SeriesPosition("《牛津英语》(上海版)"), 84);
+  EXPECT_EQ(SeriesPosition("牛津英语"), 0);
 }
 
 }  // namespace

@@ -328,13 +328,15 @@ TEST_F(WordLibrary, EveryDatabaseOfTheFolderReadsWithTheProgramsConnectionString
     const char* file;
     const char* connect;
     std::vector<std::string> tables;
-    bool empty;
+    std::set<std::string> filled;  // the tables that hold rows
   };
   std::vector<Database> databases = {
       {"wordlib.mdb", kWordLibraryConnect,
-       {"书库索引", "Xkb", "tf600", "soundindex", "soundindexmp3", "headword", "sentence"}, false},
-      {"userrec.mdb", kPlainConnect, {"qmusers"}, true},
-      {"adeef553", kPlainConnect, {"userrecord", "userindex", "userindex2", "LED", "遗忘词"}, true},
+       {"书库索引", "Xkb", "tf600", "soundindex", "soundindexmp3", "headword", "sentence"},
+       {"书库索引", "Xkb", "tf600", "soundindex", "soundindexmp3", "headword", "sentence"}},
+      {"userrec.mdb", kPlainConnect, {"qmusers"}, {"qmusers"}},  // the demo account
+      // The index of the default study settings row.
+      {"adeef553", kPlainConnect, {"userrecord", "userindex", "userindex2", "LED", "遗忘词"}, {"userindex"}},
   };
   for (int n = 1; n <= 8; ++n) databases[2].tables.push_back("notebook" + std::to_string(n));
   for (const Database& db : databases) {
@@ -343,7 +345,7 @@ TEST_F(WordLibrary, EveryDatabaseOfTheFolderReadsWithTheProgramsConnectionString
       SCOPED_TRACE(std::string(db.file) + " " + GbkToUtf8(table));
       _RecordsetPtr rs;
       ASSERT_NO_THROW(rs = Table(conn, table));
-      EXPECT_EQ(rs->BOF && rs->adoEOF, db.empty);
+      EXPECT_EQ(rs->BOF && rs->adoEOF, db.filled.count(table) == 0);
       // Every column declared with one of Jet's types.
       for (long i = 0; i < rs->Fields->Count; ++i) {
         VARTYPE type = rs->Fields->GetItem(i)->GetType();
