@@ -54,6 +54,8 @@ class CQm2000View : public CScrollView {
   // UM_SELECTBOOK: runs the word-book selection dialog; 0.
   afx_msg LRESULT OnSelectBook(WPARAM wParam, LPARAM lParam);
   CMediaPlayerHost& MediaHost() { return m_mediaHost; }
+  // UM_NOTEBOOK: runs the notebook screen; 0.
+  afx_msg LRESULT OnNotebook(WPARAM wParam, LPARAM lParam);
 
   // The file UM_PLAYMEDIA plays, written by its senders just before they send it.
   CString m_strMediaFile;
