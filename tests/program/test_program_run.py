@@ -111,6 +111,7 @@ class ProgramRun(unittest.TestCase):
         self.assertIn(["window", "MAVLEN", "112", "84", "800", "600"], log)
         menus = [f[2] for f in log if f[0] == "menu"]
         self.assertEqual(menus, ["mainmenu", "browse", "mainmenu"])
+        self.assertEqual(log.count(["message", "0x659", "0", "0"]), 2, "the view logs the private messages it handles")
         menu_file = program_path(self.folder / "menufile.txt")
         self.assertTrue(all(f[1] == menu_file for f in log if f[0] == "menu"))
         clicks = [f for f in log if f[0] == "sound" and f[1].endswith("\\menuwav\\default0.wav")]
@@ -151,7 +152,6 @@ class ProgramRun(unittest.TestCase):
         self.assertEqual(code, 0, stderr)
         self.assertEqual(log[-1], ["exit", "0"])
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
-        self.assertIn(["message", "0x659", "0", "0"], log, "the view logs the private messages it handles")
         guide = self.folder / "docs" / "使用说明.txt"
         self.assertIn(["shell", program_path(guide)], log)
         for _ in range(100):
