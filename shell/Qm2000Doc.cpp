@@ -11,9 +11,11 @@ CQm2000Doc* g_document = nullptr;
 
 CQm2000Doc* QmDocument() { return g_document; }
 
-CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources) : m_app(app), m_menu(&app) {
+CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
+    : CPageDocument(&app), m_app(app), m_menu(&app) {
   g_document = this;
   app.m_pVariables = &m_variables;
+  m_defineVariable = [this](CQMvar& var) { m_variables.DefineVariable(var); };
   SeedRandomGenerator();
   if (!ReadConfiguration(app, sources)) return;
   m_bReady = true;

@@ -2,8 +2,11 @@
 // The document: the container of the courseware runtime for the whole run.
 // It runs the configuration, owns the menu page on screen and the variable
 // table, and holds the mode byte that tells the view who receives its events.
-// One document exists; the view reads and writes its members directly.
+// One document exists; the view reads and writes its members directly. Its
+// courseware half (the page and action stores, the event record, the locks,
+// the page walk) is CPageDocument's.
 
+#include "engine/PageDocument.h"
 #include "media/menu/MMenu.h"
 #include "platform/base/CString.h"
 #include "platform/ui/DocView.h"
@@ -15,7 +18,7 @@ class CQm2000App;
 // Who receives the view's events: the menu page, or lessons 5 to 9.
 constexpr BYTE kModeMenu = 0;
 
-class CQm2000Doc : public CDocument {
+class CQm2000Doc : public CDocument, public CPageDocument {
  public:
   // Seeds the random generator, runs the configuration and, when the main
   // menu file is there, reads its menu "mainmenu" (whose background sets the
@@ -39,8 +42,6 @@ class CQm2000Doc : public CDocument {
   CString m_strMenuName;   // the current menu; "mainmenu" at start
   BYTE m_nMode = kModeMenu;
   CMMenu m_menu;
-  // 1 while the page store holds a built page.
-  SHORT m_bPagePresent = 0;
   // The view's window, once it exists.
   HWND m_hViewWnd = nullptr;
 

@@ -36,6 +36,38 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_SHOWMENUPAGE, &CQm2000View::OnDoAction)
   ON_MESSAGE(UM_PLAYMEDIA, &CQm2000View::OnPlayMedia)
   ON_MESSAGE(MM_MCINOTIFY, &CQm2000View::OnMciNotify)
+  ON_MESSAGE(UM_RUNDOCUMENT, &CQm2000View::OnRunDocument)
+  ON_MESSAGE(UM_LOADPAGE, &CQm2000View::OnLoadPage)
+  ON_MESSAGE(UM_ARMSCRIPTWAIT, &CQm2000View::OnArmScriptWait)
+  ON_MESSAGE(UM_STEPDONE, &CQm2000View::OnStepDone)
+  ON_MESSAGE(UM_LOADQMD, &CQm2000View::OnLoadQmd)
+  ON_MESSAGE(UM_LOADPAGELIST, &CQm2000View::OnLoadPageList)
+  ON_MESSAGE(UM_PAGEDOWN, &CQm2000View::OnPageDown)
+  ON_MESSAGE(UM_PAGEUP, &CQm2000View::OnPageUp)
+  ON_MESSAGE(UM_COLUMNRIGHT, &CQm2000View::OnColumnRight)
+  ON_MESSAGE(UM_COLUMNLEFT, &CQm2000View::OnColumnLeft)
+  ON_MESSAGE(UM_RESERVED1, &CQm2000View::OnReserved)
+  ON_MESSAGE(UM_RESERVED2, &CQm2000View::OnReserved)
+  ON_MESSAGE(UM_STOPSCRIPT, &CQm2000View::OnStopScript)
+  ON_MESSAGE(UM_FILLERANSWER, &CQm2000View::OnCheckBlanks)
+  ON_MESSAGE(UM_RESUMESCRIPT, &CQm2000View::OnResumeScript)
+  ON_MESSAGE(UM_MASKFILLERANSWER, &CQm2000View::OnCheckFormula)
+  ON_MESSAGE(UM_TEMPLATEACTION, &CQm2000View::OnLessonRequest<UM_TEMPLATEACTION>)
+  ON_MESSAGE(UM_STARTMODE, &CQm2000View::OnLessonRequest<UM_STARTMODE>)
+  ON_MESSAGE(UM_RUNPENDINGDIALOG, &CQm2000View::OnLessonRequest<UM_RUNPENDINGDIALOG>)
+  ON_MESSAGE(UM_SHOWPLAYBACKPANEL, &CQm2000View::OnLessonRequest<UM_SHOWPLAYBACKPANEL>)
+  ON_MESSAGE(UM_TIMELINESEEK, &CQm2000View::OnLessonRequest<UM_TIMELINESEEK>)
+  ON_MESSAGE(UM_VIDEOPLAY, &CQm2000View::OnLessonRequest<UM_VIDEOPLAY>)
+  ON_MESSAGE(UM_VIDEOCLOSE, &CQm2000View::OnLessonRequest<UM_VIDEOCLOSE>)
+  ON_MESSAGE(UM_VIDEOPAUSE, &CQm2000View::OnLessonRequest<UM_VIDEOPAUSE>)
+  ON_MESSAGE(UM_GOTOGROUP, &CQm2000View::OnLessonRequest<UM_GOTOGROUP>)
+  ON_MESSAGE(UM_GOTOWORD, &CQm2000View::OnLessonRequest<UM_GOTOWORD>)
+  ON_MESSAGE(UM_ANSWERENTERED, &CQm2000View::OnLessonRequest<UM_ANSWERENTERED>)
+  ON_MESSAGE(UM_PLAYRECORDING, &CQm2000View::OnLessonRequest<UM_PLAYRECORDING>)
+  ON_MESSAGE(UM_NOTEBOOK, &CQm2000View::OnLessonRequest<UM_NOTEBOOK>)
+  ON_MESSAGE(UM_SELECTBOOK, &CQm2000View::OnLessonRequest<UM_SELECTBOOK>)
+  ON_MESSAGE(UM_WORDSELECTED, &CQm2000View::OnLessonRequest<UM_WORDSELECTED>)
+  ON_MESSAGE(UM_SHOWREMINDER, &CQm2000View::OnLessonRequest<UM_SHOWREMINDER>)
 END_MESSAGE_MAP()
 
 CQm2000View::CQm2000View() : m_strLastAction(kNoAction) { g_view = this; }
@@ -63,6 +95,7 @@ void CQm2000View::OnInitialUpdate() {
   m_nTimer1 = SetTimer(kViewTimerButtons, kViewTimerButtonsMs, nullptr);
   if (!m_nTimer1) AfxMessageBox("settimer1不工作!");
   if (doc) doc->m_hViewWnd = m_hWnd;
+  StartPageTasks();
 
   // The back buffer: a white stage, owned by this view.
   const CSize stage = App() ? App()->m_sizeStage : CSize(640, 480);
@@ -80,6 +113,7 @@ void CQm2000View::OnInitialUpdate() {
 }
 
 void CQm2000View::OnDestroy() {
+  StopPageTasks();
   CScrollView::OnDestroy();
   if (m_nTimer1) KillTimer(kViewTimerButtons);
   m_nTimer1 = 0;
@@ -130,6 +164,7 @@ void CQm2000View::OnDraw(CDC* dc) {
   }
   if (m_pBackDC) {
     m_pBackDC->BitBlt(0, 0, stage.cx, stage.cy, &m_snapshotDC, 0, 0, SRCCOPY);
+    doc->RedrawPage(m_pBackDC);
     dc->BitBlt(0, 0, stage.cx, stage.cy, m_pBackDC, 0, 0, SRCCOPY);
   }
   ForEachButton(doc->m_menu, [&](int, CMenuItem* b) { DrawButton(dc, b); });
@@ -143,7 +178,9 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
   const bool enter = wParam == 0;
   if (enter) {
     app->m_bAnimObjects = 0;
+    SendMessage(UM_STOPSCRIPT, 0, 0);
     doc->m_bPagePresent = 0;
+    doc->ClearStores();
   }
   CClientDC dc(this);
   // The view shows its menus at the top left; the background's own place is
@@ -163,6 +200,7 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
     // Buttons of an earlier page are gone; what they showed means nothing now.
     m_lastDrawnState.clear();
     EventLog::Write("menu", {menu.m_strMenuFile.view(), menu.m_strMenuName.view()});
+    return PerformPageCommand();
   }
   return 0;
 }
@@ -195,6 +233,7 @@ void CQm2000View::OnLButtonUp(UINT, CPoint point) {
   ReleaseCapture();
   CQm2000Doc* doc = GetDocument();
   if (m_bRedrawing || !doc) return;
+  NoteScriptEvent(WM_LBUTTONUP);
   {
     CClientDC dc(this);
     if (doc->m_nMode == kModeMenu) m_strLastAction = MenuClick(&dc, point.x, point.y);

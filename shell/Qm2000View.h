@@ -16,6 +16,7 @@
 #include "platform/base/CString.h"
 #include "platform/gdi/GdiClasses.h"
 #include "platform/ui/DocView.h"
+#include "platform/ui/UiTask.h"
 #include "shell/MediaPlayerHost.h"
 #include "shell/QmDC.h"
 
@@ -55,6 +56,41 @@ class CQm2000View : public CScrollView {
 
   // The file UM_PLAYMEDIA plays, written by its senders just before they send it.
   CString m_strMediaFile;
+
+  // ---- page messages (ViewMessages.cpp) ----
+  afx_msg LRESULT OnRunDocument(WPARAM, LPARAM);        // UM_RUNDOCUMENT
+  afx_msg LRESULT OnLoadPage(WPARAM, LPARAM);           // UM_LOADPAGE
+  afx_msg LRESULT OnArmScriptWait(WPARAM, LPARAM);      // UM_ARMSCRIPTWAIT
+  afx_msg LRESULT OnStepDone(WPARAM, LPARAM);           // UM_STEPDONE
+  afx_msg LRESULT OnLoadQmd(WPARAM, LPARAM);            // UM_LOADQMD
+  afx_msg LRESULT OnLoadPageList(WPARAM, LPARAM);       // UM_LOADPAGELIST
+  afx_msg LRESULT OnPageDown(WPARAM, LPARAM);           // UM_PAGEDOWN
+  afx_msg LRESULT OnPageUp(WPARAM, LPARAM);             // UM_PAGEUP
+  afx_msg LRESULT OnColumnRight(WPARAM, LPARAM);        // UM_COLUMNRIGHT
+  afx_msg LRESULT OnColumnLeft(WPARAM, LPARAM);         // UM_COLUMNLEFT
+  afx_msg LRESULT OnReserved(WPARAM, LPARAM);           // UM_RESERVED1, UM_RESERVED2
+  afx_msg LRESULT OnStopScript(WPARAM, LPARAM);         // UM_STOPSCRIPT
+  afx_msg LRESULT OnCheckBlanks(WPARAM, LPARAM);        // UM_FILLERANSWER
+  afx_msg LRESULT OnResumeScript(WPARAM, LPARAM);       // UM_RESUMESCRIPT
+  afx_msg LRESULT OnCheckFormula(WPARAM, LPARAM);       // UM_MASKFILLERANSWER
+  // The lessons', dialogs' and playback panel's messages, by number.
+  template <UINT Message>
+  afx_msg LRESULT OnLessonRequest(WPARAM wParam, LPARAM lParam) {
+    return RouteLessonRequest(Message, wParam, lParam);
+  }
+  LRESULT RouteLessonRequest(UINT message, WPARAM wParam, LPARAM lParam);
+  // The page's command word after a menu page was entered: -1 when its
+  // script text has no "//".
+  int PerformPageCommand();
+  // Starts the page tasks (first update) and ends them (destroy).
+  void StartPageTasks();
+  void StopPageTasks();
+  // A mouse or key event the waiting script may be waiting for.
+  void NoteScriptEvent(UINT message, UINT key = 0);
+  CUiTask& ScriptTask() { return m_scriptTask; }
+  CUiTask& AnimationTask() { return m_animTask; }
+  // Set when the script task has ended.
+  HANDLE ScriptEndEvent() const { return m_hScriptEnd; }
 
   // The action text of the last mouse release; kNoAction when nothing was hit.
   const CString& GetLastAction() const { return m_strLastAction; }
@@ -107,6 +143,9 @@ class CQm2000View : public CScrollView {
   std::map<const CMenuItem*, BYTE> m_lastDrawnState;
   std::vector<MenuStep> m_history;
   CMediaPlayerHost m_mediaHost;
+  CUiTask m_scriptTask;
+  CUiTask m_animTask;
+  HANDLE m_hScriptEnd = nullptr;
 };
 
 // The view while it exists, else null.
