@@ -10,6 +10,7 @@
 #include "engine/PageList.h"
 #include "engine/PageTarget.h"
 #include "engine/PageTasks.h"
+#include "media/menu/MenuItem.h"
 #include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
@@ -134,9 +135,14 @@ LRESULT CQm2000View::OnLoadPage(WPARAM, LPARAM) {
   }
   EventLog::Write("page", {app->m_strCurrentDocument.view()});
   OnDoAction(1, 0);
+  CClientDC dc(this);
+  // The menu page's buttons stay over the page.
+  CMMenu& menu = doc->m_menu;
+  for (int g = 0; g < menu.m_nGroups && g < CMMenu::kMaxGroups; ++g)
+    for (CMenuItem* b : menu.m_groups[g])
+      if (b) DrawButton(&dc, b);
   doc->m_bPagePresent = 1;
   app->m_bAnimObjects = 1;
-  CClientDC dc(this);
   doc->m_bAutoSound = doc->m_bAutoVideo = 0;
   doc->PlayPage(&dc);
   doc->m_bAutoSound = doc->m_bAutoVideo = 1;
