@@ -105,6 +105,8 @@ class CQm2000View : public CScrollView {
   void OnLButtonUp(UINT flags, CPoint point) override;
   void OnMouseMove(UINT flags, CPoint point) override;
   void OnTimer(UINT_PTR id) override;
+  // A key goes to the page's waiting script (ViewMessages.cpp).
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
 
   DECLARE_MESSAGE_MAP()
 

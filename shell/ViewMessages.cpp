@@ -83,6 +83,8 @@ void CQm2000View::NoteScriptEvent(UINT message, UINT key) {
   }
 }
 
+void CQm2000View::OnKeyDown(UINT key, UINT, UINT) { NoteScriptEvent(WM_KEYDOWN, key); }
+
 // ---- menu pages ----------------------------------------------------------------
 
 int CQm2000View::PerformPageCommand() {
@@ -127,6 +129,8 @@ LRESULT CQm2000View::OnLoadPage(WPARAM, LPARAM) {
     SendMessage(UM_STOPSCRIPT, 0, 0);
     app->m_sound.StopVoice();
     doc->ReplaceStore(doc->m_siteAction, CString());
+    // The page's own variables go with it.
+    doc->m_variables.DeleteVariablesOf(0);
     if (doc->ReplaceStore(doc->m_site, app->m_strCurrentDocument) != 0) return -1;
     doc->m_site.m_nCurLayer = 0;
     doc->m_site.m_nCurObject = 0;

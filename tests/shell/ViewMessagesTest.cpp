@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,11 +152,11 @@ TEST_F(CoursewarePages, PagingMovesThroughRowsAndColumnsAndStopsAtTheEnds) {
     EXPECT_EQ(app.m_strColumn, s.column) << std::hex << s.message;
     Shot(std::string("paging-") + s.page + "-" + s.row + s.column + ".png");
   }
-  app.m_strRow = "9";
+  app.m_strRow = "11";
   view->SendMessage(UM_PAGEDOWN, 0, 0);
   view->SendMessage(UM_PAGEDOWN, 0, 0);
-  EXPECT_EQ(Page(), "fillin.qmd") << "the last row's page again";
-  EXPECT_EQ(app.m_strRow, "10");
+  EXPECT_EQ(Page(), "script.qmd") << "the last row's page again";
+  EXPECT_EQ(app.m_strRow, "12");
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -165,6 +166,51 @@ TEST_F(CoursewarePages, AMissingPageListShowsItsNameAndLoadsNothing) {
   EXPECT_EQ(view->SendMessage(UM_LOADPAGELIST, 0, 0), -1);
   EXPECT_EQ(boxes, std::vector<std::string>{"文件nolist.txt不能打开."});
   EXPECT_EQ(Page(), "page1.qmd");
+}
+
+// The record the page's script task is waiting on, or "" when none waits.
+std::string Waiting(CQm2000Doc& doc) {
+  return doc.m_bScriptWait && doc.m_pEventRecord ? doc.m_pEventRecord->m_strName.str() : std::string();
+}
+
+bool RunUntil(const std::function<bool()>& done, int limitMs) {
+  for (int waited = 0; waited < limitMs && !done(); waited += 20) PumpFor(20);
+  return done();
+}
+
+TEST_F(CoursewarePages, TheWalkPageWaitsForItsPictureClickAndSoundThenTheScriptTourRunsToItsEnd) {
+  std::vector<std::string> prompts;
+  app.m_runPromptScreen = [&](const CString& file, int, int) { prompts.push_back(file.str()); };
+  EnterCoursewareMenu();
+  app.m_strRow = "11";
+  view->SendMessage(UM_LOADPAGELIST, 0, 0);
+  ASSERT_EQ(Page(), "walk.qmd");
+  EXPECT_LT(doc->m_site.m_nCurObject, 6) << "the page waits for its picture's effect first";
+  ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "clickwait"; }, 8000));
+  PumpFor(400);
+  Shot("walk-click.png");
+
+  const CPoint empty(700, 500);
+  view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(empty.x, empty.y));
+  view->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(empty.x, empty.y));
+  ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "pause"; }, 8000)) << "the sound has played";
+  Shot("walk-end.png");
+  ASSERT_TRUE(RunUntil([&] { return Page() == "script.qmd"; }, 5000));
+
+  ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "clickwait"; }, 3000));
+  view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(empty.x, empty.y));
+  view->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(empty.x, empty.y));
+  ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "keywait"; }, 3000));
+  view->PostMessage(WM_KEYDOWN, 'A', 0);
+  ASSERT_TRUE(RunUntil([&] { return !prompts.empty(); }, 12000)) << "the count reached its check";
+  PumpFor(300);
+  Shot("script-end.png");
+  EXPECT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("dlgcorrect.txt"), std::string::npos) << "counted to three";
+  CString value;
+  int kind = 0;
+  EXPECT_FALSE(doc->m_variables.GetVariable("次数", value, kind)) << "the page forgets its variable at the end";
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace
