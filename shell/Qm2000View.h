@@ -53,6 +53,8 @@ class CQm2000View : public CScrollView {
   // menu mode; -1 in the menu mode, else 0.
   afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
   CMediaPlayerHost& MediaHost() { return m_mediaHost; }
+  // UM_NOTEBOOK: runs the notebook screen; 0.
+  afx_msg LRESULT OnNotebook(WPARAM wParam, LPARAM lParam);
 
   // The file UM_PLAYMEDIA plays, written by its senders just before they send it.
   CString m_strMediaFile;
