@@ -4,15 +4,21 @@
 // table, and holds the mode byte that tells the view who receives its events.
 // One document exists; the view reads and writes its members directly. Its
 // courseware half (the page and action stores, the event record, the locks,
-// the page walk) is CPageDocument's.
+// the flags of the page tasks, the page walk) is CPageDocument's.
+
+#include <array>
+#include <atomic>
 
 #include "engine/PageDocument.h"
 #include "media/menu/MMenu.h"
 #include "platform/base/CString.h"
+#include "platform/base/Sync.h"
 #include "platform/ui/DocView.h"
+#include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
 
+class CDlgtmp1;
 class CQm2000App;
 
 // Who receives the view's events: the menu page, or lessons 5 to 9.
@@ -42,8 +48,23 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   CString m_strMenuName;   // the current menu; "mainmenu" at start
   BYTE m_nMode = kModeMenu;
   CMMenu m_menu;
+  // The cursor the view shows, and the standard arrow.
+  HCURSOR m_hCurCursor = nullptr;
+  HCURSOR m_hArrowCursor = nullptr;
   // The view's window, once it exists.
   HWND m_hViewWnd = nullptr;
+  // The view's scrollable prompt screen, once the view made it.
+  CDlgtmp1* m_pPromptScreen = nullptr;
+
+  // Who receives the view's events in each mode: the menu performer (mode
+  // 0) and the lessons (modes 5 to 9); the page performer in every mode.
+  // Null until they exist.
+  CModeEvents* ModeEvents(BYTE mode) const;
+  CModeEvents* m_pMenuEvents = nullptr;
+  std::array<CModeEvents*, 5> m_pLessonEvents{};
+  CPageEvents* m_pPageEvents = nullptr;
+  // Switches the mode; the run's log gets a "mode" line.
+  void SetMode(BYTE mode);
 
  private:
   bool m_bReady = false;

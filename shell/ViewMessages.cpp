@@ -40,74 +40,18 @@ void CQm2000View::StartPageTasks() {
   CQm2000Doc* doc = GetDocument();
   if (!doc) return;
   doc->m_hView = m_hWnd;
-  doc->m_script.m_hWnd = m_hWnd;
   doc->m_pPageApp->m_hMainView = m_hWnd;
-  if (!m_hScriptEnd) m_hScriptEnd = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-  ResetEvent(m_hScriptEnd);
-  doc->m_bScriptRun = 1;
-  doc->m_bScriptWait = 0;
-  StartScriptTask(m_scriptTask, *doc, m_hScriptEnd);
-  doc->m_bAnimRun = 1;
+  m_eventScriptEnd.ResetEvent();
+  StartScriptTask(m_scriptTask, *doc, m_eventScriptEnd);
   StartAnimationTask(m_animTask, *doc);
 }
 
 void CQm2000View::StopPageTasks() {
-  // Both end at once unless a pass is running; then when it returns. Nothing
-  // here waits for a pass.
-  if (CQm2000Doc* doc = GetDocument()) {
-    doc->m_bScriptRun = 0;
-    doc->m_bAnimRun = 0;
-    doc->m_hView = nullptr;
-  }
+  // The flags are cleared: both tasks end at once unless a pass is running,
+  // then when it returns. Nothing here waits for a pass.
+  if (CQm2000Doc* doc = GetDocument()) doc->m_hView = nullptr;
   m_scriptTask.IsAlive();
   m_animTask.IsAlive();
-}
-
-void CQm2000View::NoteScriptEvent(UINT message, UINT key) {
-  CQm2000Doc* doc = GetDocument();
-  if (!doc) return;
-  CSingleLock event(&doc->m_lockEvent, TRUE);
-  CQMIFELSE* record = doc->m_pEventRecord;
-  if (!record) return;
-  switch (message) {
-    case WM_LBUTTONUP: record->m_bLeftUp = 1; break;
-    case WM_RBUTTONDOWN: record->m_bRightDown = 1; break;
-    case WM_MOUSEMOVE: record->m_bMoved = 1; break;
-    case WM_KEYDOWN:
-      record->m_bAnyKey = 1;
-      if (key == VK_RETURN) record->m_bEnter = 1;
-      if (key == VK_ESCAPE) record->m_bEsc = 1;
-      if (key == VK_SPACE) record->m_bSpace = 1;
-      break;
-    default: break;
-  }
-}
-
-void CQm2000View::OnKeyDown(UINT key, UINT, UINT) { NoteScriptEvent(WM_KEYDOWN, key); }
-
-// ---- menu pages ----------------------------------------------------------------
-
-int CQm2000View::PerformPageCommand() {
-  CQm2000Doc* doc = GetDocument();
-  CQm2000App* app = App();
-  if (!doc || !app) return 0;
-  PlayMediaFile(CString());
-  CMMenu& menu = doc->m_menu;
-  // Popup windows open on the page's popup picture.
-  app->m_strDefaultBackBmp = menu.m_strExtra2;
-  const CString& script = menu.m_strExtra3;
-  if (script.IsEmpty()) return 0;
-  const int slashes = script.Find("//");
-  if (slashes < 0) return -1;
-  app->ParseAssignments(script.Mid(slashes + 2));
-  const CString command = script.Left(slashes);
-  if (command == "ACT_QMD") SendMessage(UM_LOADQMD, 0, 0);
-  if (command == "ACT_QMDT") SendMessage(UM_LOADPAGELIST, 0, 0);
-  if (command == "ACT_PAGEDOWN" || command == "ACT_PD") SendMessage(UM_PAGEDOWN, 0, 0);
-  if (command == "ACT_PAGEUP" || command == "ACT_PU") SendMessage(UM_PAGEUP, 0, 0);
-  if (command == "ACT_CRIGHT" || command == "ACT_CR") SendMessage(UM_COLUMNRIGHT, 0, 0);
-  if (command == "ACT_CLEFT" || command == "ACT_CL") SendMessage(UM_COLUMNLEFT, 0, 0);
-  return 0;
 }
 
 // ---- loading and running pages ---------------------------------------------------------

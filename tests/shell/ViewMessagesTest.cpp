@@ -178,7 +178,7 @@ bool RunUntil(const std::function<bool()>& done, int limitMs) {
   return done();
 }
 
-TEST_F(CoursewarePages, TheWalkPageWaitsForItsPictureClickAndSoundThenTheScriptTourRunsToItsEnd) {
+TEST_F(CoursewarePages, TheWalkPageWaitsForItsPictureAClickAndItsSoundThenTheScriptTourRunsToItsEnd) {
   std::vector<std::string> prompts;
   app.m_runPromptScreen = [&](const CString& file, int, int) { prompts.push_back(file.str()); };
   EnterCoursewareMenu();
@@ -191,15 +191,13 @@ TEST_F(CoursewarePages, TheWalkPageWaitsForItsPictureClickAndSoundThenTheScriptT
   Shot("walk-click.png");
 
   const CPoint empty(700, 500);
-  view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(empty.x, empty.y));
-  view->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(empty.x, empty.y));
+  view->PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(empty.x, empty.y));
   ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "pause"; }, 8000)) << "the sound has played";
   Shot("walk-end.png");
   ASSERT_TRUE(RunUntil([&] { return Page() == "script.qmd"; }, 5000));
 
   ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "clickwait"; }, 3000));
-  view->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(empty.x, empty.y));
-  view->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(empty.x, empty.y));
+  view->PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(empty.x, empty.y));
   ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "keywait"; }, 3000));
   view->PostMessage(WM_KEYDOWN, 'A', 0);
   ASSERT_TRUE(RunUntil([&] { return !prompts.empty(); }, 12000)) << "the count reached its check";
