@@ -4,90 +4,32 @@
 // click goes on after the click, and a loaded page is repainted from the
 // back buffer.
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/EngineMessages.h"
-#include "platform/base/MessageBox.h"
-#include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
-#include "platform/media/AudioMixer.h"
-#include "platform/ui/UiLoop.h"
-#include "platform/ui/WindowApi.h"
-#include "platform/ui/WindowSurface.h"
-#include "shell/MainFrame.h"
-#include "shell/Qm2000App.h"
-#include "shell/Qm2000Doc.h"
-#include "shell/Qm2000View.h"
-
-namespace fs = std::filesystem;
+#include "tests/shell/MainWindowFixture.h"
 
 namespace {
 
-fs::path DemoFolder() {
-  std::vector<fs::path> candidates;
-  if (const char* dir = std::getenv("QM_BINARY_DIR")) candidates.push_back(fs::path(dir) / "program");
-  if (const char* dir = std::getenv("QM_SOURCE_DIR")) candidates.push_back(fs::path(dir) / "build" / "program");
-  for (const fs::path& p : candidates)
-    if (fs::exists(p / "menufile.txt") && fs::exists(p / "qmdata")) return p;
-  return {};
-}
+namespace fs = std::filesystem;
+using main_window::RunUntil;
 
-class CoursewarePages : public ::testing::Test {
+// The main window over the demo folder but its word library ("zaz").
+class CoursewarePages : public main_window::MainWindow {
  protected:
   static void SetUpTestSuite() {
-    const fs::path demo = DemoFolder();
-    if (demo.empty()) return;
-    s_folder = fs::temp_directory_path() / ("qm-pages-" + std::to_string(::getpid()));
-    fs::create_directories(s_folder);
+    MainWindow::SetUpTestSuite();
+    const fs::path demo = main_window::DemoFolder();
+    if (demo.empty() || s_folder.empty()) return;
     for (const auto& entry : fs::directory_iterator(demo)) {
-      const std::string name = entry.path().filename().string();
-      // The word and sound libraries are not needed for pages.
-      if (entry.is_regular_file() && entry.file_size() > 4'000'000) continue;
-      if (name == "soundlib" || name == "sound" || name == "video") continue;
-      fs::copy(entry.path(), s_folder / name, fs::copy_options::recursive);
+      const fs::path target = s_folder / entry.path().filename();
+      if (fs::exists(target) || entry.path().filename() == "zaz") continue;
+      fs::copy(entry.path(), target, fs::copy_options::recursive);
     }
-  }
-  static void TearDownTestSuite() {
-    if (!s_folder.empty()) fs::remove_all(s_folder);
-  }
-
-  void SetUp() override {
-    if (s_folder.empty()) GTEST_SKIP() << "the demo program folder is not built (target program_folder)";
-    ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
-    AudioMixer::Instance().Start(AudioOutputKind::Null);
-    SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT) {
-      boxes.push_back(text);
-      return IDOK;
-    });
-    ConfigurationSources sources = ConfigurationSources::System();
-    const CString program = ToProgramPath(s_folder.string());
-    sources.currentDirectory = [program] { return program; };
-    doc = new CQm2000Doc(app, sources);
-    ASSERT_TRUE(doc->IsReady());
-    view = new CQm2000View;
-    view->SetDocument(doc);
-    frame = CMainFrame::CreateWithView(view);
-    ASSERT_NE(frame, nullptr);
-    app.m_pMainWnd = frame;
-    view->OnInitialUpdate();
-    frame->ShowWindow(SW_SHOW);
-    frame->UpdateWindow();
-    PumpFor(20);
-  }
-  void TearDown() override {
-    if (s_folder.empty()) return;
-    if (app.m_pMainWnd && ::IsWindow(app.m_pMainWnd->GetSafeHwnd())) frame->DestroyWindow();
-    SetMessageBoxHandler(nullptr);
-    UiShutdown();
-    AudioMixer::Instance().Stop();
   }
 
   // Enters the courseware menu as the main menu's "LOAD:kejian.txt" does.
@@ -106,15 +48,7 @@ class CoursewarePages : public ::testing::Test {
     if (const char* dir = std::getenv("QM_SHOT_DIR")) WriteSurfacePng(ComposeScreenImage(), std::string(dir) + "/" + name);
   }
 
-  static fs::path s_folder;
-  CQm2000App app;
-  CQm2000Doc* doc = nullptr;
-  CQm2000View* view = nullptr;
-  CMainFrame* frame = nullptr;
-  std::vector<std::string> boxes;
 };
-
-fs::path CoursewarePages::s_folder;
 
 TEST_F(CoursewarePages, TheCoursewareMenuShowsTheFirstPageOfItsList) {
   EnterCoursewareMenu();
@@ -171,11 +105,6 @@ TEST_F(CoursewarePages, AMissingPageListShowsItsNameAndLoadsNothing) {
 // The record the page's script task is waiting on, or "" when none waits.
 std::string Waiting(CQm2000Doc& doc) {
   return doc.m_bScriptWait && doc.m_pEventRecord ? doc.m_pEventRecord->m_strName.str() : std::string();
-}
-
-bool RunUntil(const std::function<bool()>& done, int limitMs) {
-  for (int waited = 0; waited < limitMs && !done(); waited += 20) PumpFor(20);
-  return done();
 }
 
 TEST_F(CoursewarePages, TheWalkPageWaitsForItsPictureAClickAndItsSoundThenTheScriptTourRunsToItsEnd) {
