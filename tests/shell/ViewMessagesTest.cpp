@@ -11,6 +11,7 @@
 
 #include "engine/EngineMessages.h"
 #include "platform/gdi/PngWriter.h"
+#include "platform/base/Clock.h"
 #include "tests/shell/MainWindowFixture.h"
 
 namespace {
@@ -138,6 +139,64 @@ TEST_F(CoursewarePages, TheWalkPageWaitsForItsPictureAClickAndItsSoundThenTheScr
   int kind = 0;
   EXPECT_FALSE(doc->m_variables.GetVariable("次数", value, kind)) << "the page forgets its variable at the end";
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(CoursewarePages, APageLoadPostedWhileTheWrongScreenIsUpWaitsUntilTheLearnerClosesIt) {
+  EnterCoursewareMenu();
+  ASSERT_EQ(Page(), "page1.qmd");
+  // A script of the page that answers with the standard wrong screen.
+  auto script = std::make_unique<CQMIFELSE>(&app);
+  CQMIFELSE* wrong = script.get();
+  wrong->m_strName = "wrong";
+  wrong->m_bUnconditional = 1;
+  wrong->m_strThen = "标准错误对话框";
+  wrong->m_pSite = &doc->m_site;
+  doc->m_site.AddObject(0, std::move(script), QMK_IFELSE);
+  std::vector<std::string> screens;
+  auto show = app.m_runPromptScreen;
+  app.m_runPromptScreen = [&](const CString& file, int x, int y) {
+    screens.push_back(file.str());
+    show(file, x, y);
+  };
+  CPageObject* firstOfPage1 = doc->m_site.GetObjectAt(0, 0).first;
+  bool pageKeptWhileUp = false;
+  int step = 0;
+  DWORD posted = 0;
+  const HWND main = frame->GetSafeHwnd();
+  const UiTaskId learner = AddUiTask(
+      [&] {
+        const HWND screen = GetActiveWindow();
+        if (!screen || screen == main) return;
+        if (step == 0) {
+          app.m_strCurrentDocument = app.m_strWorkDir + "\\qmdata\\page3.qmd";
+          view->PostMessage(UM_LOADPAGE, 0, 0);
+          posted = GetTickCount();
+          step = 1;
+        } else if (step == 1 && GetTickCount() - posted >= 200) {
+          pageKeptWhileUp = doc->m_site.GetObjectAt(0, 0).first == firstOfPage1 && doc->m_pEventRecord == wrong;
+          Shot("wrong-screen.png");
+          CRect r;
+          ::GetWindowRect(screen, &r);
+          InjectMouseMove(r.left + 160, r.top + 128);
+          InjectMouseButton(MouseButton::Left, true, r.left + 160, r.top + 128);
+          InjectMouseButton(MouseButton::Left, false, r.left + 160, r.top + 128);
+          step = 2;
+        }
+      },
+      20);
+  {
+    CSingleLock event(&doc->m_lockEvent, TRUE);
+    doc->m_pEventRecord = wrong;
+  }
+  doc->SetScriptWait();
+  const bool loaded = RunUntil([&] { return step == 2 && Page() == "page3.qmd" && doc->m_bPagePresent; }, 8000);
+  RemoveUiTask(learner);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].find("dlgwrong.txt"), std::string::npos);
+  EXPECT_TRUE(pageKeptWhileUp) << "the page and its script stayed while the screen was up";
+  EXPECT_NE(doc->m_site.GetObjectAt(0, 0).first, nullptr);
+  EXPECT_EQ(doc->m_pEventRecord, &doc->m_script);
 }
 
 }  // namespace
