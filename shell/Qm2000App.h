@@ -13,6 +13,8 @@
 #include "shell/RegistryKey.h"
 #include "shell/StartupCalls.h"
 
+class CDlgtmp;
+
 class CQm2000App : public CWinApp, public CEngineApp {
  public:
   CQm2000App();
@@ -42,6 +44,8 @@ class CQm2000App : public CWinApp, public CEngineApp {
   void StopRecording() override;                     // STOPRES
   void PlayRecording() override;                     // CTRESMS
   void PlayRecordingWait() override;                 // PLAYRES
+  // Gives a prompt screen the music and wave switches it flips.
+  void LinkPromptSwitches(CDlgtmp& dlg);
   // The file the recording keywords use.
   CString GetRecordingPath() const;
 

@@ -1,7 +1,6 @@
 #include "shell/Qm2000Doc.h"
 
 #include "media/menu/MenuSound.h"
-#include "platform/media/SystemWave.h"
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
 
@@ -24,16 +23,25 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources) : m
   // The page was made before the configuration knew the program folder.
   m_menu.m_strProgramDir = m_strProgramDir;
   m_menu.SetMenuFile(m_strMenuFile);
-  // Button cue sounds go to the sound engine; "default" is the program's click.
-  SetMenuSoundPlayer([this](const CString& name) {
-    if (m_app.m_nCueSound == 0) return;
-    sndPlaySound(nullptr, SND_ASYNC);
-    m_app.PlaySoundFile(name == "default" ? m_strProgramDir + "\\menuwav\\default0.wav" : name);
-  });
   m_menu.ParseMenu(m_strMenuName);
+  // A main menu that cannot be read (the page said why) leaves nothing to
+  // show and no way out: the program ends.
+  if (!m_menu.m_bLoaded) {
+    m_bReady = false;
+    return;
+  }
+
+  m_oprMenu.Start(&m_menu, &app, nullptr, m_strProgramDir, m_strMenuFile);
+  m_oprMenu.m_links.pHuanpan = &app.m_strHuanpan;
+  m_oprMenu.m_links.pChapter = &app.m_strChapter;
+  m_oprMenu.m_links.pQmdFile = &app.m_strQmdFile;
+  m_oprMenu.m_links.pQmdtFile = &app.m_strQmdtFile;
+  m_oprMenu.m_links.pInstallDir = &app.m_strInstallDir;
+  m_oprMenu.m_links.pCueLevel = &app.m_nCueSound;
+  // Other buttons' cue sounds take the menu pages' way.
+  SetMenuSoundPlayer([this](const CString& name) { m_oprMenu.PlayItemSound(name); });
 
   // The first paint enters the page.
-  m_menu.m_bLoaded = 1;
   SetMenuShowRequest(true);
   m_bPagePresent = 0;
 }

@@ -7,6 +7,7 @@
 #include "media/menu/MMenu.h"
 #include "platform/base/CString.h"
 #include "platform/ui/DocView.h"
+#include "runtime/OprMenu.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
 
@@ -14,6 +15,7 @@ class CQm2000App;
 
 // Who receives the view's events: the menu page, or lessons 5 to 9.
 constexpr BYTE kModeMenu = 0;
+constexpr bool IsLessonMode(BYTE mode) { return mode >= 5 && mode <= 9; }
 
 class CQm2000Doc : public CDocument {
  public:
@@ -39,6 +41,8 @@ class CQm2000Doc : public CDocument {
   CString m_strMenuName;   // the current menu; "mainmenu" at start
   BYTE m_nMode = kModeMenu;
   CMMenu m_menu;
+  // Makes the menu page behave (mode 0, and the lessons' pages until the lessons exist).
+  COprMenu m_oprMenu;
   // 1 while the page store holds a built page.
   SHORT m_bPagePresent = 0;
   // The view's window, once it exists.

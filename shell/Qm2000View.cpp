@@ -9,6 +9,8 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "runtime/Dlgtmp1.h"
+#include "runtime/OprMenu.h"
 #include "shell/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
@@ -18,8 +20,6 @@ const char kNoAction[] = "no any action";
 namespace {
 
 CQm2000View* g_view = nullptr;
-
-bool IsRadioOrToggle(const CMenuItem& b) { return b.m_nPictureKind == 5 || b.m_nPictureKind == 6; }
 
 template <typename F>
 void ForEachButton(CMMenu& menu, F&& f) {
@@ -36,6 +36,11 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_SHOWMENUPAGE, &CQm2000View::OnDoAction)
   ON_MESSAGE(UM_PLAYMEDIA, &CQm2000View::OnPlayMedia)
   ON_MESSAGE(MM_MCINOTIFY, &CQm2000View::OnMciNotify)
+  ON_MESSAGE(UM_TEMPLATEACTION, &CQm2000View::OnTemplateAction)
+  ON_MESSAGE(UM_STARTMODE, &CQm2000View::OnStartMode)
+  ON_MESSAGE(UM_RUNPENDINGDIALOG, &CQm2000View::OnRunPendingDialog)
+  ON_MESSAGE(UM_NOTEBOOK, &CQm2000View::OnScreenNotBuilt)
+  ON_MESSAGE(UM_SELECTBOOK, &CQm2000View::OnScreenNotBuilt)
 END_MESSAGE_MAP()
 
 CQm2000View::CQm2000View() : m_strLastAction(kNoAction) { g_view = this; }
@@ -76,7 +81,7 @@ void CQm2000View::OnInitialUpdate() {
   m_pBackDC->SetView(this);
   m_pBackDC->SetOwner(m_hWnd);
 
-  if (doc) m_history.assign(1, MenuStep{doc->m_menu.m_strMenuName, doc->m_menu.m_nLevel});
+  if (doc) ConnectMenuPerformer(doc->m_oprMenu);
 }
 
 void CQm2000View::OnDestroy() {
@@ -160,6 +165,9 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
   if (enter) {
     app->m_sound.StopVoice();
     sndPlaySound(nullptr, SND_ASYNC);
+    PlayMediaFile("");
+    doc->m_oprMenu.PlayItemSound(menu.m_strExtra1);
+    app->m_strDefaultBackBmp = menu.m_strExtra2;
     // Buttons of an earlier page are gone; what they showed means nothing now.
     m_lastDrawnState.clear();
     EventLog::Write("menu", {menu.m_strMenuFile.view(), menu.m_strMenuName.view()});
@@ -173,192 +181,52 @@ void CQm2000View::OnTimer(UINT_PTR id) {
   if (!doc->m_menu.m_bLoaded) return;
   CClientDC dc(this);
   ForEachButton(doc->m_menu, [&](int, CMenuItem* b) {
-    if (b->m_nPictureKind != 4 || b->m_nState == CMenuItem::Disabled) return;
-    auto drawn = m_lastDrawnState.find(b);
-    if (drawn != m_lastDrawnState.end() && drawn->second == b->m_nState) return;
+    // An animated button steps a frame on each tick until it rests.
+    if (b->m_nPictureKind != CMenuItem::Animated || b->m_nState == CMenuItem::Disabled ||
+        b->m_nState == b->m_nRestState)
+      return;
     DrawButton(&dc, b);
   });
 }
 
 // ---- mouse -----------------------------------------------------------------
 
+COprMenu* CQm2000View::MenuPerformer() const {
+  CQm2000Doc* doc = GetDocument();
+  if (!doc) return nullptr;
+  // Until the lessons exist, their pages answer as menu pages do.
+  return doc->m_nMode == kModeMenu || IsLessonMode(doc->m_nMode) ? &doc->m_oprMenu : nullptr;
+}
+
 void CQm2000View::OnLButtonDown(UINT, CPoint point) {
   SetCapture();
-  CQm2000Doc* doc = GetDocument();
-  if (!doc) return;
   CClientDC dc(this);
-  if (doc->m_nMode == kModeMenu) MenuButtonDown(&dc, point.x, point.y);
+  if (COprMenu* menu = MenuPerformer()) menu->OnLButtonDown(&dc, point.x, point.y);
 }
 
 void CQm2000View::OnLButtonUp(UINT, CPoint point) {
   m_strLastAction = kNoAction;
   ReleaseCapture();
-  CQm2000Doc* doc = GetDocument();
-  if (m_bRedrawing || !doc) return;
+  if (m_bRedrawing) return;
+  COprMenu* menu = MenuPerformer();
+  if (!menu) return;
   {
     CClientDC dc(this);
-    if (doc->m_nMode == kModeMenu) m_strLastAction = MenuClick(&dc, point.x, point.y);
+    m_strLastAction = menu->OnClick(&dc, point.x, point.y);
   }
+  if (m_strLastAction.Left(5) == "LINK_") OpenMenuLink(m_strLastAction);
   if (m_strLastAction == "EXIT") ExitProgramFromMenu();
 }
 
 void CQm2000View::OnMouseMove(UINT, CPoint point) {
-  CQm2000Doc* doc = GetDocument();
-  if (!doc) return;
   CClientDC dc(this);
-  if (doc->m_nMode == kModeMenu) MenuMouseMove(&dc, point.x, point.y);
+  if (COprMenu* menu = MenuPerformer()) menu->OnMouseMove(&dc, point.x, point.y);
 }
 
-void CQm2000View::MenuButtonDown(CDC* dc, int x, int y) {
-  // Every button under the point is pressed, disabled ones too.
-  ForEachButton(GetDocument()->m_menu, [&](int, CMenuItem* b) {
-    if (!b->HitTest(x, y)) return;
-    b->m_nState = IsRadioOrToggle(*b) && b->m_nState == CMenuItem::Checked ? CMenuItem::PressedChecked
-                                                                             : CMenuItem::Pressed;
-    if (b->m_nPictureKind != 0) DrawButton(dc, b);
-    b->PlayPressSound(App());
-  });
-}
-
-void CQm2000View::MenuMouseMove(CDC* dc, int x, int y) {
-  CMMenu& menu = GetDocument()->m_menu;
-  for (int g = 0; g < menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    std::vector<CMenuItem*>& group = menu.m_groups[g];
-    SHORT& current = menu.m_nCurrentItem[g];
-    int hit = -1;
-    for (int i = 0; i < static_cast<int>(group.size()); ++i) {
-      if (group[i] && group[i]->m_nState != CMenuItem::Disabled && group[i]->HitTest(x, y)) {
-        hit = i;
-        break;
-      }
-    }
-    const bool hasCurrent = current >= 0 && current < static_cast<int>(group.size()) && group[current];
-    if (hit >= 0) {
-      if (hit == current) return;
-      if (hasCurrent) {
-        CMenuItem* left = group[current];
-        if (!IsRadioOrToggle(*left)) left->m_nState = CMenuItem::Normal;
-        if (left->m_nPictureKind > 1) DrawButton(dc, left);
-      }
-      current = static_cast<SHORT>(hit);
-      CMenuItem* over = group[hit];
-      if (!IsRadioOrToggle(*over)) over->m_nState = CMenuItem::Over;
-      if (over->m_nPictureKind == 2 || over->m_nPictureKind == 3) DrawButton(dc, over);
-      over->PlayHoverSound(App());
-      return;
-    }
-    if (hasCurrent) {
-      CMenuItem* left = group[current];
-      if (IsRadioOrToggle(*left)) {
-        if (left->m_nState == CMenuItem::Pressed) left->m_nState = CMenuItem::Normal;
-        if (left->m_nState == CMenuItem::PressedChecked) left->m_nState = CMenuItem::Checked;
-      } else {
-        left->m_nState = CMenuItem::Normal;
-      }
-      if (left->m_nPictureKind != 0) DrawButton(dc, left);
-      current = -1;
-    }
-  }
-}
-
-void CQm2000View::RefreshHover(CDC* dc, int x, int y) {
-  CMMenu& menu = GetDocument()->m_menu;
-  for (int g = 0; g < menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    std::vector<CMenuItem*>& group = menu.m_groups[g];
-    for (int i = 0; i < static_cast<int>(group.size()); ++i) {
-      CMenuItem* b = group[i];
-      if (!b || b->m_nState == CMenuItem::Disabled || !b->HitTest(x, y)) continue;
-      menu.m_nCurrentItem[g] = static_cast<SHORT>(i);
-      if (!IsRadioOrToggle(*b)) b->m_nState = CMenuItem::Over;
-      if (b->m_nPictureKind == 2 || b->m_nPictureKind == 3) DrawButton(dc, b);
-      return;
-    }
-  }
-}
-
-CString CQm2000View::MenuClick(CDC* dc, int x, int y) {
-  CMMenu& menu = GetDocument()->m_menu;
-  for (int g = 0; g < menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    for (CMenuItem* b : menu.m_groups[g]) {
-      if (!b || (b->m_nState != CMenuItem::Pressed && b->m_nState != CMenuItem::PressedChecked) ||
-          !b->HitTest(x, y))
-        continue;
-      // The state on release, by the kind of picture.
-      const bool wasChecked = b->m_nState == CMenuItem::PressedChecked;
-      switch (b->m_nPictureKind) {
-        case 0:
-          break;
-        case 1:
-          b->m_nState = CMenuItem::Normal;
-          DrawButton(dc, b);
-          break;
-        case 5:
-          if (wasChecked) {
-            b->m_nState = CMenuItem::Normal;
-          } else {
-            b->m_nState = CMenuItem::Checked;
-            for (CMenuItem* other : menu.m_groups[g]) {
-              if (other && other != b && other->m_nState == CMenuItem::Checked) {
-                other->m_nState = CMenuItem::Normal;
-                DrawButton(dc, other);
-              }
-            }
-          }
-          DrawButton(dc, b);
-          break;
-        case 6:
-          b->m_nState = wasChecked ? CMenuItem::Normal : CMenuItem::Checked;
-          DrawButton(dc, b);
-          break;
-        default:
-          b->m_nState = CMenuItem::Over;
-          DrawButton(dc, b);
-          break;
-      }
-      // A note's "//" part carries "$" assignments for the application.
-      const int slashes = b->m_strNote.Find("//");
-      if (slashes >= 0 && App()) App()->ParseAssignments(b->m_strNote.Mid(slashes + 2));
-      // Taken by value: reading another menu deletes the button.
-      return PerformMenuAction(dc, b->m_strAction);
-    }
-  }
-  return kNoAction;
-}
-
-CString CQm2000View::PerformMenuAction(CDC* dc, CString action) {
-  CQm2000Doc* doc = GetDocument();
-  CMMenu& menu = doc->m_menu;
-  if (action == "RETURN") {
-    // The page of the level below; the start page has none to go back to.
-    if (m_history.size() < 2) return kNoAction;
-    action = m_history[m_history.size() - 2].name;
-  }
-  const CString result = action;
-  switch (menu.ClassifyAction(action)) {
-    case ACTION_EXIT:
-      return result;
-    case ACTION_MENU_RELOADED: {
-      doc->m_strMenuName = menu.m_strMenuName;
-      const BYTE level = menu.m_nLevel;
-      while (m_history.size() > 1 && m_history.back().level > level) m_history.pop_back();
-      if (m_history.empty() || m_history.back().level < level) m_history.push_back(MenuStep{menu.m_strMenuName, level});
-      Invalidate(FALSE);
-      SendMessage(UM_SHOWMENUPAGE, 0, 0);
-      POINT p{0, 0};
-      if (GetCursorPos(&p)) ScreenToClient(&p);
-      RefreshHover(dc, p.x, p.y);
-      return result;
-    }
-    case ACTION_NONE:
-      // "none" and minimising are done; only a prompt screen is left undone.
-      if (action.Find("DLGTMP_") < 0) return result;
-      [[fallthrough]];
-    default:
-      // Links, view commands, prompt screens, lessons and loaded files are
-      // carried out by the menu performer, which this program does not have yet.
-      OutputDebugStringA((CString("menu action not performed: ") + action + "\n").GetString());
-      return result;
-  }
+BOOL CQm2000View::OnSetCursor(CWnd*, UINT, UINT) {
+  COprMenu* menu = MenuPerformer();
+  SetCursor(menu ? menu->m_hCurrentCursor : LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
 }
 
 void CQm2000View::ExitProgramFromMenu() {

@@ -1,17 +1,17 @@
 #pragma once
 // The program's only view. It owns the screen: every mouse, timer and paint
 // event of the main window arrives here and goes, by the document's mode, to
-// whoever is in charge. In the menu mode that is the current menu page: the
-// view draws it, tracks the buttons' pointer-over and pressed states, plays
-// their cue sounds and takes the action of the button clicked.
+// whoever is in charge. In the menu mode that is the menu performer
+// (COprMenu): the view draws the page and routes the mouse to it, opens the
+// links it answers and ends the program on "EXIT".
 //
 // Each paint composes the whole stage off screen (the snapshot of the menu
 // background into the back buffer, then one copy to the screen) and draws
-// the menu buttons on top; the window never erases itself. Timer 1 redraws
-// the animated buttons whose state changed.
+// the menu buttons on top; the window never erases itself. Timer 1 steps the
+// animated buttons that are not at rest.
 
 #include <map>
-#include <vector>
+#include <memory>
 
 #include "platform/base/CString.h"
 #include "platform/gdi/GdiClasses.h"
@@ -19,7 +19,9 @@
 #include "shell/MediaPlayerHost.h"
 #include "shell/QmDC.h"
 
+class CDlgtmp1;
 class CMenuItem;
+class COprMenu;
 class CQm2000App;
 class CQm2000Doc;
 
@@ -69,31 +71,29 @@ class CQm2000View : public CScrollView {
   void OnLButtonUp(UINT flags, CPoint point) override;
   void OnMouseMove(UINT flags, CPoint point) override;
   void OnTimer(UINT_PTR id) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+
+  // The menu performer's messages (ViewMenuMessages.cpp).
+  afx_msg LRESULT OnTemplateAction(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnStartMode(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRunPendingDialog(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnScreenNotBuilt(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The menu page's buttons under the pointer and the mouse buttons.
-  void MenuButtonDown(CDC* dc, int x, int y);
-  void MenuMouseMove(CDC* dc, int x, int y);
-  // The action of the pressed button released at (x, y), performed as far
-  // as the view performs actions; kNoAction when there is none.
-  CString MenuClick(CDC* dc, int x, int y);
-  CString PerformMenuAction(CDC* dc, CString action);
-  // After the page changed: the button under the pointer shows pointer-over.
-  void RefreshHover(CDC* dc, int x, int y);
+  // Who receives the mouse in the current mode; null when nobody does.
+  COprMenu* MenuPerformer() const;
+  // Gives the performer the view and the scrollable prompt screen.
+  void ConnectMenuPerformer(COprMenu& performer);
+  // A "LINK_" action: a web or mail address, or a file of the work folder.
+  void OpenMenuLink(const CString& action);
   // A button drawn through here remembers the state it shows.
   void DrawButton(CDC* dc, CMenuItem* button);
   // Ends the program: the buttons go, the main window closes.
   void ExitProgramFromMenu();
 
   CQm2000App* App() const;
-
-  // One step of the menu history: the menu shown and its level.
-  struct MenuStep {
-    CString name;
-    BYTE level = 0;
-  };
 
   CBitmap m_bmpSnapshot;
   CDC m_snapshotDC;
@@ -105,7 +105,7 @@ class CQm2000View : public CScrollView {
   UINT_PTR m_nTimer1 = 0;
   CString m_strLastAction;
   std::map<const CMenuItem*, BYTE> m_lastDrawnState;
-  std::vector<MenuStep> m_history;
+  std::unique_ptr<CDlgtmp1> m_pScrollPrompt;
   CMediaPlayerHost m_mediaHost;
 };
 
