@@ -16,8 +16,8 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/ui/UiTypes.h"
 #include "runtime/CueSound.h"
+#include "runtime/Dlgtmp.h"
 
-class CDlgtmp;
 class CDlgtmp1;
 class CEngineApp;
 class CWnd;

@@ -76,6 +76,8 @@ CString COprMenu::StartLesson(CDC* dc, const CString& action) {
   }
   m_history.back().m_strLoader = from;
   m_nNextMode = static_cast<BYTE>(mode);
+  // The lesson's page shows its buttons as a menu page does.
+  if (m_hView) InvalidateRect(m_hView, nullptr, FALSE);
   ShowPage();
   Push(m_pMenu->m_strMenuName, CString(), m_pMenu->m_nLevel);
   ShowHand(false, true);
@@ -109,6 +111,7 @@ CString COprMenu::LeaveLesson(CDC* dc) {
     return "-1";
   }
   m_history.resize(top + 1);
+  if (m_hView) InvalidateRect(m_hView, nullptr, FALSE);
   ShowPage();
   ShowHand(false, true);
   m_nNextMode = 0;

@@ -65,6 +65,7 @@ BOOL CQm2000View::PreCreateWindow(CREATESTRUCT& cs) {
 void CQm2000View::OnInitialUpdate() {
   CScrollView::OnInitialUpdate();
   CQm2000Doc* doc = GetDocument();
+  if (doc) ConnectMenuPerformer(doc->m_oprMenu);
   m_nTimer1 = SetTimer(kViewTimerButtons, kViewTimerButtonsMs, nullptr);
   if (!m_nTimer1) AfxMessageBox("settimer1不工作!");
   if (doc) doc->m_hViewWnd = m_hWnd;
@@ -80,8 +81,6 @@ void CQm2000View::OnInitialUpdate() {
   m_pBackDC->PatBlt(0, 0, stage.cx, stage.cy, PATCOPY);
   m_pBackDC->SetView(this);
   m_pBackDC->SetOwner(m_hWnd);
-
-  if (doc) ConnectMenuPerformer(doc->m_oprMenu);
 }
 
 void CQm2000View::OnDestroy() {

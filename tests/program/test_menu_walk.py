@@ -47,8 +47,9 @@ class MenuWalk(unittest.TestCase):
             f"click {screen(112, 534)}", "wait 500", self.shot("08-help"),           # modal prompt, kind 0
             f"click {screen(120 + 485, 70 + 407)}", "wait 300",                       # its close button
             f"click {screen(682, 388)}", "wait 500", self.shot("09-guide-kind1"),    # scrolling prompt, kind 1
-            f"click {screen(100 + 572, 70 + 432)}", "wait 300",                       # scroll down
+            f"click {screen(100 + 572, 70 + 432)}", "move 20 20", "wait 300",       # scroll down
             self.shot("10-guide-scrolled"),
+            f"click {screen(100 + 572, 70 + 28)}", "wait 800", "move 20 20",        # up, resting on it
             f"click {screen(100 + 485, 70 + 31)}", "wait 300",
             f"click {screen(494, 388)}", "wait 500", self.shot("11-loaded"),         # LOAD:kejian.txt
             f"click {screen(715, 565)}", "wait 300",                                  # its EXIT: back
@@ -72,6 +73,7 @@ class MenuWalk(unittest.TestCase):
         sounds = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "sound"]
         self.assertIn("correct.wav", sounds, "a WAV cue goes to the sound engine")
         self.assertIn("hover.wav", sounds, "the hover cue of the more button")
+        self.assertIn("enter.wav", sounds, "the sound-test page's entry sound")
         self.assertEqual([f[1] for f in log if f[0] == "mode"], ["5", "0"], "the lesson starts and ends")
         boxes = [f[1] for f in log if f[0] == "box"]
         self.assertEqual(boxes, ["这个功能还没有提供。"], "only the screen still to come says so")

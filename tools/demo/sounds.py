@@ -63,6 +63,8 @@ SOUNDS = {
     "menuwav/wrong.wav": lambda: sequence([([note("E4")], 0.12), ([note("C4")], 0.3)], 0.3),
     # The pointer-over cue of the "more" button.
     "menuwav/hover.wav": lambda: tone([note("C6"), note("G6")], 0.08, 0.25, release=0.3),
+    # The entry sound of the sound-test page.
+    "menuwav/enter.wav": lambda: sequence([([note("E5")], 0.08), ([note("A5")], 0.16)], 0.25),
     "wav/default.wav": lambda: sequence([([note("G4"), note("D5")], 0.4)], 0.3),
     "wav/empty.wav": lambda: [0.0] * int(RATE * 0.05),
     "wav/hello.wav": lambda: sequence([([note("C5")], 0.15), ([note("G5")], 0.15), ([note("E5")], 0.15), ([note("C6")], 0.45)], 0.3),
