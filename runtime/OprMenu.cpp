@@ -1,6 +1,7 @@
 #include "runtime/OprMenu.h"
 
 #include "engine/EngineApp.h"
+#include "engine/QMButton.h"
 #include "platform/base/MessageBox.h"
 #include "platform/media/SystemWave.h"
 #include "platform/ui/EventLog.h"
@@ -222,18 +223,9 @@ void COprMenu::DoViewCommand(CDC* dc, const CString& keyword) {
   auto post = [target](UINT message) {
     if (target) PostMessage(target, message, 0, 0);
   };
+  if (RunRecordingWord(m_pApp, keyword)) return;
   if (keyword == "ZSD") {
     post(UM_ZSD);
-  } else if (keyword == "PLAYMS") {
-    if (m_pApp) m_pApp->PlayMS();
-  } else if (keyword == "RECRES") {
-    if (m_pApp) m_pApp->StartRecording("");
-  } else if (keyword == "STOPRES") {
-    if (m_pApp) m_pApp->StopRecording();
-  } else if (keyword == "CTRESMS") {
-    if (m_pApp) m_pApp->PlayRecording();
-  } else if (keyword == "PLAYRES") {
-    if (m_pApp) m_pApp->PlayRecordingWait();
   } else if (keyword.Left(4) == "QMD:") {
     if (m_links.pQmdFile) *m_links.pQmdFile = keyword.Mid(4);
     send(UM_LOADQMD);

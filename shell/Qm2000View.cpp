@@ -169,6 +169,7 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
     app->m_strDefaultBackBmp = menu.m_strExtra2;
     // Buttons of an earlier page are gone; what they showed means nothing now.
     m_lastDrawnState.clear();
+    doc->m_strMenuName = menu.m_strMenuName;
     EventLog::Write("menu", {menu.m_strMenuFile.view(), menu.m_strMenuName.view()});
   }
   return 0;

@@ -80,6 +80,26 @@ class MenuWalk(unittest.TestCase):
         windows = [f for f in log if f[0] == "window"]
         self.assertIn(["window", "", "212", "154", "600", "460"], [w[:6] for w in windows], "the guide screen")
 
+    def test_an_unreadable_main_menu_says_why_and_ends_with_1(self):
+        # The file is there but holds no main menu: nothing could be shown or left.
+        (self.folder / "menufile.txt").write_bytes("[other]\r\n".encode("gbk"))
+        code, log, stderr = self.run_program("wait-box 10000\nanswer OK\nwait 2000\n")
+        self.assertEqual(code, 1, stderr)
+        self.assertEqual([f[1] for f in log if f[0] == "box"], ["没找到匹配的菜单名:mainmenu"])
+        self.assertEqual([f for f in log if f[0] == "menu"], [], "no page was shown")
+
+    def test_a_menu_button_whose_menu_is_missing_keeps_the_page(self):
+        text = (self.folder / "menufile.txt").read_bytes().decode("gbk")
+        (self.folder / "menufile.txt").write_bytes(text.replace(",more}", ",nosuchmenu}").encode("gbk"))
+        steps = ["wait 300", f"click {screen(480, 534)}", "wait-box 3000", "answer OK", "wait 300",
+                 f"click {screen(40 + 72, 150 + 70)}", "wait 300", f"click {screen(400, 518)}", "wait 300",
+                 f"click {screen(688, 534)}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual([f[1] for f in log if f[0] == "box"], ["没找到匹配的菜单名:nosuchmenu"])
+        self.assertEqual([f[2] for f in log if f[0] == "menu"], ["mainmenu", "browse", "mainmenu"],
+                         "the main menu stayed and its buttons still work")
+
 
 if __name__ == "__main__":
     if not run.EXECUTABLE.exists() or not (run.FOLDER / "mavlen.ini").exists():

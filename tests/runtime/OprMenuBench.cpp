@@ -16,15 +16,6 @@
 
 namespace {
 
-std::string Bmp(int width, int height) {
-  BmpSpec bmp;
-  bmp.width = width;
-  bmp.height = height;
-  bmp.bits.assign(Stride(width, 24) * static_cast<std::size_t>(height), 0x60);
-  auto bytes = bmp.Build();
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::string Page(const std::string& name, const std::string& other) {
   std::string s = "[" + name + "]\r\nbackbmpfile{\\back.bmp,0,0,0,0,none,,}\r\ngroupnumber{1}\r\nitemnumber{12}\r\n";
   for (int i = 0; i < 12; ++i) {
@@ -55,8 +46,8 @@ void BM_ClickToNextMenuPage(benchmark::State& state) {
   SetMessageBoxScriptMode(true, 0);
   {
     TempFolder folder;
-    folder.Write("back.bmp", Bmp(800, 600));
-    folder.Write("button.bmp", Bmp(50, 120));
+    folder.Write("back.bmp", FlatBmpFile(800, 600));
+    folder.Write("button.bmp", FlatBmpFile(50, 120));
     folder.Write("menufile.txt", Page("mainmenu", "second") + Page("second", "mainmenu"));
     CEngineApp app;
     app.m_bTransMenu = 0;

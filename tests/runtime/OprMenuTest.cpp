@@ -60,15 +60,6 @@ class ViewWnd : public CWnd {
   }
 };
 
-std::string Bmp(int width, int height) {
-  BmpSpec bmp;
-  bmp.width = width;
-  bmp.height = height;
-  bmp.bits.assign(Stride(width, 24) * static_cast<std::size_t>(height), 0x40);
-  auto bytes = bmp.Build();
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // A menu of one group of picture-less buttons, 10 x 10 each, 20 pixels apart.
 std::string Menu(const std::string& name, int level, const std::vector<std::string>& actions) {
   std::string s = "[" + name + "]\r\nbackbmpfile{\\back.bmp,0,0,0," + std::to_string(level) +
@@ -88,8 +79,8 @@ class OprMenuTest : public ::testing::Test {
     EventLog::Open(m_temp.Host("events.log"));
     SetMessageBoxScriptMode(true, 0);
     ASSERT_TRUE(m_view.CreateEx(0, nullptr, "view", WS_POPUP, CRect(0, 0, 400, 100), nullptr, 0));
-    m_temp.Write("back.bmp", Bmp(400, 100));
-    m_temp.Write("sub/back.bmp", Bmp(400, 100));
+    m_temp.Write("back.bmp", FlatBmpFile(400, 100));
+    m_temp.Write("sub/back.bmp", FlatBmpFile(400, 100));
     m_temp.Write("menufile.txt",
                  Menu("mainmenu", 0,
                       {"sub1", "LOAD:sub\\a.txt", "QMTL_TL5.txt", "EXIT", "RETURN", "QMTLEXIT", "nosuchmenu",

@@ -305,7 +305,7 @@ TEST_F(MainWindow, AReleaseAwayFromThePressedButtonDoesNothing) {
 }
 
 TEST_F(MainWindow, TheExitButtonClosesTheWindowAndEndsTheLoop) {
-  CMenuItem* exit = Button(1, 2);
+  CMenuItem* exit = Button(1, 3);
   ASSERT_NE(exit, nullptr);
   ASSERT_EQ(exit->m_strAction, "EXIT");
   lastFrame = frame->GetSafeHwnd();
