@@ -1,6 +1,7 @@
 #include "runtime/CueSound.h"
 
 #include "engine/EngineApp.h"
+#include "engine/SoundRoute.h"
 #include "media/sound/DDSound.h"
 #include "platform/base/FileSystem.h"
 #include "platform/media/SystemWave.h"
@@ -28,17 +29,9 @@ void PlayCueSound(CEngineApp* app, const CString& name, const CueSoundRules& rul
   }
   CString lower = name;
   lower.MakeLower();
-  const CString ext = lower.Right(4);
-  if (ext == ".mp3" || ext == ".qmw") {
-    app->PlayMediaFile(lower);
-    return;
-  }
-  if (ext != ".mus" && lower.GetLength() >= 3 && !ProgramFileExists(lower)) {
-    const CString twin = lower.Left(lower.GetLength() - 3) + "qmw";
-    if (ProgramFileExists(twin)) {
-      app->PlayMediaFile(twin);
-      return;
-    }
-  }
-  playWave(lower);
+  const SoundRoute route = RouteSound(lower);
+  if (route.media)
+    app->PlayMediaFile(route.path);
+  else
+    playWave(route.path);
 }

@@ -10,8 +10,6 @@
 #include "runtime/Dlgtmp1.h"
 #include "shell/PrivateMessages.h"
 
-const char kNoMenuAction[] = "no any action";
-
 COprMenu::COprMenu() {
   RegisterHandCursor();
   m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -84,7 +82,7 @@ void COprMenu::RefreshHoverAtCursor(CDC* dc) {
 }
 
 CString COprMenu::OnClick(CDC* dc, int x, int y) {
-  CString result = kNoMenuAction;
+  CString result = kNoAction;
   if (!m_pMenu) return result;
   m_pDC = dc;
   CButtonController(*m_pMenu, *this, ButtonRules::kMenuPage)
@@ -111,7 +109,7 @@ CString COprMenu::Perform(CDC* dc, CString action, int group, int item, const st
   CString result = action;
   if (action == "RETURN") {
     // The page of the level below; the bottom of the history has none.
-    if (m_history.size() < 2) return kNoMenuAction;
+    if (m_history.size() < 2) return kNoAction;
     action = m_history[m_history.size() - 2].m_strMenuName;
   }
   const CString shownName = m_pMenu->m_strMenuName;

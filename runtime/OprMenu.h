@@ -17,13 +17,11 @@
 #include "platform/ui/UiTypes.h"
 #include "runtime/CueSound.h"
 #include "runtime/Dlgtmp.h"
+#include "runtime/ViewEvents.h"
 
 class CDlgtmp1;
 class CEngineApp;
 class CWnd;
-
-// What OnClick answers when no pressed button lies under the point.
-extern const char kNoMenuAction[];
 
 // One step of the navigation history.
 class CMenuHistoryEntry {
@@ -50,7 +48,7 @@ struct MenuPerformerLinks {
   std::function<void(const CString&)> message;
 };
 
-class COprMenu : public ButtonHost {
+class COprMenu : public CModeEvents, public ButtonHost {
  public:
   COprMenu();
   ~COprMenu() override;
@@ -60,10 +58,12 @@ class COprMenu : public ButtonHost {
   // of the history from the page's menu.
   void Start(CMMenu* menu, CEngineApp* app, HWND view, const CString& folder, const CString& menuFile);
 
-  void OnLButtonDown(CDC* dc, int x, int y);
-  // The action string of the button performed, or kNoMenuAction.
+  void OnLButtonDown(CDC* dc, int x, int y) override;
+  // The action string of the button performed, or kNoAction.
   CString OnClick(CDC* dc, int x, int y);
-  void OnMouseMove(CDC* dc, int x, int y);
+  CString OnButtonCommand(CDC* dc, int x, int y) override { return OnClick(dc, x, y); }
+  void OnMouseMove(CDC* dc, int x, int y) override;
+  HCURSOR GetCurrentCursor() const override { return m_hCurrentCursor; }
   void RefreshHover(CDC* dc, int x, int y);
 
   // Hover and page-entry sounds; press sounds in play mode 0 to 3.

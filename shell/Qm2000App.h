@@ -4,6 +4,7 @@
 // record that courseware writes with "$" assignments, and starts the program.
 // Every part reaches it through AfxGetApp (QmApp()).
 
+#include "accounts/LearnerApp.h"
 #include "engine/EngineApp.h"
 #include "media/sound/DDSound.h"
 #include "platform/base/CString.h"
@@ -15,7 +16,7 @@
 
 class CDlgtmp;
 
-class CQm2000App : public CWinApp, public CEngineApp {
+class CQm2000App : public CWinApp, public CEngineApp, public CLearnerApp {
  public:
   CQm2000App();
   ~CQm2000App() override;
@@ -48,6 +49,12 @@ class CQm2000App : public CWinApp, public CEngineApp {
   void LinkPromptSwitches(CDlgtmp& dlg);
   // The file the recording keywords use.
   CString GetRecordingPath() const;
+
+  // The learner's side reads these; the study kind is the chapter string.
+  CString GetWorkDir() const override { return m_strWorkDir; }
+  CString GetUserName() const override { return m_strUserName; }
+  CString GetIniPath() const override { return m_strIniPath; }
+  CString GetStudyKind() const override { return m_strChapter; }
 
   void OnAppAbout() {}
   // Minimises the main window and updates it (the menu's "SW_MINIMIZE").

@@ -1,6 +1,8 @@
 #include "shell/Qm2000Doc.h"
 
 #include "media/menu/MenuSound.h"
+#include "platform/ui/EventLog.h"
+#include "platform/ui/WindowApi.h"
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
 
@@ -10,8 +12,12 @@ CQm2000Doc* g_document = nullptr;
 
 CQm2000Doc* QmDocument() { return g_document; }
 
-CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources) : m_app(app), m_menu(&app) {
+CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
+    : m_app(app), m_menu(&app), m_site(&app), m_script(&app) {
   g_document = this;
+  m_script.m_strName = "tempifelse";
+  m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
+  m_hCurCursor = m_hArrowCursor;
   app.m_pVariables = &m_variables;
   SeedRandomGenerator();
   if (!ReadConfiguration(app, sources)) return;
@@ -38,7 +44,8 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources) : m
   m_oprMenu.m_links.pQmdtFile = &app.m_strQmdtFile;
   m_oprMenu.m_links.pInstallDir = &app.m_strInstallDir;
   m_oprMenu.m_links.pCueLevel = &app.m_nCueSound;
-  // Other buttons' cue sounds take the menu pages' way.
+  m_pMenuEvents = &m_oprMenu;
+  // Other buttons' cue sounds (and the page's entry sound) take the menu pages' way.
   SetMenuSoundPlayer([this](const CString& name) { m_oprMenu.PlayItemSound(name); });
 
   // The first paint enters the page.
@@ -52,3 +59,17 @@ CQm2000Doc::~CQm2000Doc() {
   if (m_app.m_pVariables == &m_variables) m_app.m_pVariables = nullptr;
   if (g_document == this) g_document = nullptr;
 }
+
+CModeEvents* CQm2000Doc::ModeEvents(BYTE mode) const {
+  if (mode == kModeMenu) return m_pMenuEvents;
+  if (mode >= 5 && mode <= 9) return m_pLessonEvents[mode - 5];
+  return nullptr;
+}
+
+void CQm2000Doc::SetMode(BYTE mode) {
+  m_nMode = mode;
+  EventLog::Write("mode", {EventLog::Number(mode)});
+}
+
+// The page walk repaints each object of the page store by its kind here.
+int CQm2000Doc::RedrawPage(CDC*) { return m_bPagePresent ? 0 : -1; }

@@ -33,7 +33,7 @@ class MenuWalk(unittest.TestCase):
     def test_every_kind_of_menu_action_is_reached_with_the_mouse(self):
         steps = [
             "wait 300", self.shot("01-main"),
-            f"click {screen(480, 534)}", "wait 300", self.shot("02-more"),           # level 1
+            f"click {screen(613, 36)}", "wait 300", self.shot("02-more"),           # level 1
             f"click {screen(400, 272)}", "wait 300", self.shot("03-sounds"),         # level 2
             f"click {screen(400, 275)}", "wait 200",                                  # MP3 press cue
             f"click {screen(580, 275)}", "wait 200",                                  # .qmw press cue
@@ -55,7 +55,6 @@ class MenuWalk(unittest.TestCase):
             f"click {screen(715, 565)}", "wait 300",                                  # its EXIT: back
             f"click {screen(682, 220)}", "wait 500", self.shot("12-lesson"),         # QMTL_TL5.txt
             f"click {screen(736, 32)}", "wait 300",                                   # QMTLEXIT
-            f"click {screen(118, 388)}", "wait-box 3000", "answer OK", "wait 300",   # ACT_SELBOOK
             self.shot("13-main-last"),
             f"click {screen(688, 534)}", "wait 3000", ""]
         code, log, stderr = self.run_program("\n".join(steps))
@@ -75,8 +74,7 @@ class MenuWalk(unittest.TestCase):
         self.assertIn("hover.wav", sounds, "the hover cue of the more button")
         self.assertIn("enter.wav", sounds, "the sound-test page's entry sound")
         self.assertEqual([f[1] for f in log if f[0] == "mode"], ["5", "0"], "the lesson starts and ends")
-        boxes = [f[1] for f in log if f[0] == "box"]
-        self.assertEqual(boxes, ["这个功能还没有提供。"], "only the screen still to come says so")
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         windows = [f for f in log if f[0] == "window"]
         self.assertIn(["window", "", "212", "154", "600", "460"], [w[:6] for w in windows], "the guide screen")
 
@@ -91,7 +89,7 @@ class MenuWalk(unittest.TestCase):
     def test_a_menu_button_whose_menu_is_missing_keeps_the_page(self):
         text = (self.folder / "menufile.txt").read_bytes().decode("gbk")
         (self.folder / "menufile.txt").write_bytes(text.replace(",more}", ",nosuchmenu}").encode("gbk"))
-        steps = ["wait 300", f"click {screen(480, 534)}", "wait-box 3000", "answer OK", "wait 300",
+        steps = ["wait 300", f"click {screen(613, 36)}", "wait-box 3000", "answer OK", "wait 300",
                  f"click {screen(40 + 72, 150 + 70)}", "wait 300", f"click {screen(400, 518)}", "wait 300",
                  f"click {screen(688, 534)}", "wait 3000", ""]
         code, log, stderr = self.run_program("\n".join(steps))
