@@ -223,6 +223,8 @@ TEST_F(DlgtmpTest, ButtonsLightUnderThePointerAndDarkenWhenPressed) {
   CRect r;
   RunSteps({[&] {
               if (!Shown(dlg)) return false;
+              // The first paint (background only) comes before the pointer.
+              dlg.UpdateWindow();
               dlg.GetWindowRect(&r);
               InjectMouseMove(r.left + 60, r.top + 85);
               return true;
