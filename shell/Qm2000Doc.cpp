@@ -1,5 +1,6 @@
 #include "shell/Qm2000Doc.h"
 
+#include "accounts/DlgZNFX.h"
 #include "media/menu/MenuSound.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
@@ -13,9 +14,9 @@ CQm2000Doc* g_document = nullptr;
 CQm2000Doc* QmDocument() { return g_document; }
 
 CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
-    : m_app(app), m_menu(&app), m_site(&app), m_script(&app) {
+    : CPageDocument(&app), m_app(app), m_menu(&app) {
   g_document = this;
-  m_script.m_strName = "tempifelse";
+  m_defineVariable = [this](CQMvar& var) { m_variables.DefineVariable(var); };
   m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
   m_hCurCursor = m_hArrowCursor;
   app.m_pVariables = &m_variables;
@@ -44,6 +45,10 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
   m_oprMenu.m_links.pQmdtFile = &app.m_strQmdtFile;
   m_oprMenu.m_links.pInstallDir = &app.m_strInstallDir;
   m_oprMenu.m_links.pCueLevel = &app.m_nCueSound;
+  m_oprMenu.m_links.runReviewDialog = [] {
+    CDlgZNFX review;
+    return static_cast<int>(review.DoModal());
+  };
   m_pMenuEvents = &m_oprMenu;
   // Other buttons' cue sounds (and the page's entry sound) take the menu pages' way.
   SetMenuSoundPlayer([this](const CString& name) { m_oprMenu.PlayItemSound(name); });
@@ -71,5 +76,3 @@ void CQm2000Doc::SetMode(BYTE mode) {
   EventLog::Write("mode", {EventLog::Number(mode)});
 }
 
-// The page walk repaints each object of the page store by its kind here.
-int CQm2000Doc::RedrawPage(CDC*) { return m_bPagePresent ? 0 : -1; }

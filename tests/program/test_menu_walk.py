@@ -53,8 +53,10 @@ class MenuWalk(unittest.TestCase):
             f"click {screen(100 + 485, 70 + 31)}", "wait 300",
             f"click {screen(494, 388)}", "wait 500", self.shot("11-loaded"),         # LOAD:kejian.txt
             f"click {screen(715, 565)}", "wait 300",                                  # its EXIT: back
-            f"click {screen(682, 220)}", "wait 500", self.shot("12-lesson"),         # QMTL_TL5.txt
+            f"click {screen(118, 220)}", "wait 300",                                  # word browsing
+            f"click {screen(400, 178)}", "wait 500", self.shot("12-lesson"),         # QMTL_TL5.txt
             f"click {screen(736, 32)}", "wait 300",                                   # QMTLEXIT
+            f"click {screen(400, 518)}", "wait 300",                                  # RETURN
             self.shot("13-main-last"),
             f"click {screen(688, 534)}", "wait 3000", ""]
         code, log, stderr = self.run_program("\n".join(steps))
@@ -65,7 +67,8 @@ class MenuWalk(unittest.TestCase):
         self.assertEqual(pages, [
             ("menufile.txt", "mainmenu"), ("menufile.txt", "more"), ("menufile.txt", "sounds"),
             ("menufile.txt", "more"), ("menufile.txt", "mainmenu"), ("kejian.txt", "mainmenu"),
-            ("menufile.txt", "mainmenu"), ("QMTL_TL5.txt", "mainmenu"), ("menufile.txt", "mainmenu")])
+            ("menufile.txt", "mainmenu"), ("menufile.txt", "browse"), ("QMTL_TL5.txt", "mainmenu"),
+            ("menufile.txt", "browse"), ("menufile.txt", "mainmenu")])
         media = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "media" and f[1]]
         self.assertIn("chime.mp3", media, "an MP3 cue goes to the media player")
         self.assertIn("bell.qmw", media, "a .qmw cue goes to the media player")
