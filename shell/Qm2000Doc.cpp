@@ -56,6 +56,10 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
     return static_cast<int>(review.DoModal());
   };
   m_pMenuEvents = &m_oprMenu;
+  m_pLesson5 = std::make_unique<CQMTL5>(app, app, &app.m_strTitle);
+  m_pLesson5->Start(&m_menu, &app, nullptr, m_strProgramDir, m_strMenuFile);
+  m_pLesson5->m_links = m_oprMenu.m_links;
+  m_pLessonEvents[0] = m_pLesson5.get();
   // Other buttons' cue sounds (and the page's entry sound) take the menu pages' way.
   SetMenuSoundPlayer([this](const CString& name) { m_oprMenu.PlayItemSound(name); });
 

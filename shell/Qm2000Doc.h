@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 #include "engine/PageDocument.h"
 #include "media/menu/MMenu.h"
@@ -18,6 +19,7 @@
 #include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
+#include "study/QMTL5.h"
 
 class CDlgtmp1;
 class CQm2000App;
@@ -51,6 +53,8 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   CMMenu m_menu;
   // Makes the menu page behave (mode 0, and the lessons' pages until the lessons exist).
   COprMenu m_oprMenu;
+  // The word-browsing lesson (mode 5).
+  std::unique_ptr<CQMTL5> m_pLesson5;
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;

@@ -244,6 +244,11 @@ LRESULT CQm2000View::RouteLessonRequest(UINT message, WPARAM wParam, LPARAM lPar
     if (CQm2000App* app = App()) app->PlayRecordingWait();
     return 0;
   }
+  if (message == UM_WORDSELECTED) {
+    CQm2000Doc* doc = GetDocument();
+    if (doc && doc->m_nMode == 5 && doc->m_pLesson5) doc->m_pLesson5->OnWordSelected(static_cast<int>(wParam));
+    return 0;
+  }
   // The prompt screens' actions, the lessons, the notebooks, the book choice,
   // the reminder and the playback panel take these over as they are built.
   CString note;
