@@ -1,45 +1,15 @@
 #include "accounts/StudyChoice.h"
 
+#include "accounts/DatabaseAccess.h"
 #include "accounts/LearnerDatabases.h"
 #include "platform/ado/Ado.h"
-#include "platform/base/MessageBox.h"
-
-namespace {
-
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
-// Opens the connection and the table; shows the failure and closes what is
-// open when either fails.
-bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* table,
-               const char* failure, bool clientCursor) {
-  if (FAILED(connection.CreateInstance("ADODB.Connection")) || FAILED(rs.CreateInstance("ADODB.Recordset"))) {
-    return false;
-  }
-  try {
-    connection->Open(_bstr_t(connect), "", "", adModeUnknown);
-  } catch (const _com_error& e) {
-    Warn(e.Description(), "警告");
-    return false;
-  }
-  try {
-    if (clientCursor) rs->CursorLocation = adUseClient;
-    rs->Open(table, connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
-  } catch (const _com_error&) {
-    Warn(failure, "提示");
-    connection->Close();
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 BOOL CStudyChoice::ResolveNotebook() {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
   m_strTableName = "notebook" + m_strBookName.Right(1);
-  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)),
-                 m_strTableName, "无法打开单词卡表。", true)) {
+  if (!OpenDatabaseTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)),
+                         m_strTableName, "无法打开单词卡表。", true)) {
     return FALSE;
   }
   m_nWordCount = static_cast<short>(rs->RecordCount);
@@ -52,8 +22,8 @@ BOOL CStudyChoice::ResolveNotebook() {
 BOOL CStudyChoice::ResolveLibraryBook() {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
-  if (!OpenTable(connection, rs, WordLibraryConnectString(WordLibraryPath(m_strWorkDir)), "书库索引",
-                 "无法打开书库索引表。", false)) {
+  if (!OpenDatabaseTable(connection, rs, WordLibraryConnectString(WordLibraryPath(m_strWorkDir)), "书库索引",
+                         "无法打开书库索引表。", false)) {
     return FALSE;
   }
   BOOL found = TRUE;
@@ -61,7 +31,7 @@ BOOL CStudyChoice::ResolveLibraryBook() {
     rs->Find(_bstr_t("书名=#" + m_strBookName + "#"), 0, adSearchForward);
     if (rs->adoEOF) {
       // Only a changed word library lacks a book of its own list.
-      Warn("书库索引中没有这本书。", "提示");
+      ShowDatabaseWarning("书库索引中没有这本书。", "提示");
       found = FALSE;
     } else {
       m_nWordCount = rs->GetCollect("单词数");
@@ -69,7 +39,7 @@ BOOL CStudyChoice::ResolveLibraryBook() {
       m_strTableName = VariantToCString(rs->GetCollect("对应词库"));
     }
   } catch (const _com_error& e) {
-    Warn(e.Description(), "警告");
+    ShowDatabaseWarning(e.Description(), "警告");
     found = FALSE;
   }
   rs->Close();
@@ -80,13 +50,13 @@ BOOL CStudyChoice::ResolveLibraryBook() {
 BOOL CStudyChoice::WriteSettingsRow() {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
-  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)), "userrecord",
-                 "无法打开用户记录表。", false)) {
+  if (!OpenDatabaseTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)),
+                         "userrecord", "无法打开用户记录表。", false)) {
     return FALSE;
   }
   if (rs->BOF && rs->adoEOF) {
     // Every sign-in appends a row; an empty table means no sign-in wrote one.
-    Warn("无法打开用户记录表。", "提示");
+    ShowDatabaseWarning("无法打开用户记录表。", "提示");
     rs->Close();
     connection->Close();
     return FALSE;
@@ -123,7 +93,7 @@ BOOL CStudyChoice::WriteSettingsRow() {
 
 BOOL CStudyChoice::SaveStudyChoice() {
   if (m_nPerGroup < 1 || m_nPerGroup > 32767) {
-    Warn("每组题数应在1到32767之间。", "提示");
+    ShowDatabaseWarning("每组题数应在1到32767之间。", "提示");
     return FALSE;
   }
   if (!IsValidUserName(m_strUserName)) return FALSE;

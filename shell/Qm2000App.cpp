@@ -57,6 +57,7 @@ void CQm2000App::InstallPromptScreens() {
     PromptScreenRun ran;
     ran.nResult = static_cast<int>(dlg.DoModal());
     ran.nInitStage = dlg.m_nInitStage;
+    m_strPromptYesNo = dlg.m_strResult;
     return ran;
   };
   m_askPromptScreen = run;

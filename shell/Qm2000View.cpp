@@ -77,6 +77,7 @@ void CQm2000View::OnInitialUpdate() {
   m_pBackDC->SetOwner(m_hWnd);
 
   if (doc) m_history.assign(1, MenuStep{doc->m_menu.m_strMenuName, doc->m_menu.m_nLevel});
+  SignIn();  // last: leaving it destroys this view
 }
 
 void CQm2000View::OnDestroy() {

@@ -88,6 +88,9 @@ class CQm2000View : public CScrollView {
   void ExitProgramFromMenu();
 
   CQm2000App* App() const;
+  // The sign-in that opens the program; leaving it closes the main window,
+  // which ends the program with 0 (the view is gone then).
+  void SignIn();
 
   // One step of the menu history: the menu shown and its level.
   struct MenuStep {

@@ -5,6 +5,7 @@ event scripts and checks its log and exit codes.
 Usage: test_program_run.py PROGRAM_EXECUTABLE PROGRAM_FOLDER"""
 
 import shutil
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -16,6 +17,22 @@ from pathlib import Path
 EXECUTABLE = Path(sys.argv.pop(1)).resolve()
 FOLDER = Path(sys.argv.pop(1)).resolve()
 MENU_MESSAGE = "文件{}\\menufile.txt不能打开,请检查光盘是否在光驱内。"
+# Where the sign-in dialog and the new-user form stand on the 1024 x 768 screen.
+SIGN_IN_WINDOW = ["window", "", "198", "150", "640", "480"]
+NEW_USER_WINDOW = ["window", "", "362", "249", "300", "270"]
+MAIN_WINDOW = ["window", "MAVLEN", "112", "84", "800", "600"]
+
+
+def sign_up_and_in(name, password, shots=None):
+    """Script lines: at the sign-in, a new account from the typed name and password, then signing in."""
+    shot = (lambda key: [f"shot {shots[key]}"] if shots and key in shots else [])
+    return ["wait 300", *shot("sign_in"),
+            "click-control 1027", f"type {name}",
+            "click-control 1009", f"type {password}",
+            "click-control 1010", "wait 300",  # the new-user form, name and password preset
+            "click-control 1010", f"type {password}", *shot("new_user"),
+            "click-control 1", "wait 300",
+            "click-control 1", "wait 500"]
 
 
 def program_path(host: Path) -> str:
@@ -95,6 +112,7 @@ class ProgramRun(unittest.TestCase):
     def test_the_main_menu_shows_its_pages_and_the_exit_button_ends_the_program(self):
         # The window is centred on the 1024 x 768 screen: page point (x, y) is screen (x + 112, y + 84).
         script = "\n".join([
+            *sign_up_and_in("tom", "pw"),
             "wait 300", f"shot {self.scratch / 'main.png'}",
             "click 230 304",  # the word-browsing tile: its sub-menu
             "wait 300", f"shot {self.scratch / 'browse.png'}",
@@ -106,7 +124,7 @@ class ProgramRun(unittest.TestCase):
         self.assertEqual(code, 0, stderr)
         self.assertEqual(log[-1], ["exit", "0"])
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
-        self.assertIn(["window", "MAVLEN", "112", "84", "800", "600"], log)
+        self.assertIn(MAIN_WINDOW, log)
         menus = [f[2] for f in log if f[0] == "menu"]
         self.assertEqual(menus, ["mainmenu", "browse", "mainmenu"])
         menu_file = program_path(self.folder / "menufile.txt")
@@ -127,7 +145,48 @@ class ProgramRun(unittest.TestCase):
         self.assertNotEqual(region(browse, *body), region(main, *body), "the sub-menu replaced the main menu")
         self.assertEqual(region(back, *body), region(main, *body), "the back button shows the main menu again")
 
-    def test_a_script_that_ends_while_the_menu_shows_gives_3(self):
+    def user_rows(self, name):
+        with sqlite3.connect(self.folder / "zaz" / f"qmuser_{name}.mdb") as db:
+            return db.execute("SELECT COUNT(*) FROM userrecord").fetchone()[0]
+
+    def test_a_new_learner_makes_an_account_signs_in_and_signs_in_again_on_the_next_start(self):
+        shots = {"sign_in": self.scratch / "sign-in.png", "new_user": self.scratch / "new-user.png"}
+        exit_button = ["wait 300", "click 800 618", "wait 3000"]
+        code, log, stderr = self.run_program("\n".join([*sign_up_and_in("张三", "pw"), *exit_button, ""]))
+        self.assertEqual(code, 0, stderr)
+        windows = [f for f in log if f[0] == "window"]
+        self.assertEqual(windows[0], SIGN_IN_WINDOW, "the sign-in is the first window")
+        self.assertIn(NEW_USER_WINDOW, windows)
+        self.assertEqual(windows[-1], MAIN_WINDOW, "signed in: the main menu")
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        self.assertEqual(self.user_rows("张三"), 1, "the sign-in row")
+        width, height, rows = read_png(shots["new_user"])
+        self.assertEqual((width, height), (1024, 768))
+
+        # The second start lists the account first: its password signs in.
+        code, log, stderr = self.run_program("\n".join(
+            ["wait 300", "click-control 1009", "type pw", "click-control 1", "wait 500", *exit_button, ""]))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual([f for f in log if f[0] == "window"][-1], MAIN_WINDOW)
+        self.assertEqual(self.user_rows("张三"), 2)
+
+        # A password in the wrong letter case gets the prompt screen and no sign-in.
+        code, log, stderr = self.run_program(
+            "\n".join(["wait 300", "click-control 1009", "type PW", "click-control 1", "wait 500", ""]))
+        self.assertEqual(code, 3, stderr)
+        prompts = [f[1] for f in log if f[0] == "menu"]
+        self.assertEqual(prompts, [program_path(self.folder / "zaz" / "dlgpwerror.txt")])
+        self.assertNotIn(MAIN_WINDOW, log)
+        self.assertEqual(self.user_rows("张三"), 2)
+
+    def test_leaving_the_sign_in_ends_the_program_with_0(self):
+        code, log, stderr = self.run_program("wait 300\nkey ESCAPE\nwait 2000\n")
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(log[-1], ["exit", "0"])
+        self.assertIn(SIGN_IN_WINDOW, log)
+        self.assertNotIn(MAIN_WINDOW, log)
+
+    def test_a_script_that_ends_at_the_sign_in_gives_3(self):
         code, log, stderr = self.run_program("wait 200\n")
         self.assertEqual(code, 3, stderr)
         self.assertEqual(log[-1], ["exit", "3"])

@@ -1,0 +1,54 @@
+#pragma once
+// The one way the learner's side reaches a database: a connection opened on
+// a connection string, a record set opened on a table (or on SQL text), used,
+// then closed, record set first. Failures are reported as the learner has
+// always seen them: a connection that does not open shows the error's
+// description under "警告" (or the caller's numbered caption), a table that
+// does not open shows the caller's text under "提示", and objects that cannot
+// be made end the operation silently.
+
+#include "platform/ado/Ado.h"
+#include "platform/base/CString.h"
+
+// The warning box of the database operations.
+void ShowDatabaseWarning(const char* text, const char* caption);
+
+// Opens the connection and, on it, the table (or SQL text); shows the failure
+// and closes what is open when either fails. The caller closes both after use.
+bool OpenDatabaseTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const CString& source,
+                       const char* failure, bool clientCursor = false, const char* caption = "警告",
+                       CommandTypeEnum kind = adCmdTable);
+
+class CTableAccess {
+ public:
+  CTableAccess() = default;
+  ~CTableAccess() { Close(); }
+  CTableAccess(const CTableAccess&) = delete;
+  CTableAccess& operator=(const CTableAccess&) = delete;
+
+  // Opens the connection; false after the failure has been shown.
+  bool Connect(const CString& connect, const char* caption = "警告");
+  // Opens a record set on the open connection: a table (adCmdTable) or SQL
+  // text (adCmdText); false, the connection closed, after `failure` has been
+  // shown under "提示".
+  bool OpenSource(const CString& source, const char* failure, CommandTypeEnum kind = adCmdTable,
+                  bool clientCursor = false);
+  // Both steps.
+  bool Open(const CString& connect, const CString& source, const char* failure, bool clientCursor = false,
+            const char* caption = "警告") {
+    return Connect(connect, caption) && OpenSource(source, failure, adCmdTable, clientCursor);
+  }
+  // Closes the record set, then the connection; safe to call twice.
+  void Close();
+  void CloseSource();
+
+  bool IsOpen() const { return m_sourceOpen; }
+  bool IsEmpty() { return rs->BOF && rs->adoEOF; }
+
+  _ConnectionPtr connection;
+  _RecordsetPtr rs;
+
+ private:
+  bool m_connected = false;
+  bool m_sourceOpen = false;
+};
