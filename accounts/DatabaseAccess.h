@@ -26,29 +26,19 @@ class CTableAccess {
   CTableAccess(const CTableAccess&) = delete;
   CTableAccess& operator=(const CTableAccess&) = delete;
 
-  // Opens the connection; false after the failure has been shown.
-  bool Connect(const CString& connect, const char* caption = "警告");
-  // Opens a record set on the open connection: a table (adCmdTable) or SQL
-  // text (adCmdText); false, the connection closed, after `failure` has been
-  // shown under "提示".
-  bool OpenSource(const CString& source, const char* failure, CommandTypeEnum kind = adCmdTable,
-                  bool clientCursor = false);
-  // Both steps.
-  bool Open(const CString& connect, const CString& source, const char* failure, bool clientCursor = false,
-            const char* caption = "警告") {
-    return Connect(connect, caption) && OpenSource(source, failure, adCmdTable, clientCursor);
-  }
+  // Opens the connection and the table; false after the failure has been
+  // shown, with nothing left open.
+  bool Open(const CString& connect, const CString& table, const char* failure, bool clientCursor = false,
+            const char* caption = "警告");
   // Closes the record set, then the connection; safe to call twice.
   void Close();
-  void CloseSource();
 
-  bool IsOpen() const { return m_sourceOpen; }
+  bool IsOpen() const { return m_open; }
   bool IsEmpty() { return rs->BOF && rs->adoEOF; }
 
   _ConnectionPtr connection;
   _RecordsetPtr rs;
 
  private:
-  bool m_connected = false;
-  bool m_sourceOpen = false;
+  bool m_open = false;
 };

@@ -104,13 +104,16 @@ CString CDlgSignup::Prompt(const char* file) {
   return CString();
 }
 
+bool CDlgSignup::CheckTypedAccount() {
+  const AccountResult checked = CheckAccount(m_strWorkDir, m_strUserName, m_strPassword);
+  if (checked == AccountResult::Done) return true;
+  if (const char* prompt = PromptFor(checked)) Prompt(prompt);
+  return false;
+}
+
 void CDlgSignup::OnOK() {
   if (!UpdateData(TRUE)) return;
-  const AccountResult checked = CheckAccount(m_strWorkDir, m_strUserName, m_strPassword);
-  if (checked != AccountResult::Done) {
-    if (const char* prompt = PromptFor(checked)) Prompt(prompt);
-    return;
-  }
+  if (!CheckTypedAccount()) return;
   if (m_pCurrentUser) *m_pCurrentUser = m_strUserName;
   if (!AppendSignInRow(m_strWorkDir, m_strUserName)) return;
   EndDialog(IDOK);
@@ -135,11 +138,7 @@ void CDlgSignup::OnNewUser() {
 
 void CDlgSignup::OnDeleteUser() {
   UpdateData(TRUE);
-  const AccountResult checked = CheckAccount(m_strWorkDir, m_strUserName, m_strPassword);
-  if (checked != AccountResult::Done) {
-    if (const char* prompt = PromptFor(checked)) Prompt(prompt);
-    return;
-  }
+  if (!CheckTypedAccount()) return;
   if (Prompt("dlgyn.txt") != "YES") return;
   const CString deleted = m_strUserName;
   const AccountResult result = DeleteAccount(m_strWorkDir, deleted, m_strPassword);
@@ -168,11 +167,7 @@ void CDlgSignup::OnDeleteUser() {
 
 void CDlgSignup::OnChangeUser() {
   UpdateData(TRUE);
-  const AccountResult checked = CheckAccount(m_strWorkDir, m_strUserName, m_strPassword);
-  if (checked != AccountResult::Done) {
-    if (const char* prompt = PromptFor(checked)) Prompt(prompt);
-    return;
-  }
+  if (!CheckTypedAccount()) return;
   CDlgNU form(m_strWorkDir);
   form.m_strUserName = m_strUserName;
   form.m_strPassword = m_strPassword;

@@ -57,6 +57,8 @@ class CDlgSignup : public CSkinDialog {
   CComboBox* UserBox() const;
   // Shows "\zaz\<file>" at the prompt origin; the "$YESNO=" answer.
   CString Prompt(const char* file);
+  // The typed account exists and its password is right; else its prompt screen.
+  bool CheckTypedAccount();
   CString m_strWorkDir;
   CEngineApp* m_pApp = nullptr;
   CString* m_pCurrentUser = nullptr;

@@ -50,6 +50,12 @@ TEST_F(NewUserDialog, PresetsLimitsAndTheMessageBeforeIDOK) {
   dlg.m_strRepeat = "stale";
   CString shown[3];
   bool focusOnOK = false;
+  // Characters as the edit box receives them from the keyboard, one byte a message.
+  auto TypeInto = [&](UINT id, const char* gbk) {
+    HWND edit = ::GetDlgItem(dlg.m_hWnd, static_cast<int>(id));
+    ::SetFocus(edit);
+    for (const char* c = gbk; *c; ++c) ::SendMessage(edit, WM_CHAR, static_cast<unsigned char>(*c), 1);
+  };
   CString limited;
   RunSteps({[&] {
               if (!dlg.m_hWnd || !dlg.IsWindowVisible()) return false;
@@ -58,8 +64,7 @@ TEST_F(NewUserDialog, PresetsLimitsAndTheMessageBeforeIDOK) {
               dlg.GetDlgItem(IDC_NU_REPEAT)->GetWindowText(shown[2]);
               focusOnOK = ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, IDOK);
               dlg.GetDlgItem(IDC_NU_NAME)->SetWindowText("");
-              dlg.GetDlgItem(IDC_NU_NAME)->SetFocus();
-              Type(u8"一二三四五六七八九");
+              TypeInto(IDC_NU_NAME, "一二三四五六七八九");
               return true;
             },
             [&] {
@@ -69,8 +74,7 @@ TEST_F(NewUserDialog, PresetsLimitsAndTheMessageBeforeIDOK) {
               return true;
             },
             [&] {
-              dlg.GetDlgItem(IDC_NU_REPEAT)->SetFocus();
-              Type(u8"pw");
+              TypeInto(IDC_NU_REPEAT, "pw");
               return true;
             },
             [&] {

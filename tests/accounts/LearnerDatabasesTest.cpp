@@ -135,7 +135,8 @@ TEST(LearnerDatabases, ANameWhoseTrailByteIsABackslashMakesItsOwnFile) {
   EXPECT_TRUE(AppendSignInRow(folder.work.c_str(), name));
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.work + "/zaz")) {
-    if (entry.path().filename().string().rfind("qmuser_", 0) == 0) ++files;
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("qmuser_", 0) == 0 && file.size() > 4 && file.substr(file.size() - 4) == ".mdb") ++files;
   }
   EXPECT_EQ(files, 1u) << "one file in the folder, not a folder named after the lead byte";
 }

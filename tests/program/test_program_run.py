@@ -24,15 +24,14 @@ MAIN_WINDOW = ["window", "MAVLEN", "112", "84", "800", "600"]
 
 
 def sign_up_and_in(name, password, shots=None):
-    """Script lines: at the sign-in, a new account from the typed name and password, then signing in."""
+    """Script lines: at the sign-in, a new account from the typed name and password, then signing in. Each
+    step waits a little, so that a loaded machine has drawn and placed what the next step clicks."""
     shot = (lambda key: [f"shot {shots[key]}"] if shots and key in shots else [])
-    return ["wait 300", *shot("sign_in"),
-            "click-control 1027", f"type {name}",
-            "click-control 1009", f"type {password}",
-            "click-control 1010", "wait 300",  # the new-user form, name and password preset
-            "click-control 1010", f"type {password}", *shot("new_user"),
-            "click-control 1", "wait 300",
-            "click-control 1", "wait 500"]
+    steps = ["click-control 1027", f"type {name}", "click-control 1009", f"type {password}", *shot("sign_in"),
+             "click-control 1010",  # the new-user form, name and password preset
+             "click-control 1010", f"type {password}", *shot("new_user"),
+             "click-control 1", "click-control 1"]
+    return ["wait 800", *[line for step in steps for line in (step, "wait 400")]]
 
 
 def program_path(host: Path) -> str:
@@ -151,8 +150,8 @@ class ProgramRun(unittest.TestCase):
 
     def test_a_new_learner_makes_an_account_signs_in_and_signs_in_again_on_the_next_start(self):
         shots = {"sign_in": self.scratch / "sign-in.png", "new_user": self.scratch / "new-user.png"}
-        exit_button = ["wait 300", "click 800 618", "wait 3000"]
-        code, log, stderr = self.run_program("\n".join([*sign_up_and_in("张三", "pw"), *exit_button, ""]))
+        exit_button = ["wait 500", "click 800 618", "wait 3000"]
+        code, log, stderr = self.run_program("\n".join([*sign_up_and_in("张三", "pw", shots), *exit_button, ""]))
         self.assertEqual(code, 0, stderr)
         windows = [f for f in log if f[0] == "window"]
         self.assertEqual(windows[0], SIGN_IN_WINDOW, "the sign-in is the first window")
@@ -165,14 +164,16 @@ class ProgramRun(unittest.TestCase):
 
         # The second start lists the account first: its password signs in.
         code, log, stderr = self.run_program("\n".join(
-            ["wait 300", "click-control 1009", "type pw", "click-control 1", "wait 500", *exit_button, ""]))
+            ["wait 800", "click-control 1009", "wait 300", "type pw", "wait 300", "click-control 1", "wait 800",
+             *exit_button, ""]))
         self.assertEqual(code, 0, stderr)
         self.assertEqual([f for f in log if f[0] == "window"][-1], MAIN_WINDOW)
         self.assertEqual(self.user_rows("张三"), 2)
 
         # A password in the wrong letter case gets the prompt screen and no sign-in.
         code, log, stderr = self.run_program(
-            "\n".join(["wait 300", "click-control 1009", "type PW", "click-control 1", "wait 500", ""]))
+            "\n".join(["wait 800", "click-control 1009", "wait 300", "type PW", "wait 300", "click-control 1",
+                       "wait 800", ""]))
         self.assertEqual(code, 3, stderr)
         prompts = [f[1] for f in log if f[0] == "menu"]
         self.assertEqual(prompts, [program_path(self.folder / "zaz" / "dlgpwerror.txt")])
@@ -180,7 +181,7 @@ class ProgramRun(unittest.TestCase):
         self.assertEqual(self.user_rows("张三"), 2)
 
     def test_leaving_the_sign_in_ends_the_program_with_0(self):
-        code, log, stderr = self.run_program("wait 300\nkey ESCAPE\nwait 2000\n")
+        code, log, stderr = self.run_program("wait 800\nkey ESCAPE\nwait 2000\n")
         self.assertEqual(code, 0, stderr)
         self.assertEqual(log[-1], ["exit", "0"])
         self.assertIn(SIGN_IN_WINDOW, log)

@@ -145,6 +145,7 @@ class MainWindow : public ::testing::Test {
     frame = CMainFrame::CreateWithView(view);
     ASSERT_NE(frame, nullptr);
     app.m_pMainWnd = frame;
+    app.m_startup.signIn = [](CQm2000App&) { return INT_PTR{IDOK}; };  // signed in
     view->OnInitialUpdate();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
