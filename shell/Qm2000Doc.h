@@ -2,20 +2,29 @@
 // The document: the container of the courseware runtime for the whole run.
 // It runs the configuration, owns the menu page on screen and the variable
 // table, and holds the mode byte that tells the view who receives its events.
-// One document exists; the view reads and writes its members directly.
+// One document exists; the view reads and writes its members directly. Its
+// courseware half (the page and action stores, the event record, the locks,
+// the flags of the page tasks, the page walk) is CPageDocument's.
 
+#include <array>
+#include <atomic>
+
+#include "engine/PageDocument.h"
 #include "media/menu/MMenu.h"
 #include "platform/base/CString.h"
+#include "platform/base/Sync.h"
 #include "platform/ui/DocView.h"
+#include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
 
+class CDlgtmp1;
 class CQm2000App;
 
 // Who receives the view's events: the menu page, or lessons 5 to 9.
 constexpr BYTE kModeMenu = 0;
 
-class CQm2000Doc : public CDocument {
+class CQm2000Doc : public CDocument, public CPageDocument {
  public:
   // Seeds the random generator, runs the configuration and, when the main
   // menu file is there, reads its menu "mainmenu" (whose background sets the
@@ -39,10 +48,23 @@ class CQm2000Doc : public CDocument {
   CString m_strMenuName;   // the current menu; "mainmenu" at start
   BYTE m_nMode = kModeMenu;
   CMMenu m_menu;
-  // 1 while the page store holds a built page.
-  SHORT m_bPagePresent = 0;
+  // The cursor the view shows, and the standard arrow.
+  HCURSOR m_hCurCursor = nullptr;
+  HCURSOR m_hArrowCursor = nullptr;
   // The view's window, once it exists.
   HWND m_hViewWnd = nullptr;
+  // The view's scrollable prompt screen, once the view made it.
+  CDlgtmp1* m_pPromptScreen = nullptr;
+
+  // Who receives the view's events in each mode: the menu performer (mode
+  // 0) and the lessons (modes 5 to 9); the page performer in every mode.
+  // Null until they exist.
+  CModeEvents* ModeEvents(BYTE mode) const;
+  CModeEvents* m_pMenuEvents = nullptr;
+  std::array<CModeEvents*, 5> m_pLessonEvents{};
+  CPageEvents* m_pPageEvents = nullptr;
+  // Switches the mode; the run's log gets a "mode" line.
+  void SetMode(BYTE mode);
 
  private:
   bool m_bReady = false;

@@ -13,10 +13,9 @@ INT_PTR RunSignInDialog(CQm2000App& app) {
   return dlg.DoModal();
 }
 
-void CQm2000View::SignIn() {
+// The start-up table's sign-in; a dialog ended by a quit counts as leaving.
+INT_PTR CQm2000View::RunSignIn() {
   CQm2000App* app = App();
-  if (!app || !app->m_startup.signIn || app->m_startup.signIn(*app) == IDOK) return;
-  // Leaving (or a quit that ended the dialog) stores nothing: the main window
-  // goes and its end posts the quit.
-  if (CWnd* frame = app->m_pMainWnd) frame->DestroyWindow();
+  if (!app || !app->m_startup.signIn) return IDOK;
+  return app->m_startup.signIn(*app) == IDOK ? IDOK : IDCANCEL;
 }

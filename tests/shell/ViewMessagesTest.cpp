@@ -1,0 +1,202 @@
+// The view's page messages on the demo program folder, headless: the
+// courseware menu loads the first page of its page list, the paging
+// messages move through rows and columns, a page whose script waits for a
+// click goes on after the click, and a loaded page is repainted from the
+// back buffer.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/EngineMessages.h"
+#include "platform/gdi/PngWriter.h"
+#include "platform/base/Clock.h"
+#include "tests/shell/MainWindowFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using main_window::RunUntil;
+
+// The main window over the demo folder but its word library ("zaz").
+class CoursewarePages : public main_window::MainWindow {
+ protected:
+  static void SetUpTestSuite() {
+    MainWindow::SetUpTestSuite();
+    const fs::path demo = main_window::DemoFolder();
+    if (demo.empty() || s_folder.empty()) return;
+    for (const auto& entry : fs::directory_iterator(demo)) {
+      const fs::path target = s_folder / entry.path().filename();
+      if (fs::exists(target) || entry.path().filename() == "zaz") continue;
+      fs::copy(entry.path(), target, fs::copy_options::recursive);
+    }
+  }
+
+  // Enters the courseware menu as the main menu's "LOAD:kejian.txt" does.
+  void EnterCoursewareMenu() {
+    doc->m_menu.SetMenuFile(app.m_strProgramDir + "\\kejian.txt");
+    doc->m_menu.ParseMenu("mainmenu");
+    view->Invalidate(FALSE);
+    view->SendMessage(UM_SHOWMENUPAGE, 0, 0);
+    PumpFor(30);
+  }
+  std::string Page() const {
+    const std::string path = app.m_strCurrentDocument.str();
+    return path.substr(path.find_last_of('\\') + 1);
+  }
+  void Shot(const std::string& name) {
+    if (const char* dir = std::getenv("QM_SHOT_DIR")) WriteSurfacePng(ComposeScreenImage(), std::string(dir) + "/" + name);
+  }
+
+};
+
+TEST_F(CoursewarePages, TheCoursewareMenuShowsTheFirstPageOfItsList) {
+  EnterCoursewareMenu();
+  EXPECT_EQ(app.m_strQmdtFile, "pages.txt");
+  EXPECT_EQ(Page(), "page1.qmd");
+  EXPECT_EQ(doc->m_bPagePresent, 1);
+  EXPECT_GT(doc->m_site.m_nCount[0], 0);
+  EXPECT_EQ(app.m_bAnimObjects, 1);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  Shot("page1.png");
+}
+
+TEST_F(CoursewarePages, PagingMovesThroughRowsAndColumnsAndStopsAtTheEnds) {
+  EnterCoursewareMenu();
+  struct Step {
+    UINT message;
+    const char* page;
+    const char* row;
+    const char* column;
+  } steps[] = {
+      {UM_PAGEUP, "page1.qmd", "1", "1"},       // row 1 reloads row 1
+      {UM_COLUMNLEFT, "page1.qmd", "1", "1"},   // column 1 stays
+      {UM_COLUMNRIGHT, "page1.qmd", "1", "1"},  // row 1 has one column: back to it
+      {UM_PAGEDOWN, "page2.qmd", "2", "1"},
+      {UM_COLUMNRIGHT, "page2b.qmd", "2", "2"},
+      {UM_COLUMNRIGHT, "page2b.qmd", "2", "2"},
+      {UM_COLUMNLEFT, "page2.qmd", "2", "1"},
+      {UM_PAGEUP, "page1.qmd", "1", "1"},
+  };
+  for (const Step& s : steps) {
+    view->SendMessage(s.message, 0, 0);
+    PumpFor(10);
+    EXPECT_EQ(Page(), s.page) << std::hex << s.message;
+    EXPECT_EQ(app.m_strRow, s.row) << std::hex << s.message;
+    EXPECT_EQ(app.m_strColumn, s.column) << std::hex << s.message;
+    Shot(std::string("paging-") + s.page + "-" + s.row + s.column + ".png");
+  }
+  app.m_strRow = "11";
+  view->SendMessage(UM_PAGEDOWN, 0, 0);
+  view->SendMessage(UM_PAGEDOWN, 0, 0);
+  EXPECT_EQ(Page(), "script.qmd") << "the last row's page again";
+  EXPECT_EQ(app.m_strRow, "12");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(CoursewarePages, AMissingPageListShowsItsNameAndLoadsNothing) {
+  EnterCoursewareMenu();
+  app.m_strQmdtFile = "nolist.txt";
+  EXPECT_EQ(view->SendMessage(UM_LOADPAGELIST, 0, 0), -1);
+  EXPECT_EQ(boxes, std::vector<std::string>{"文件nolist.txt不能打开."});
+  EXPECT_EQ(Page(), "page1.qmd");
+}
+
+// The record the page's script task is waiting on, or "" when none waits.
+std::string Waiting(CQm2000Doc& doc) {
+  return doc.m_bScriptWait && doc.m_pEventRecord ? doc.m_pEventRecord->m_strName.str() : std::string();
+}
+
+TEST_F(CoursewarePages, TheWalkPageWaitsForItsPictureAClickAndItsSoundThenTheScriptTourRunsToItsEnd) {
+  std::vector<std::string> prompts;
+  app.m_runPromptScreen = [&](const CString& file, int, int) { prompts.push_back(file.str()); };
+  EnterCoursewareMenu();
+  app.m_strRow = "11";
+  view->SendMessage(UM_LOADPAGELIST, 0, 0);
+  ASSERT_EQ(Page(), "walk.qmd");
+  EXPECT_LT(doc->m_site.m_nCurObject, 6) << "the page waits for its picture's effect first";
+  ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "clickwait"; }, 8000));
+  PumpFor(400);
+  Shot("walk-click.png");
+
+  const CPoint empty(700, 500);
+  view->PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(empty.x, empty.y));
+  ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "pause"; }, 8000)) << "the sound has played";
+  Shot("walk-end.png");
+  ASSERT_TRUE(RunUntil([&] { return Page() == "script.qmd"; }, 5000));
+
+  ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "clickwait"; }, 3000));
+  view->PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(empty.x, empty.y));
+  ASSERT_TRUE(RunUntil([&] { return Waiting(*doc) == "keywait"; }, 3000));
+  view->PostMessage(WM_KEYDOWN, 'A', 0);
+  ASSERT_TRUE(RunUntil([&] { return !prompts.empty(); }, 12000)) << "the count reached its check";
+  PumpFor(300);
+  Shot("script-end.png");
+  EXPECT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("dlgcorrect.txt"), std::string::npos) << "counted to three";
+  CString value;
+  int kind = 0;
+  EXPECT_FALSE(doc->m_variables.GetVariable("次数", value, kind)) << "the page forgets its variable at the end";
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(CoursewarePages, APageLoadPostedWhileTheWrongScreenIsUpWaitsUntilTheLearnerClosesIt) {
+  EnterCoursewareMenu();
+  ASSERT_EQ(Page(), "page1.qmd");
+  // A script of the page that answers with the standard wrong screen.
+  auto script = std::make_unique<CQMIFELSE>(&app);
+  CQMIFELSE* wrong = script.get();
+  wrong->m_strName = "wrong";
+  wrong->m_bUnconditional = 1;
+  wrong->m_strThen = "标准错误对话框";
+  wrong->m_pSite = &doc->m_site;
+  doc->m_site.AddObject(0, std::move(script), QMK_IFELSE);
+  std::vector<std::string> screens;
+  auto show = app.m_runPromptScreen;
+  app.m_runPromptScreen = [&](const CString& file, int x, int y) {
+    screens.push_back(file.str());
+    show(file, x, y);
+  };
+  CPageObject* firstOfPage1 = doc->m_site.GetObjectAt(0, 0).first;
+  bool pageKeptWhileUp = false;
+  int step = 0;
+  DWORD posted = 0;
+  const HWND main = frame->GetSafeHwnd();
+  const UiTaskId learner = AddUiTask(
+      [&] {
+        const HWND screen = GetActiveWindow();
+        if (!screen || screen == main) return;
+        if (step == 0) {
+          app.m_strCurrentDocument = app.m_strWorkDir + "\\qmdata\\page3.qmd";
+          view->PostMessage(UM_LOADPAGE, 0, 0);
+          posted = GetTickCount();
+          step = 1;
+        } else if (step == 1 && GetTickCount() - posted >= 200) {
+          pageKeptWhileUp = doc->m_site.GetObjectAt(0, 0).first == firstOfPage1 && doc->m_pEventRecord == wrong;
+          Shot("wrong-screen.png");
+          CRect r;
+          ::GetWindowRect(screen, &r);
+          InjectMouseMove(r.left + 160, r.top + 128);
+          InjectMouseButton(MouseButton::Left, true, r.left + 160, r.top + 128);
+          InjectMouseButton(MouseButton::Left, false, r.left + 160, r.top + 128);
+          step = 2;
+        }
+      },
+      20);
+  {
+    CSingleLock event(&doc->m_lockEvent, TRUE);
+    doc->m_pEventRecord = wrong;
+  }
+  doc->SetScriptWait();
+  const bool loaded = RunUntil([&] { return step == 2 && Page() == "page3.qmd" && doc->m_bPagePresent; }, 8000);
+  RemoveUiTask(learner);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].find("dlgwrong.txt"), std::string::npos);
+  EXPECT_TRUE(pageKeptWhileUp) << "the page and its script stayed while the screen was up";
+  EXPECT_NE(doc->m_site.GetObjectAt(0, 0).first, nullptr);
+  EXPECT_EQ(doc->m_pEventRecord, &doc->m_script);
+}
+
+}  // namespace
