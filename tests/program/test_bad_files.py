@@ -76,13 +76,27 @@ def screen_point(window, page_point):
     return int(window[2]) + page_point[0], int(window[3]) + page_point[1]
 
 
+# A learner makes an account and signs in: the program opens on the sign-in.
+SIGN_UP = "".join(f"{step}\nwait 400\n" for step in [
+    "wait 400", "click-control 1027", "type tom", "click-control 1009", "type pw", "click-control 1010",
+    "click-control 1010", "type pw", "click-control 1", "click-control 1"])
+# The account made by SIGN_UP signs in again.
+SIGN_IN = "wait 800\nclick-control 1009\nwait 300\ntype pw\nwait 300\nclick-control 1\nwait 800\n"
+
+
+def account_file(name: str) -> bool:
+    """The user list and the learners' databases change with every sign-in."""
+    name = name.replace("\\", "/")
+    return name.startswith("zaz/userrec.mdb") or name.startswith("zaz/qmuser_")
+
+
 @dataclass
 class Row:
     name: str
     breaks: Callable[[Path], None]
     code: int
     stderr: List[str] = field(default_factory=list)  # texts stderr must hold
-    script: str = "wait 500\n"  # the default for rows that end on a usable page
+    script: str = SIGN_UP + "wait 500\n"  # the default for rows that end on a usable page
     menus: Optional[List[str]] = None  # menu pages the log must report, in order
     headless: bool = True
     env: dict = field(default_factory=dict)
@@ -122,7 +136,7 @@ ROWS = [
         huge_background_with_effect(13), code=3, menus=["mainmenu"]),
     Row("without its background the main page keeps every button inside the window",
         no_main_background, code=0, menus=["mainmenu"], check=exit_button_reachable,
-        script="wait 500\nclick-exit\nwait 3000\n"),
+        script=SIGN_IN + "wait 500\nclick-exit\nwait 3000\n"),
     Row("a current folder deleted before start is refused with a message",
         lambda f: None, code=1, run_in_deleted_folder=True,
         script=ENDS_ON_A_BOX, stderr=["当前文件夹已被删除或不能读取"]),
@@ -133,6 +147,8 @@ def snapshot(folder: Path):
     """Every file of the folder with its size and a digest of its bytes."""
     state = {}
     for path in sorted(folder.rglob("*")):
+        if account_file(str(path.relative_to(folder))):
+            continue
         if path.is_file() and not path.is_symlink():
             state[str(path.relative_to(folder))] = (path.stat().st_size, hashlib.sha1(path.read_bytes()).hexdigest())
         elif not path.is_dir():
@@ -179,7 +195,7 @@ class BadFiles(unittest.TestCase):
 
         if "click-exit" in row.script:
             # Learn where the window lies, then click its exit button.
-            _, log, _ = run("wait 300\n")
+            _, log, _ = run(SIGN_UP + "wait 300\n")
             windows = [f for f in log if f[0] == "window" and f[1] == "MAVLEN"]
             self.assertTrue(windows, log)
             x, y = screen_point(windows[0], EXIT_BUTTON)
