@@ -3,7 +3,7 @@
 // numbers and names are the program's one table of them.
 
 #include "platform/base/WinTypes.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 
 // Posts UM_STEPDONE to the view (the window a device context belongs to);
 // nothing for a context of no window.

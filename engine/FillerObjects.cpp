@@ -3,6 +3,7 @@
 // arithmetic fill-in's equation and the server's lists.
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "engine/ActionObjects.h"
@@ -30,28 +31,6 @@ bool StartsWithEither(const CString& text, std::string_view upper, std::string_v
 CString DocumentPath(const CEngineApp* app, const CString& file) {
   const CString folder = app ? app->m_strWorkDir : CString();
   return !file.IsEmpty() && file[0] == '\\' ? folder + file : folder + "\\" + file;
-}
-
-// The step number of the first object carrying the label, layers and objects
-// in order; page buttons compare their own label.
-bool FindLabel(const CSite& site, const CString& label, int& step) {
-  for (int layer = 0; layer < CSite::kLayers; ++layer) {
-    const auto& objects = site.m_arrObjects[static_cast<size_t>(layer)];
-    const int count = std::min<int>(site.m_nCount[static_cast<size_t>(layer)], static_cast<int>(objects.size()));
-    for (int i = 0; i < count; ++i) {
-      CPageObject* object = objects[static_cast<size_t>(i)].get();
-      if (site.m_kinds[layer][i] == QMK_BUTTON) {
-        if (auto* button = dynamic_cast<CQMButton*>(object); button && button->m_strLabel == label) {
-          step = button->m_nStep;
-          return true;
-        }
-      } else if (auto* obj = dynamic_cast<CQMObj*>(object); obj && obj->m_strLabel == label) {
-        step = obj->m_nStep;
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 bool IsOperatorByte(char c) { return kOperators.find(c) != std::string_view::npos; }
@@ -145,10 +124,9 @@ int CQMFiller::Judge(const CString& action) {
   } else if (StartsWithEither(action, "GOTO:", "goto:")) {
     CString label = action.Mid(5);
     label.Trim();
-    int step = 0;
-    if (m_pSite && FindLabel(*m_pSite, label, step)) {
+    if (const std::optional<int> index = m_pSite ? m_pSite->LabelTarget(label) : std::nullopt) {
       m_pSite->m_nCurLayer = 0;
-      m_pSite->m_nCurObject = step - 1;
+      m_pSite->m_nCurObject = *index;
     }
   }
   return QMR_DONE;

@@ -9,7 +9,7 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 

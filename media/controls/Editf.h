@@ -7,7 +7,7 @@
 // that opened the page does not answer at once.
 
 #include "platform/ui/controls/Edit.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 
 // What an edit box posts on Enter, by mode: 0 a fill-in answer
 // (UM_FILLERANSWER), 1 the group box (UM_GOTOGROUP), 2 the position box

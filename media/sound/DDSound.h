@@ -22,7 +22,7 @@
 #include "platform/base/Thread.h"
 #include "platform/media/DirectSound.h"
 #include "platform/media/Mmio.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 
 // Modes of CDDSound::Play besides "replaceable, no notice".
 constexpr int kSoundModeNotify = 0;    // notice at the end; not replaceable

@@ -7,7 +7,7 @@
 // thumb (resource 147, drawn at the thumb rectangle).
 
 #include "platform/ui/controls/Bars.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 
 constexpr UINT kSliderTrackBitmap = 148;
 constexpr UINT kSliderThumbBitmap = 147;

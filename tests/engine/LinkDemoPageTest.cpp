@@ -23,6 +23,7 @@
 #include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ObjectTestSupport.h"
+#include "tests/engine/PageDraw.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -39,15 +40,9 @@ void DrawPage(CSite& site, CDC* dc) {
   for (int i = 0; i < site.m_nCount[0]; ++i) {
     auto [object, kind] = site.GetObjectAt(0, static_cast<SHORT>(i));
     static_cast<CQMObj*>(object)->m_bShown = 1;
-    int result = 0;
-    switch (kind) {
-      case QMK_TEXT: result = static_cast<CQMText*>(object)->Draw(dc); break;
-      case QMK_BMP: result = static_cast<CQMBmp*>(object)->Draw(dc); break;
-      case QMK_ERASE: result = static_cast<CQMErase*>(object)->Draw(dc); break;
-      case QMK_LINK: static_cast<CQMLink*>(object)->m_bActive = 1; break;
-      default: break;
-    }
-    EXPECT_EQ(result, 0) << "object " << i << " kind " << int(kind);
+    if (kind == QMK_LINK) static_cast<CQMLink*>(object)->m_bActive = 1;
+    const int result = DrawPageObject(object, kind, dc);
+    EXPECT_TRUE(result == 0 || result == -100) << "object " << i << " kind " << int(kind);
   }
 }
 

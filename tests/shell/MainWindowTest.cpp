@@ -26,7 +26,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowSurface.h"
 #include "shell/MainFrame.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "shell/MediaPlayerHost.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000View.h"
 #include "tests/platform/media/MediaTestSupport.h"
