@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
-#include "engine/EngineApp.h"
 #include "media/menu/MenuFields.h"
 #include "media/menu/MenuPicture.h"
 #include "platform/base/MessageBox.h"
@@ -12,8 +10,8 @@
 
 IMPLEMENT_SERIAL(CMMenu, CDib, 0)
 
-CMMenu::CMMenu(CEngineApp* app) : m_pApp(app) {
-  if (app) m_strProgramDir = app->m_strProgramDir;
+CMMenu::CMMenu(CMenuHost* app) : m_pApp(app) {
+  if (app) m_strProgramDir = app->MenuProgramDir();
 }
 
 CMMenu::~CMMenu() {
@@ -298,7 +296,7 @@ int CMMenu::ClassifyAction(CString action) {
 }
 
 void CMMenu::BlendButtons() {
-  if (!m_pApp || !m_pApp->m_bTransMenu) return;
+  if (!m_pApp || !m_pApp->TransparentMenus()) return;
   for (auto& group : m_groups)
     for (CMenuItem* button : group)
       if (button) button->BlendWithBackground(*this);

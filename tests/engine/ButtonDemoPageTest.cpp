@@ -21,9 +21,9 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
-#include "shell/VariableTable.h"
 #include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/FakeVariables.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/support/TestText.h"
 
@@ -60,7 +60,7 @@ TEST(ButtonDemoPage, ButtonsDrawEveryStateAndTheVariableIsDeclared) {
   const Surface ground = stage.surface;
 
   std::vector<CQMButton*> buttons;
-  CVariableTable variables;
+  FakeVariables variables;
   SetMessageBoxHandler([](HWND, const char* text, const char*, UINT) {
     ADD_FAILURE() << "message box: " << text;
     return IDOK;

@@ -19,7 +19,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/Wnd.h"
-#include "shell/VariableTable.h"
+#include "tests/engine/FakeVariables.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -88,7 +88,7 @@ class ScriptStatement : public ::testing::Test {
   CWnd view;
   CWnd popup;
   RecordingApp app;
-  CVariableTable variables;
+  FakeVariables variables;
   CSite site{&app};
   CQMIFELSE obj{&app};
   std::vector<std::string> boxes;

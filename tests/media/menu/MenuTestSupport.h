@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineApp.h"
+#include "media/menu/MenuHost.h"
 #include "media/menu/MenuSound.h"
 #include "platform/base/Paths.h"
 #include "tests/media/PictureSupport.h"
@@ -81,10 +81,27 @@ inline std::vector<std::uint8_t> SolidStrip(int width, int frameHeight, const st
 
 
 // The application as the menu sees it, recording the stage size and minimising.
-class TestApp : public CEngineApp {
+class TestApp : public CMenuHost {
  public:
+  CString m_strProgramDir;
+  BOOL m_bTransMenu = 1;
+  BOOL m_bSoundOn = 1;
+  CSize m_sizeStage{640, 480};
   int m_nMinimized = 0;
+
+  CString MenuProgramDir() const override { return m_strProgramDir; }
+  bool TransparentMenus() const override { return m_bTransMenu != 0; }
+  bool SoundOn() const override { return m_bSoundOn != 0; }
+  // Only the first size counts, as in the program.
+  void SetStageSize(int cx, int cy) override {
+    if (m_bSized) return;
+    m_bSized = true;
+    m_sizeStage = CSize(cx, cy);
+  }
   void MinimizeMainWindow() override { ++m_nMinimized; }
+
+ private:
+  bool m_bSized = false;
 };
 
 // Sounds handed to the button sound player while it lives.
