@@ -47,8 +47,6 @@ BOOL CreateLearnerDatabase(const CString& workDir, const CString& userName) {
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 void CopySettings(const _RecordsetPtr& rs) {
   CString book = VariantToCString(rs->GetCollect("本次选择书库"));
   CString order = VariantToCString(rs->GetCollect("出题顺序"));

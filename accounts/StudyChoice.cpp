@@ -6,8 +6,6 @@
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 // Opens the connection and the table; shows the failure and closes what is
 // open when either fails.
 bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* table,

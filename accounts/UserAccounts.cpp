@@ -9,8 +9,6 @@
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 // The user list opened on "qmusers" for one operation, closed at its end.
 class UserTable {
  public:

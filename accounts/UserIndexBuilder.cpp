@@ -12,8 +12,6 @@ namespace {
 
 const int kLengths = 64;
 
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 // The source record set's `word`, empty when the field is empty or null.
 CString WordOf(const _RecordsetPtr& source) { return VariantToCString(source->GetCollect("word")); }
 

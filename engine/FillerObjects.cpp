@@ -12,6 +12,7 @@
 #include "engine/ObjectFont.h"
 #include "engine/QMButton.h"
 #include "engine/Site.h"
+#include "platform/base/Paths.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/ui/WindowApi.h"
 
@@ -21,17 +22,6 @@ constexpr DWORD kBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;  // 0x50800000
 constexpr DWORD kPlainBoxStyle = WS_CHILD | WS_VISIBLE;        // 0x50000000
 constexpr UINT kAnswerFormat = DT_CENTER | DT_NOPREFIX;        // 0x801
 constexpr std::string_view kOperators = "+-*/^()=";
-
-bool StartsWith(const CString& text, std::string_view keyword) { return text.view().starts_with(keyword); }
-
-bool StartsWithEither(const CString& text, std::string_view upper, std::string_view lower) {
-  return StartsWith(text, upper) || StartsWith(text, lower);
-}
-
-CString DocumentPath(const CEngineApp* app, const CString& file) {
-  const CString folder = app ? app->m_strWorkDir : CString();
-  return !file.IsEmpty() && file[0] == '\\' ? folder + file : folder + "\\" + file;
-}
 
 bool IsOperatorByte(char c) { return kOperators.find(c) != std::string_view::npos; }
 
@@ -115,11 +105,11 @@ int CQMFiller::Judge(const CString& action) {
       m_pApp->m_runPromptScreen(file, m_rcObj.left, m_rcObj.top + 30);
     }
   } else if (StartsWithEither(action, "LOAD:", "load:")) {
-    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp, action.Mid(5));
+    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp->m_strWorkDir, action.Mid(5));
     if (m_hWnd) ::PostMessage(m_hWnd, UM_LOADPAGE, 0, 0);
     return 1;
   } else if (StartsWithEither(action, "CALL:", "call:")) {
-    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp, action.Mid(5));
+    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp->m_strWorkDir, action.Mid(5));
     if (m_hWnd) ::PostMessage(m_hWnd, UM_RUNDOCUMENT, 0, 0);
   } else if (StartsWithEither(action, "GOTO:", "goto:")) {
     CString label = action.Mid(5);

@@ -14,6 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/Paths.h"
 #include "platform/ui/WindowApi.h"
 
 namespace {
@@ -21,21 +22,9 @@ namespace {
 // One DELAY wait period; with the script thread's own pause it lasts about 100 ms.
 constexpr DWORD kDelayPeriodMs = 50;
 
-bool StartsWith(const CString& text, std::string_view keyword) { return text.view().starts_with(keyword); }
-
-bool StartsWithEither(const CString& text, std::string_view upper, std::string_view lower) {
-  return StartsWith(text, upper) || StartsWith(text, lower);
-}
-
 // Posting to no window would reach no handler: nothing is posted then.
 void PostTo(HWND window, UINT message) {
   if (window) PostMessage(window, message, 0, 0);
-}
-
-// The work folder joined with a file name of a LOAD: or CALL: statement.
-CString DocumentPath(const CEngineApp* app, const CString& file) {
-  const CString folder = app ? app->m_strWorkDir : CString();
-  return file[0] == '\\' ? folder + file : folder + "\\" + file;
 }
 
 }  // namespace
@@ -90,12 +79,12 @@ int CQMIFELSE::RunScript(CString& statement) {
   if (StartsWith(s, "暂停")) return SCRIPT_RUNNING;
 
   if (StartsWithEither(s, "LOAD:", "load:")) {
-    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp, s.Mid(5));
+    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp->m_strWorkDir, s.Mid(5));
     PostTo(m_hWnd, UM_LOADPAGE);
     return SCRIPT_CHANGED;
   }
   if (StartsWithEither(s, "CALL:", "call:")) {
-    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp, s.Mid(5));
+    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp->m_strWorkDir, s.Mid(5));
     PostTo(m_hWnd, UM_RUNDOCUMENT);
     return SCRIPT_DONE;
   }

@@ -5,6 +5,7 @@
 
 #include "engine/MediaObjects.h"
 #include "media/sound/DDSound.h"
+#include "platform/base/FileSystem.h"
 #include "platform/media/MediaHost.h"
 #include "platform/media/SystemWave.h"
 
@@ -16,8 +17,6 @@ bool ForMediaPlayer(const CString& file) {
   const CString tail = file.Right(4);
   return tail == ".mp3" || tail == ".qmw" || tail == ".wma";
 }
-
-bool Exists(const CString& path) { return MediaFileExists(std::string(path.GetString())); }
 
 }  // namespace
 
@@ -42,7 +41,7 @@ int CQMWav::Play(CDC*) {
   }
   if (m_strFile.GetLength() >= 3) {
     const CString twin = m_strFile.Left(m_strFile.GetLength() - 3) + "qmw";
-    if (!Exists(m_strFile) && Exists(twin)) {
+    if (!FileExists(m_strFile) && FileExists(twin)) {
       if (m_pApp) m_pApp->PlayMediaFile(twin);
       return QMR_DONE;
     }

@@ -25,10 +25,6 @@ constexpr UINT kButtonTimerMs = 160;
 constexpr DWORD kKeyGraceMs = 200;
 constexpr int kEditMaxChars = 128;
 
-bool FileExists(const CString& path) {
-  return !path.IsEmpty() && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 // The value of "key" in `text`: from after the key to the next ";" or the end.
 bool FindValue(const CString& text, const char* key, CString& value) {
   int at = text.Find(key);

@@ -14,8 +14,6 @@ constexpr int kMark = 5, kShown = 6, kRight = 7, kDegree = 8, kTimeShown = 9;
 
 short ClampTo16(long value) { return static_cast<short>(std::clamp<long>(value, SHRT_MIN, SHRT_MAX)); }
 
-void Warn(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 // Moves to the word's record; false when the table has none.
 bool FindWord(const _RecordsetPtr& rs, const CString& word) {
   if (rs->adoEOF && rs->BOF) return false;

@@ -13,8 +13,6 @@
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 CString FieldText(const _RecordsetPtr& rs, const char* name) { return VariantToCString(rs->GetCollect(name)); }
 
 _RecordsetPtr NewRecordset() {

@@ -1,3 +1,4 @@
+#include "platform/base/FileSystem.h"
 #include "study/SoundLibrary.h"
 
 #include <memory>
@@ -15,11 +16,6 @@ bool IsValidCacheName(const CString& word) {
     if (word.Find(*c) >= 0) return false;
   }
   return true;
-}
-
-bool FileExists(const CString& path) {
-  CFileStatus status;
-  return CFile::GetStatus(path, status) && !(status.m_attribute & CFile::directory);
 }
 
 bool ReadClip(CFile& library, long offset, long length, std::vector<BYTE>& clip) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/Clock.h"
+#include "platform/base/FileSystem.h"
 #include "platform/media/MediaHost.h"
 #include "platform/media/SystemWave.h"
 #include "platform/ui/EventLog.h"
@@ -91,7 +92,7 @@ int CDDSound::Play(const CString& givenPath, int mode) {
     return 1;
   }
 
-  if (!MediaFileExists(static_cast<const char*>(path))) {
+  if (!FileExists(path)) {
     // A page that waits for this voice's end must not wait for ever.
     const bool refused = m_nVoiceMode.load() == kSoundModeNotify && IsVoicePlaying();
     if (extension == ".wav" && mode == kSoundModeNotify && !refused) OweStepDone();
