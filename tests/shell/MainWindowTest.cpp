@@ -7,12 +7,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/EngineMessages.h"
+#include "media/PrivateMessages.h"
 #include "media/menu/MMenu.h"
 #include "media/sound/DDSound.h"
 #include "media/video/Slid.h"
@@ -26,10 +28,10 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowSurface.h"
 #include "shell/MainFrame.h"
-#include "media/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace fs = std::filesystem;
@@ -117,14 +119,15 @@ class MainWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     const fs::path demo = DemoFolder();
     if (demo.empty()) return;
-    s_folder = fs::temp_directory_path() / ("qm-main-window-" + std::to_string(::getpid()));
-    fs::create_directories(s_folder);
+    s_temp = std::make_unique<TempFolder>("qm-main-window");
+    s_folder = s_temp->Path();
     for (const char* name : {"menufile.txt", "mavlen.ini"}) fs::copy_file(demo / name, s_folder / name);
     for (const char* name : {"skin", "menuwav", "bmp"})
       if (fs::exists(demo / name)) fs::copy(demo / name, s_folder / name, fs::copy_options::recursive);
   }
   static void TearDownTestSuite() {
-    if (!s_folder.empty()) fs::remove_all(s_folder);
+    s_temp.reset();
+    s_folder.clear();
   }
 
   void SetUp() override {
@@ -200,6 +203,7 @@ class MainWindow : public ::testing::Test {
     return differ;
   }
 
+  static std::unique_ptr<TempFolder> s_temp;
   static fs::path s_folder;
   CQm2000App app;
   CQm2000Doc* doc = nullptr;
@@ -209,6 +213,7 @@ class MainWindow : public ::testing::Test {
   std::vector<std::string> boxes;
 };
 
+std::unique_ptr<TempFolder> MainWindow::s_temp;
 fs::path MainWindow::s_folder;
 
 TEST_F(MainWindow, ShowsTheMainMenuAtTheStageSize) {

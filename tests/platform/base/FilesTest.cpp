@@ -8,7 +8,7 @@
 #include "platform/base/FileFind.h"
 #include "platform/base/FileHooks.h"
 #include "platform/base/FileSystem.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {

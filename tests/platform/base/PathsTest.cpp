@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/base/Encoding.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {
