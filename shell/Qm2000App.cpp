@@ -144,7 +144,7 @@ void CQm2000App::PlayMediaFile(const CString& path) {
 int CQm2000App::PlayMS() {
   const CString model = m_sound.GetLastQmreSound();
   if (model.IsEmpty()) return 1;
-  return m_sound.Play(model, 1);
+  return m_sound.Play(model, kSoundModeReplaceable);
 }
 
 CString CQm2000App::GetRecordingPath() const { return RecordingFilePath(m_strWorkDir); }
@@ -165,7 +165,7 @@ void CQm2000App::StopRecording() {
 void CQm2000App::OfferRecording(DWORD periodMs, DWORD limitMs) {
   const CString file = GetRecordingPath();
   RecordingOffer offer;
-  offer.offer = [&] { return m_sound.Play(file, 1); };
+  offer.offer = [&] { return m_sound.Play(file, kSoundModeReplaceable); };
   offer.voiceBusy = [&] { return m_sound.IsVoicePlaying() != FALSE; };
   offer.pause = m_pause;
   offer.periodMs = periodMs;

@@ -1,5 +1,6 @@
 #include "shell/Qm2000View.h"
 
+#include "media/PrivateMessages.h"
 #include "media/menu/MMenu.h"
 #include "media/menu/MenuItem.h"
 #include "media/video/Midplay.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
-#include "media/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 

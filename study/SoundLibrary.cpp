@@ -1,14 +1,8 @@
-#include "platform/base/FileSystem.h"
 #include "study/SoundLibrary.h"
 
 #include <memory>
 
-CString WordLibraryConnectString(const CString& workDir) {
-  CString connect;
-  connect.Format("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s\\zaz\\wordlib.mdb;Jet OLEDB:Database Password=4873quivadren",
-                 workDir);
-  return connect;
-}
+#include "platform/base/FileSystem.h"
 
 bool IsValidCacheName(const CString& word) {
   if (word == "." || word == "..") return false;

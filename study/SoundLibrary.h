@@ -10,9 +10,6 @@
 #include "platform/base/File.h"
 #include "platform/base/WinTypes.h"
 
-// The word library's connection string for a work folder.
-CString WordLibraryConnectString(const CString& workDir);
-
 // A word can name a cache file when it holds none of \ / : * ? | < > " and is
 // not "." or "..", so "listword\" + word + ".mp3" stays inside its folder.
 bool IsValidCacheName(const CString& word);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "accounts/LearnerDatabases.h"
 #include "engine/EngineApp.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileFind.h"
@@ -44,7 +45,7 @@ int CWordSound::PlayWordSound(const CString& word) {
   const CString libraryPath = m_strWordSoundDir + "\\zaz\\soundlib.lib";
   if (!FileExists(libraryPath)) return kNoSoundLibrary;
   try {
-    conn->Open(_bstr_t(WordLibraryConnectString(m_app.m_strWorkDir)), "", "", adModeUnknown);
+    conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(m_app.m_strWorkDir))), "", "", adModeUnknown);
   } catch (const _com_error& e) {
     ShowDatabaseError(e);
     return kLibraryNotOpened;
@@ -118,7 +119,7 @@ void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
   conn.CreateInstance("ADODB.Connection");
   rs.CreateInstance("ADODB.Recordset");
   try {
-    conn->Open(_bstr_t(WordLibraryConnectString(m_app.m_strWorkDir)), "", "", adModeUnknown);
+    conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(m_app.m_strWorkDir))), "", "", adModeUnknown);
   } catch (const _com_error& e) {
     ShowDatabaseError(e);
     return;
