@@ -14,6 +14,7 @@
 
 #include "media/menu/MenuHost.h"
 #include "media/menu/MenuSound.h"
+#include "platform/base/Geometry.h"
 #include "platform/base/Paths.h"
 #include "tests/media/PictureSupport.h"
 #include "tests/support/TempFolder.h"

@@ -84,7 +84,7 @@ TEST(Paths, FileExistsWantsAPlainFile) {
   dir.Write("folder/inside.txt", "x");
   ASSERT_EQ(::mkfifo(dir.Host("pipe").c_str(), 0600), 0);
   EXPECT_TRUE(FileExists(dir.Program("file.txt")));
-  EXPECT_TRUE(FileExists(dir.Program("FOLDER\Inside.TXT")));  // found without regard to case
+  EXPECT_TRUE(FileExists(dir.Program("FOLDER\\Inside.TXT")));  // found without regard to case
   EXPECT_FALSE(FileExists(dir.Program("folder")));
   EXPECT_FALSE(FileExists(dir.Program("pipe")));
   EXPECT_FALSE(FileExists(dir.Program("missing.txt")));
