@@ -42,7 +42,9 @@ TEST(PictureFile, TheReaderFollowsTheBytes) {
     ASSERT_TRUE(LoadPicture(dib, temp.Program("plain.bmp")));  // a picture held before is replaced
     EXPECT_EQ(LoadPicture(dib, temp.Program(row.name)), row.loads);
     EXPECT_EQ(dib.m_pBits != nullptr, row.loads);
-    if (row.loads) EXPECT_EQ(dib.GetDimensions(), CSize(row.width, row.height));
+    if (row.loads) {
+      EXPECT_EQ(dib.GetDimensions(), CSize(row.width, row.height));
+    }
   }
 }
 
