@@ -5,10 +5,8 @@
 // "MM_VSCROLL...") move it, and resting the pointer on a scroll button keeps
 // scrolling. Closing it reports to the view, which reads m_strExitAnswer.
 
+#include "media/PrivateMessages.h"
 #include "runtime/Dlgtmp.h"
-
-// The close report the screen posts to its view (wParam 1, lParam 0).
-constexpr UINT kPromptCloseMessage = 0x65a;
 
 class CDlgtmp1 : public CDlgtmp {
  public:

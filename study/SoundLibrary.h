@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "accounts/LearnerDatabases.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/CString.h"
 #include "platform/base/File.h"

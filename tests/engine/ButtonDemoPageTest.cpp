@@ -18,6 +18,7 @@
 #include "engine/Site.h"
 #include "engine/TextObjects.h"
 #include "platform/base/File.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
@@ -30,11 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ProgramFileExists(const CString& path) {
-  CFile f;
-  return f.Open(path, CFile::modeRead);
-}
 
 // The pixels inside the rectangle that differ between two stages.
 int Changed(const Surface& a, const Surface& b, const CRect& r) {
@@ -114,10 +110,10 @@ TEST(ButtonDemoPage, ButtonsDrawEveryStateAndTheVariableIsDeclared) {
   for (CQMButton* b : buttons) results.push_back(b->OnClick(nullptr));
   EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 0, 0, 2, 2}));
   ASSERT_EQ(screens.size(), 2u);
-  for (const CString& s : screens) EXPECT_TRUE(ProgramFileExists(s)) << s;
+  for (const CString& s : screens) EXPECT_TRUE(FileExists(s)) << s;
   for (CQMButton* b : buttons) {
     if (!b->m_strClickSound.IsEmpty()) {
-      EXPECT_TRUE(ProgramFileExists(b->m_strClickSound)) << b->m_strClickSound;
+      EXPECT_TRUE(FileExists(b->m_strClickSound)) << b->m_strClickSound;
     }
   }
 

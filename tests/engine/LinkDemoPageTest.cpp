@@ -18,6 +18,7 @@
 #include "engine/Site.h"
 #include "engine/TextObjects.h"
 #include "platform/base/File.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
 #include "tests/engine/DemoPageSupport.h"
@@ -29,11 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ProgramFileExists(const CString& path) {
-  CFile f;
-  return f.Open(path, CFile::modeRead);
-}
 
 // Draws the store's objects of the kinds a page shows by drawing.
 void DrawPage(CSite& site, CDC* dc) {
@@ -95,7 +91,7 @@ TEST(LinkDemoPage, LinksChoiceAndEraserWork) {
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_GE(screens[0].Find("dlgsselect.txt"), 0);
   EXPECT_GE(screens[1].Find("dlgcorrect.txt"), 0);
-  for (const CString& s : screens) EXPECT_TRUE(ProgramFileExists(s)) << s;
+  for (const CString& s : screens) EXPECT_TRUE(FileExists(s)) << s;
 
   // Every link: pages it names exist; addresses go to the desktop.
   std::vector<std::string> opened;
@@ -112,7 +108,7 @@ TEST(LinkDemoPage, LinksChoiceAndEraserWork) {
     const int result = link->Run(&stage.dc);
     EXPECT_EQ(result, link->m_strTarget.Left(5) == "LOAD:" ? 1 : 0);
     if (!page.app.m_strCurrentDocument.IsEmpty()) {
-      EXPECT_TRUE(ProgramFileExists(page.app.m_strCurrentDocument));
+      EXPECT_TRUE(FileExists(page.app.m_strCurrentDocument));
       if (link->m_strTarget.Left(5) == "CALL:") called = page.app.m_strCurrentDocument;
     }
   }
