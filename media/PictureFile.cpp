@@ -12,6 +12,7 @@ CString FindPicture(const CString& name) {
 
 bool LoadPicture(CDib& dib, const CString& path) {
   dib.Free();
+  if (!FileExists(path)) return false;  // a folder or a pipe is no picture
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
   BYTE magic[2] = {0, 0};

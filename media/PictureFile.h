@@ -12,5 +12,6 @@
 CString FindPicture(const CString& name);
 
 // Reads the file into the picture, as JPEG or as BMP by its first bytes. True
-// when the picture holds bits; a file that is neither leaves it empty.
+// when the picture holds bits; a file that is neither, or anything but a
+// plain file, leaves it empty.
 bool LoadPicture(CDib& dib, const CString& path);

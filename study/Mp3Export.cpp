@@ -49,8 +49,8 @@ bool WriteRepeated(const CString& path, const std::vector<BYTE>& clip, int times
 
 bool CWordListExportSource::Next(CString& word, CString& meaning) {
   if (m_next >= m_rows.GetItemCount()) return false;
-  word = m_rows.GetItemText(m_next, 0);
-  meaning = m_rows.GetItemText(m_next, 1);
+  word = m_rows.GetItemText(m_next, WordColumn::Word);
+  meaning = m_rows.GetItemText(m_next, WordColumn::Meaning);
   ++m_next;
   return true;
 }
