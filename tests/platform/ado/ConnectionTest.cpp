@@ -191,7 +191,7 @@ long CountRows(const _ConnectionPtr& conn, const char* table) {
 }  // namespace
 
 TEST(Connection, TransactionsCommitOrRollBackTheirWritesTogether) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("t.mdb"), folder.Program("t.mdb"), {"CREATE TABLE t (ID SMALLINT)"});
   _ConnectionPtr conn = OpenConnection(folder.Program("t.mdb"));
   _ConnectionPtr other = OpenConnection(folder.Program("t.mdb"));
