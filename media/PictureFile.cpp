@@ -13,16 +13,12 @@ CString FindPicture(const CString& name) {
 bool LoadPicture(CDib& dib, const CString& path) {
   dib.Free();
   if (!FileExists(path)) return false;  // a folder or a pipe is no picture
+  if (path.GetLength() >= 4 && path.Right(4) == ".jpg") {
+    dib.LoadJpeg(path);
+    return dib.m_pBits != nullptr;
+  }
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
-  BYTE magic[2] = {0, 0};
-  const UINT got = file.Read(magic, 2);
-  if (got == 2 && magic[0] == 0xFF && magic[1] == 0xD8) {
-    file.Close();
-    dib.LoadJpeg(path);
-  } else {
-    file.SeekToBegin();
-    dib.Read(&file);
-  }
+  if (!dib.Read(&file)) dib.Free();
   return dib.m_pBits != nullptr;
 }

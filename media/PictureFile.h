@@ -1,7 +1,7 @@
 #pragma once
 // Finding and reading a picture file, whatever its format: the one place that
 // knows a picture may be installed as its ".jpg" twin and that picks the
-// reader.
+// reader by the name, as every screen of the program does.
 
 #include "media/Dib.h"
 #include "platform/base/CString.h"
@@ -11,7 +11,8 @@
 // by "jpg") when that exists; empty when neither does.
 CString FindPicture(const CString& name);
 
-// Reads the file into the picture, as JPEG or as BMP by its first bytes. True
-// when the picture holds bits; a file that is neither, or anything but a
-// plain file, leaves it empty.
+// Reads the file into the picture: a name ending in ".jpg" (callers lower-case
+// it first where the program does) as JPEG, any other as BMP, whose reader
+// reports a file that is no BMP. True when the picture holds bits; a file
+// that cannot be read so, or anything but a plain file, leaves it empty.
 bool LoadPicture(CDib& dib, const CString& path);

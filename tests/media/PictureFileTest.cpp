@@ -1,5 +1,5 @@
-// Finding a picture by the ".jpg" twin rule and reading it whatever its
-// format: the reader follows the file's bytes, not its name.
+// Finding a picture by the ".jpg" twin rule and reading it by its name:
+// ".jpg" as JPEG, anything else as BMP.
 
 #include <gtest/gtest.h>
 
@@ -21,20 +21,24 @@ std::vector<std::uint8_t> Bmp(int w, int h) {
   return spec.Build();
 }
 
-TEST(PictureFile, TheReaderFollowsTheBytes) {
+TEST(PictureFile, TheNamePicksTheReader) {
   const TempFolder temp("qm_picture");
+  temp.Write("photo.jpg", JpegBytes(6, 5, 200, 10, 10));
   temp.Write("jpeg.bmp", JpegBytes(6, 5, 200, 10, 10));
   temp.Write("bitmap.jpg", Bmp(3, 2));
   temp.Write("plain.bmp", Bmp(4, 4));
   temp.Write("noise.jpg", std::string("not a picture"));
+  temp.Write("folder.bmp/inside", std::string("x"));
+  BoxCatcher boxes;  // the BMP reader reports a file that is no BMP
   struct Row {
     const char* name;
     bool loads;
     LONG width, height;
   };
   const Row rows[] = {
-      {"jpeg.bmp", true, 6, 5}, {"bitmap.jpg", true, 3, 2}, {"plain.bmp", true, 4, 4},
-      {"noise.jpg", false, 0, 0}, {"missing.bmp", false, 0, 0},
+      {"photo.jpg", true, 6, 5},   {"plain.bmp", true, 4, 4},     {"jpeg.bmp", false, 0, 0},
+      {"bitmap.jpg", false, 0, 0}, {"noise.jpg", false, 0, 0},    {"missing.bmp", false, 0, 0},
+      {"folder.bmp", false, 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -46,6 +50,7 @@ TEST(PictureFile, TheReaderFollowsTheBytes) {
       EXPECT_EQ(dib.GetDimensions(), CSize(row.width, row.height));
     }
   }
+  EXPECT_FALSE(boxes.texts.empty());
 }
 
 TEST(PictureFile, TheJpgTwinStandsInForAMissingName) {
