@@ -93,7 +93,7 @@ int CQMFiller::DrawAnswer(CDC* dc) {
   dc->SetTextColor(0);
   dc->SetBkMode(TRANSPARENT);
   CRect rect = m_rcObj;
-  dc->DrawText(m_nShowMode == 2 ? TypedAnswer() : m_strAnswer, &rect, kAnswerFormat);
+  if (const CString* shown = ShownAnswer()) dc->DrawText(*shown, &rect, kAnswerFormat);
   return QMR_DONE;
 }
 
@@ -155,7 +155,7 @@ int CQMMFiller::DrawAnswer(CDC* dc) {
   dc->SetTextColor(m_crText);
   dc->SetBkMode(TRANSPARENT);
   CRect rect = m_rcObj;
-  dc->DrawText(m_nShowMode == 2 ? TypedAnswer() : m_strAnswer, &rect, kAnswerFormat);
+  if (const CString* shown = ShownAnswer()) dc->DrawText(*shown, &rect, kAnswerFormat);
   return QMR_DONE;
 }
 
