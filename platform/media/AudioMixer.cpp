@@ -41,10 +41,6 @@ AudioMixer& AudioMixer::Instance() {
 
 AudioMixer::~AudioMixer() { Stop(); }
 
-namespace {
-
-// A machine with no sound card and no sound server: trying SDL there costs
-// start-up time and fills the terminal with the sound library's complaints.
 bool SoundSystemPresent() {
   if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
   struct stat info {};
@@ -56,6 +52,8 @@ bool SoundSystemPresent() {
   }
   return false;
 }
+
+namespace {
 
 std::uint64_t FramesSince(std::chrono::steady_clock::time_point since) {
   auto elapsed = std::chrono::steady_clock::now() - since;

@@ -113,5 +113,9 @@ class AudioMixer {
   std::chrono::steady_clock::time_point m_idleSince;
 };
 
+// False on a machine with no sound card and no sound server: trying SDL there
+// costs time and fills the terminal with the sound library's complaints.
+bool SoundSystemPresent();
+
 // Linear gain from hundredths of a decibel (0 is full, -10000 silence).
 float GainFromHundredthsDb(long value);
