@@ -44,7 +44,7 @@ void CExampleSentences::LoadExampleSentences(const CString& word) {
   _ConnectionPtr conn;
   conn.CreateInstance("ADODB.Connection");
   try {
-    conn->Open(_bstr_t(WordLibraryConnectString(m_strWorkDir)), "", "", adModeUnknown);
+    conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(m_strWorkDir))), "", "", adModeUnknown);
   } catch (const _com_error& e) {
     MessageBox(nullptr, static_cast<const char*>(e.Description()), "警告", MB_OK | MB_ICONWARNING);
     return;

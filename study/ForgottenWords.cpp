@@ -90,7 +90,7 @@ bool LoadTf600Words(const CString& workDir, CLessonWordList& list, int rowCount,
   _ConnectionPtr conn;
   conn.CreateInstance("ADODB.Connection");
   try {
-    conn->Open(_bstr_t(WordLibraryConnectString(workDir)), "", "", adModeUnknown);
+    conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(workDir))), "", "", adModeUnknown);
   } catch (const _com_error& e) {
     Warn(static_cast<const char*>(e.Description()), "警告");
     return false;

@@ -86,7 +86,7 @@ void CGroupWords::LoadGroupWords(int first) {
   if (!notebook) {
     source.CreateInstance("ADODB.Connection");
     try {
-      source->Open(_bstr_t(WordLibraryConnectString(m_strWorkDir)), "", "", adModeUnknown);
+      source->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(m_strWorkDir))), "", "", adModeUnknown);
     } catch (const _com_error& e) {
       Warn(static_cast<const char*>(e.Description()), "警告");
       return;

@@ -2,13 +2,6 @@
 
 #include <memory>
 
-CString WordLibraryConnectString(const CString& workDir) {
-  CString connect;
-  connect.Format("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s\\zaz\\wordlib.mdb;Jet OLEDB:Database Password=4873quivadren",
-                 workDir);
-  return connect;
-}
-
 bool IsValidCacheName(const CString& word) {
   if (word == "." || word == "..") return false;
   for (const char* c = "\\/:*?|<>\""; *c; ++c) {

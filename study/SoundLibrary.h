@@ -5,13 +5,11 @@
 
 #include <vector>
 
+#include "accounts/LearnerDatabases.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/CString.h"
 #include "platform/base/File.h"
 #include "platform/base/WinTypes.h"
-
-// The word library's connection string for a work folder.
-CString WordLibraryConnectString(const CString& workDir);
 
 // A word can name a cache file when it holds none of \ / : * ? | < > " and is
 // not "." or "..", so "listword\" + word + ".mp3" stays inside its folder.

@@ -33,7 +33,8 @@ int CWordSound::PlayWordSound(const CString& word) {
   if (RememberedWord() && *RememberedWord() == word) {
     m_app.PlayMediaFile(kReleaseName);
     m_app.PlayMediaFile(m_strTempClip);
-    return kSameWordOrNoClip;
+    // The word was heard again: callers that count only played words count it.
+    return kPlayed;
   }
   if (!m_bSound) return kSoundOff;
   CString trimmed = word;
@@ -44,7 +45,7 @@ int CWordSound::PlayWordSound(const CString& word) {
   const CString libraryPath = m_strWordSoundDir + "\\zaz\\soundlib.lib";
   if (!FileExists(libraryPath)) return kNoSoundLibrary;
   try {
-    conn->Open(_bstr_t(WordLibraryConnectString(m_app.m_strWorkDir)), "", "", adModeUnknown);
+    conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(m_app.m_strWorkDir))), "", "", adModeUnknown);
   } catch (const _com_error& e) {
     ShowDatabaseError(e);
     return kLibraryNotOpened;
@@ -66,7 +67,7 @@ int CWordSound::PlayWordSound(const CString& word) {
   std::vector<BYTE> clip;
   try {
     if (!FindWordRow(rs, trimmed)) {
-      result = kSameWordOrNoClip;
+      result = kNoClip;
     } else {
       long length = rs->GetCollect("bufferlength");
       long offset = rs->GetCollect("libindex");
@@ -86,6 +87,8 @@ int CWordSound::PlayWordSound(const CString& word) {
   rs->Close();
   conn->Close();
   if (result != kPlayed) return result;
+  // Without a work folder the temporary file would land at the root.
+  if (m_app.m_strWorkDir.IsEmpty()) return kClipNotWritten;
 
   m_app.PlayMediaFile(kReleaseName);
   bool written = false;
@@ -99,17 +102,28 @@ int CWordSound::PlayWordSound(const CString& word) {
   return kPlayed;
 }
 
-CString CListWordSounds::CacheFolder() const { return m_app.m_strWorkDir + "\\listword"; }
-
-void CListWordSounds::EmptyCache() {
+void EmptyFolder(const CString& folder) {
+  CString path = folder;
+  path.TrimRight();
+  // "" and "\" would name the file-system root once "\*.*" is appended.
+  if (path.IsEmpty() || path == "\\" || path == "/") return;
+  if (path.Right(1) != "\\") path += "\\";
   CFileFind find;
-  for (BOOL more = find.FindFile(CacheFolder() + "\\*.*"); more;) {
+  for (BOOL more = find.FindFile(path + "*.*"); more;) {
     more = find.FindNextFile();
     if (!find.IsDots() && !find.IsDirectory()) DeleteFile(find.GetFilePath());
   }
 }
 
+CString CListWordSounds::CacheFolder() const {
+  if (m_app.m_strWorkDir.IsEmpty()) return CString();
+  return m_app.m_strWorkDir + "\\listword";
+}
+
+void CListWordSounds::EmptyCache() { EmptyFolder(CacheFolder()); }
+
 void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
+  if (CacheFolder().IsEmpty()) return;
   m_app.PlayMediaFile(kReleaseName);
   EmptyCache();
 
@@ -118,7 +132,7 @@ void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
   conn.CreateInstance("ADODB.Connection");
   rs.CreateInstance("ADODB.Recordset");
   try {
-    conn->Open(_bstr_t(WordLibraryConnectString(m_app.m_strWorkDir)), "", "", adModeUnknown);
+    conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(m_app.m_strWorkDir))), "", "", adModeUnknown);
   } catch (const _com_error& e) {
     ShowDatabaseError(e);
     return;
@@ -159,6 +173,6 @@ void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
 }
 
 void CListWordSounds::PlayListWordSound(const CString& word) {
-  if (!m_bSound || !IsValidCacheName(word)) return;
+  if (!m_bSound || !IsValidCacheName(word) || CacheFolder().IsEmpty()) return;
   m_app.PlayMediaFile(CacheFolder() + "\\" + word + ".mp3");
 }

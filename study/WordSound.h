@@ -11,12 +11,19 @@
 
 class CEngineApp;
 
+// Deletes every file of a folder; sub-folders (and what links to folders
+// point at) stay, and a file that cannot be deleted is left. A folder text
+// that is empty or a root does nothing.
+void EmptyFolder(const CString& folder);
+
 class CWordSound {
  public:
   // Results of PlayWordSound.
   enum Result {
-    kPlayed = 1,            // the clip was written to the temporary file and played
-    kSameWordOrNoClip = 2,  // the remembered word played again, or the word has no row
+    // The clip was written to the temporary file and played, or the
+    // remembered word's file was played again: either way the word was heard.
+    kPlayed = 1,
+    kNoClip = 2,  // the word has no row; nothing played
     kSoundOff = 0,
     kNoConnection = -1,
     kLibraryNotOpened = -2,  // a message has been shown
@@ -56,6 +63,8 @@ class CListWordSounds {
   // Deletes the files of the cache folder (sub-folders stay).
   void EmptyCache();
 
+  // Work folder + "\listword"; empty while the work folder is unknown, so
+  // that nothing is ever written or deleted at the file-system root.
   CString CacheFolder() const;
 
   BOOL m_bSound = 1;

@@ -44,7 +44,6 @@ class WordSoundTest : public ::testing::Test {
       return IDOK;
     });
     fs::create_directories(dir.Host("zaz"));
-    fs::create_directories(dir.Host("listword"));
     std::string lib;
     for (int i = 0; i < 100; ++i) lib += static_cast<char>(i);
     std::ofstream(dir.Host("zaz/soundlib.lib"), std::ios::binary) << lib;
@@ -56,6 +55,8 @@ class WordSoundTest : public ::testing::Test {
       sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('broken', 90, 20)");
       sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('..', 10, 10)");
       sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('a\\b', 10, 10)");
+      sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('before', -5, 10)");
+      sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('empty', 10, 0)");
     }
     MakeDatabase(dir.Host("zaz/wordlib.mdb"), dir.Program("zaz\\wordlib.mdb"), sql, "4873quivadren");
     app.m_strWorkDir = dir.Program("").c_str();
@@ -82,8 +83,10 @@ TEST_F(WordSoundTest, PlaysTheClipOfAWordOrSaysWhyNot) {
   } cases[] = {
       {"apple", CWordSound::kPlayed, 10, 10},
       {"  pear ", CWordSound::kPlayed, 40, 30},  // trimmed for the lookup
-      {"plum", CWordSound::kSameWordOrNoClip, 0, 0},
+      {"plum", CWordSound::kNoClip, 0, 0},
       {"broken", CWordSound::kBadClip, 0, 0},  // the row points past the end of the library
+      {"before", CWordSound::kBadClip, 0, 0},  // a negative offset
+      {"empty", CWordSound::kBadClip, 0, 0},   // a zero length
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -103,17 +106,45 @@ TEST_F(WordSoundTest, PlaysTheClipOfAWordOrSaysWhyNot) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(WordSoundTest, SameWordReplaysWithoutTheDatabaseEvenWithSoundOff) {
+// A replay counts as played, so a test that skips unheard words does not
+// skip a word the learner has just heard.
+TEST_F(WordSoundTest, SameWordReplaysAsPlayedWithoutTheDatabaseEvenWithSoundOff) {
   CWordSound sound(app, app.m_strWorkDir);
   ASSERT_EQ(sound.PlayWordSound("apple"), CWordSound::kPlayed);
   fs::remove(dir.Host("zaz/wordlib.mdb"));
   sound.m_bSound = 0;
   app.played.clear();
-  EXPECT_EQ(sound.PlayWordSound("apple"), CWordSound::kSameWordOrNoClip);
+  EXPECT_EQ(sound.PlayWordSound("apple"), CWordSound::kPlayed);
   EXPECT_EQ(app.played, (std::vector<std::string>{"word2.mp3", dir.Program("word1.mp3")}));
   // The shortcut compares the text as passed; a new word with sound off plays nothing.
   EXPECT_EQ(sound.PlayWordSound(" apple"), CWordSound::kSoundOff);
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WordSoundTest, AWordWithoutARowIsSearchedAgainAndLeavesTheRememberedWord) {
+  CWordSound sound(app, app.m_strWorkDir);
+  ASSERT_EQ(sound.PlayWordSound("apple"), CWordSound::kPlayed);
+  app.played.clear();
+  EXPECT_EQ(sound.PlayWordSound("plum"), CWordSound::kNoClip);
+  fs::remove(dir.Host("zaz/wordlib.mdb"));
+  // Searched again: the library is gone now, so the lookup itself fails.
+  EXPECT_EQ(sound.PlayWordSound("plum"), CWordSound::kLibraryNotOpened);
+  EXPECT_TRUE(app.played.empty());
+  EXPECT_EQ(sound.PlayWordSound("apple"), CWordSound::kPlayed) << "still the remembered word";
+}
+
+TEST_F(WordSoundTest, WithoutAWorkFolderNothingIsWrittenOrDeletedAtTheRoot) {
+  RecordingApp rootless;  // empty work folder
+  CWordSound sound(rootless, app.m_strWorkDir);
+  // The lookup fails before any file is touched (the word library is under the work folder).
+  EXPECT_NE(sound.PlayWordSound("apple"), CWordSound::kPlayed);
+  CListWordSounds cache(rootless);
+  EXPECT_EQ(cache.CacheFolder(), CString(""));
+  cache.ExtractListWordSounds({"apple"});
+  cache.PlayListWordSound("apple");
+  EXPECT_TRUE(rootless.played.empty());
+  EmptyFolder("");
+  EmptyFolder("\\");
 }
 
 TEST_F(WordSoundTest, FailuresAreReportedAndNothingPlays) {
@@ -153,13 +184,17 @@ TEST_F(WordSoundTest, UnwritableClipGivesUpWithoutPlaying) {
 }
 
 TEST_F(WordSoundTest, CacheHoldsOneFilePerPlayableWordAndStaysInItsFolder) {
-  std::ofstream(dir.Host("listword/stale.mp3")) << "old";
+  // A missing cache folder is made.
   CListWordSounds cache(app);
-  cache.ExtractListWordSounds({"apple", "pear", "apple", "plum", "broken", "..", "a\\b", "what?"});
+  cache.ExtractListWordSounds({"apple"});
+  EXPECT_TRUE(fs::exists(dir.Host("listword/apple.mp3")));
+  std::ofstream(dir.Host("listword/stale.mp3")) << "old";
+  fs::create_directories(dir.Host("listword/keep"));
+  cache.ExtractListWordSounds({"apple", "pear", "apple", "plum", "broken", "before", "empty", "..", "a\\b", "what?"});
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(dir.Host("listword"))) files.push_back(e.path().filename().string());
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"apple.mp3", "pear.mp3"}));
+  EXPECT_EQ(files, (std::vector<std::string>{"apple.mp3", "keep", "pear.mp3"}));
   EXPECT_EQ(ReadAll(dir.Host("listword/apple.mp3")), Lib(10, 10));
   EXPECT_EQ(ReadAll(dir.Host("listword/pear.mp3")), Lib(40, 30));
   EXPECT_FALSE(fs::exists(dir.Host("..mp3")));
@@ -168,8 +203,13 @@ TEST_F(WordSoundTest, CacheHoldsOneFilePerPlayableWordAndStaysInItsFolder) {
   app.played.clear();
   for (const char* w : {"pear", "a\\b", "..", "what?"}) cache.PlayListWordSound(w);
   EXPECT_EQ(app.played, (std::vector<std::string>{dir.Program("listword\\pear.mp3")}));
+  app.played.clear();
+  cache.m_bSound = 0;
+  cache.PlayListWordSound("pear");
+  EXPECT_TRUE(app.played.empty()) << "sound off";
   cache.EmptyCache();
-  EXPECT_TRUE(fs::is_empty(dir.Host("listword")));
+  EXPECT_TRUE(fs::exists(dir.Host("listword/keep")));
+  EXPECT_FALSE(fs::exists(dir.Host("listword/pear.mp3")));
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+// The export of spoken clips for a portable player: for each word of a list
+// (a lesson's group or a notebook) an MP3 file holding its clip repeated,
+// and an LRC lyric file that shows the word and its meaning, one of them
+// later. The words come from an export source; the folder and the settings
+// from the folder browser and the settings dialog.
+
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "study/LessonWordList.h"
+
+class CWnd;
+class CProgressDlg;
+
+// The export settings (CDlgTOMP3SET's members, with their defaults).
+struct Mp3ExportSettings {
+  int m_bClearFolder = 1;
+  int m_bShowMeaning = 1;
+  int m_bShowSpelling = 1;
+  int m_nRepeat = 2;
+  int m_nDelayed = 0;  // 0: the meaning shows later; 1: the word does
+};
+
+// The words to export, in order.
+class CExportSource {
+ public:
+  virtual ~CExportSource() = default;
+  // The number the progress range is made from (ten steps a word).
+  virtual int Count() = 0;
+  // The next word and its meaning; false after the last.
+  virtual bool Next(CString& word, CString& meaning) = 0;
+};
+
+// The rows of a lesson's word list: word in column 0, meaning in column 1.
+class CWordListExportSource : public CExportSource {
+ public:
+  explicit CWordListExportSource(const CLessonWordList& rows) : m_rows(rows) {}
+  int Count() override { return m_rows.GetItemCount(); }
+  bool Next(CString& word, CString& meaning) override;
+
+ private:
+  const CLessonWordList& m_rows;
+  int m_next = 0;
+};
+
+// The file stem of a word: at most its first eight bytes, never half of a
+// double-byte character. Empty when the stem could not name a file inside
+// the folder (a separator or another character file names may not hold,
+// "." or "..", or nothing at all).
+CString ExportStem(const CString& word);
+// folder\stem.mp3, or folder\stem1.mp3, stem2.mp3 ... when that exists.
+CString FreeMp3Path(const CString& folder, const CString& stem);
+// The LRC file's bytes: two timed lines, CR LF between, none at the end.
+CString LrcText(const CString& word, const CString& meaning, const Mp3ExportSettings& settings);
+
+// Writes the words of `source` into `folder` with the settings: empties the
+// folder when asked, shows `progress` over `progressParent`, reads
+// the clips through "soundindexmp3" from the work folder's sound library.
+// `caption` is the caption of the word library's error message. Words
+// without a usable clip or file name are skipped; Cancel in the progress
+// window stops after the current word.
+void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp3ExportSettings& settings,
+                         CExportSource& source, CProgressDlg& progress, CWnd* progressParent, const char* caption);
+
+// The whole export as the learner starts it: the folder browser, the
+// settings dialog, then the export. Nothing happens when either is cancelled.
+void RunMp3Export(const CString& workDir, CExportSource& source, CWnd* progressParent, const char* caption);

@@ -1,0 +1,267 @@
+// The MP3 and LRC export: lyric texts, file stems and their numbering, the
+// clips repeated, the words that must not become files, cancel, and the
+// settings dialog's checks.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ui/WindowSystem.h"
+#include "platform/ui/controls/FolderBrowser.h"
+#include "runtime/panels/ProgressDlg.h"
+#include "study/DlgToMp3Set.h"
+#include "study/Mp3Export.h"
+#include "tests/platform/ui/controls/ControlsTestSupport.h"
+#include "tests/study/TestDatabase.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(LrcText, FourLayoutsTimedByTheRepeatCount) {
+  struct Case {
+    int delayed, showMeaning, showSpelling, repeat;
+    const char* text;
+  } cases[] = {
+      {0, 1, 1, 1, "[00:00.0]\r\ncat\r\n[00:00.850]\r\n猫"},
+      {0, 1, 0, 3, "[00:00.0]\r\n...\r\n[00:01.850]\r\n猫"},
+      {1, 1, 1, 10, "[00:00.0]\r\n猫\r\n[00:05.850]\r\ncat"},
+      {1, 0, 1, 2, "[00:00.0]\r\n...\r\n[00:01.850]\r\ncat"},
+  };
+  for (const Case& c : cases) {
+    Mp3ExportSettings s;
+    s.m_nDelayed = c.delayed;
+    s.m_bShowMeaning = c.showMeaning;
+    s.m_bShowSpelling = c.showSpelling;
+    s.m_nRepeat = c.repeat;
+    EXPECT_EQ(LrcText("cat", "猫", s), CString(c.text)) << c.text;
+  }
+}
+
+TEST(ExportStem, EightBytesAtACharacterBoundaryOrNothing) {
+  struct Case {
+    const char* word;
+    const char* stem;
+  } cases[] = {
+      {"cat", "cat"},           {"applesauce", "applesau"}, {"abcdefg中文", "abcdefg"},
+      {"中文单词很长", "中文单词"}, {"and/or", ""},            {"a:b", ""},
+      {"what?", ""},            {"..", ""},                 {"", ""},
+      {"a\\b", ""},             {"x<y>", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExportStem(c.word), CString(c.stem)) << c.word;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+using Words = std::vector<std::pair<CString, CString>>;
+
+class ListSource : public CExportSource {
+ public:
+  explicit ListSource(Words words) : m_words(std::move(words)) {}
+  int Count() override { return static_cast<int>(m_words.size()); }
+  bool Next(CString& word, CString& meaning) override {
+    if (m_next >= m_words.size()) return false;
+    ++taken;
+    if (onTake) onTake(taken);
+    word = m_words[m_next].first;
+    meaning = m_words[m_next++].second;
+    return true;
+  }
+  std::function<void(int)> onTake;
+  int taken = 0;
+
+ private:
+  Words m_words;
+  size_t m_next = 0;
+};
+
+// The library: 100 bytes, byte i = i; index rows in "soundindexmp3".
+class Mp3ExportTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
+      boxes.push_back(std::string(caption) + ":" + text);
+      return IDOK;
+    });
+    fs::create_directories(m_temp.Host("work/zaz"));
+    fs::create_directories(m_temp.Host("out"));
+    std::string lib;
+    for (int i = 0; i < 100; ++i) lib += static_cast<char>(i);
+    std::ofstream(m_temp.Host("work/zaz/soundlib.lib"), std::ios::binary) << lib;
+    std::vector<std::string> sql = {"CREATE TABLE soundindexmp3 (word TEXT, libindex INTEGER, bufferlength INTEGER)"};
+    for (const char* row : {"('cat', 10, 5)", "('dog', 20, 5)", "('pig', 30, 5)", "('cow', 40, 5)",
+                            "('applesauce', 50, 3)", "('applesauce2', 53, 3)", "('applesaucy', 56, 3)",
+                            "('and/or', 1, 1)", "('a:b', 1, 1)", "('what?', 1, 1)", "('..', 1, 1)",
+                            "('broken', 95, 10)", "('abcdefg中文', 60, 4)"})
+      sql.push_back(std::string("INSERT INTO soundindexmp3 VALUES ") + row);
+    MakeTestDatabase(m_temp.Host("work/zaz/wordlib.mdb"), m_temp.Program("work\\zaz\\wordlib.mdb"), sql,
+                 "4873quivadren");
+    workDir = m_temp.Program("work");
+    out = m_temp.Program("out");
+  }
+  void TearDown() override {
+    SetMessageBoxHandler(nullptr);
+    ControlsTest::TearDown();
+  }
+  std::vector<std::string> Files() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_temp.Host("out"))) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Lib(int offset, int length, int times) {
+    std::string clip;
+    for (int i = offset; i < offset + length; ++i) clip += static_cast<char>(i);
+    std::string all;
+    for (int t = 0; t < times; ++t) all += clip;
+    return all;
+  }
+  void Export(ListSource& source, Mp3ExportSettings settings = {}) {
+    CProgressDlg progress;
+    ExportWordsToFolder(workDir, out, settings, source, progress, nullptr, "警告");
+  }
+
+  CString workDir, out;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(Mp3ExportTest, EachWordGetsItsClipRepeatedAndItsLyricsUnderAFreeName) {
+  std::ofstream(m_temp.Host("out/old.txt")) << "x";
+  fs::create_directories(m_temp.Host("out/sub"));
+  ListSource source(Words{{"cat", "猫"}, {"applesauce", "苹果酱"}, {"applesauce2", "二"}, {"applesaucy", "三"},
+                     {"and/or", "和或"}, {"a:b", ""}, {"what?", ""}, {"..", ""}, {"broken", ""},
+                     {"nothing", "没有音"}, {"abcdefg中文", "混合"}});
+  Mp3ExportSettings settings;
+  settings.m_nRepeat = 3;
+  Export(source, settings);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"abcdefg.lrc", "abcdefg.mp3", "applesau.lrc", "applesau.mp3",
+                                              "applesau1.lrc", "applesau1.mp3", "applesau2.lrc", "applesau2.mp3",
+                                              "cat.lrc", "cat.mp3", "sub"}));
+  EXPECT_EQ(ReadAll(m_temp.Host("out/cat.mp3")), Lib(10, 5, 3));
+  EXPECT_EQ(ReadAll(m_temp.Host("out/applesau1.mp3")), Lib(53, 3, 3));
+  EXPECT_EQ(ReadAll(m_temp.Host("out/cat.lrc")), std::string("[00:00.0]\r\ncat\r\n[00:01.850]\r\n猫"));
+  EXPECT_EQ(ReadAll(m_temp.Host("out/applesau2.lrc")), std::string("[00:00.0]\r\napplesaucy\r\n[00:01.850]\r\n三"));
+  EXPECT_FALSE(fs::exists(m_temp.Host("and"))) << "nothing outside the folder";
+  EXPECT_FALSE(fs::exists(m_temp.Host("out/and")));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Mp3ExportTest, ClearingTheFolderKeepsSubFoldersAndLinkedContent) {
+  fs::create_directories(m_temp.Host("out/sub"));
+  std::ofstream(m_temp.Host("out/sub/kept.mp3")) << "k";
+  fs::create_directories(m_temp.Host("elsewhere"));
+  std::ofstream(m_temp.Host("elsewhere/kept.mp3")) << "k";
+  fs::create_directory_symlink(m_temp.Host("elsewhere"), m_temp.Host("out/link"));
+  std::ofstream(m_temp.Host("out/cat.mp3")) << "old";
+  ListSource source(Words{{"cat", "猫"}});
+  Mp3ExportSettings settings;
+  settings.m_bShowMeaning = settings.m_bShowSpelling = 0;
+  Export(source, settings);
+  // A link to a folder counts as a folder; the earlier cat.mp3 went, so no cat1; no LRC.
+  EXPECT_EQ(Files(), (std::vector<std::string>{"cat.mp3", "link", "sub"}));
+  EXPECT_TRUE(fs::exists(m_temp.Host("out/sub/kept.mp3")));
+  EXPECT_TRUE(fs::exists(m_temp.Host("elsewhere/kept.mp3")));
+
+  // Not clearing: the earlier export's names are taken.
+  settings.m_bClearFolder = 0;
+  ListSource again(Words{{"cat", "猫"}});
+  Export(again, settings);
+  EXPECT_TRUE(fs::exists(m_temp.Host("out/cat1.mp3")));
+}
+
+TEST_F(Mp3ExportTest, CancelStopsAfterTheCurrentWord) {
+  ListSource source(Words{{"cat", "猫"}, {"dog", "狗"}, {"pig", "猪"}, {"cow", "牛"}});
+  CProgressDlg progress;
+  source.onTake = [&](int taken) {
+    if (taken == 3) progress.PostMessage(WM_COMMAND, IDCANCEL, 0);
+  };
+  ExportWordsToFolder(workDir, out, {}, source, progress, nullptr, "警告");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"cat.lrc", "cat.mp3", "dog.lrc", "dog.mp3", "pig.lrc", "pig.mp3"}));
+}
+
+TEST_F(Mp3ExportTest, MissingIndexOrLibraryStopsTheExport) {
+  fs::remove(m_temp.Host("work/zaz/soundlib.lib"));
+  ListSource source(Words{{"cat", "猫"}});
+  Export(source);
+  EXPECT_TRUE(Files().empty());
+  EXPECT_TRUE(boxes.empty()) << "a missing library is silent";
+  fs::remove(m_temp.Host("work/zaz/wordlib.mdb"));
+  ListSource again(Words{{"cat", "猫"}});
+  CProgressDlg progress;
+  ExportWordsToFolder(workDir, out, {}, again, progress, nullptr, "警告2");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("警告2:", 0), 0u);
+}
+
+// The settings dialog, run as the learner runs it.
+using ToMp3SetTest = Mp3ExportTest;
+
+TEST_F(ToMp3SetTest, BadRepeatCountsAreRefusedOnceAndTheLaterLineIsAlwaysShown) {
+  CDlgTOMP3SET dialog;
+  std::vector<std::string> seen;
+  RunSteps({[&] { return dialog.m_hWnd != nullptr && ::IsWindowVisible(dialog.m_hWnd); },
+            [&] {
+              seen.push_back(std::to_string(dialog.IsDlgButtonChecked(1060)) + std::to_string(dialog.IsDlgButtonChecked(1056)) +
+                             std::to_string(dialog.IsDlgButtonChecked(1057)) + std::to_string(dialog.IsDlgButtonChecked(1058)));
+              dialog.SetDlgItemText(1054, "x");
+              dialog.SendMessage(WM_COMMAND, IDOK, 0);
+              return true;
+            },
+            [&] {
+              dialog.SetDlgItemText(1054, "11");
+              dialog.SendMessage(WM_COMMAND, IDOK, 0);
+              return true;
+            },
+            [&] {
+              dialog.SetDlgItemText(1054, "3");
+              dialog.CheckRadioButton(1058, 1059, 1059);
+              dialog.CheckDlgButton(1057, BST_UNCHECKED);
+              dialog.SendMessage(WM_COMMAND, IDOK, 0);
+              return true;
+            }});
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(seen, std::vector<std::string>{"1111"}) << "defaults: clear, meaning, spelling, meaning later";
+  EXPECT_EQ(boxes, (std::vector<std::string>{std::string("") + ":" + "请输入一个整数。",
+                                             std::string("") + ":" + "请输入一个在 1 和 10 之间的整数。"}));
+  Mp3ExportSettings s = dialog.Settings();
+  EXPECT_EQ(s.m_nRepeat, 3);
+  EXPECT_EQ(s.m_nDelayed, 1);
+  EXPECT_EQ(s.m_bShowSpelling, 1) << "set again on OK";
+}
+
+TEST_F(ToMp3SetTest, AnEmptyListShowsBothDialogsAndWritesNothing) {
+  SetFolderBrowserStart(m_temp.Host("out"));
+  std::ofstream(m_temp.Host("out/keep.txt")) << "k";
+  CLessonWordList rows;
+  CWordListExportSource source(rows);
+  std::vector<std::string> captions;
+  auto activeCaption = [&] {
+    HWND active = ::GetActiveWindow();
+    if (!active) return std::string();
+    char text[128] = {};
+    GetWindowTextA(active, text, sizeof text);
+    return std::string(text);
+  };
+  RunSteps({[&] { return !activeCaption().empty(); },
+            [&] {
+              captions.push_back(activeCaption());
+              ::SendMessage(::GetActiveWindow(), WM_COMMAND, IDOK, 0);
+              return true;
+            },
+            [&] { return activeCaption() == std::string("生成MP3功能设置"); },
+            [&] {
+              captions.push_back(activeCaption());
+              static_cast<CDialog*>(CWnd::FromHandle(::GetActiveWindow()))->CheckDlgButton(1060, BST_UNCHECKED);
+              ::SendMessage(::GetActiveWindow(), WM_COMMAND, IDOK, 0);
+              return true;
+            }});
+  RunMp3Export(workDir, source, nullptr, "警告");
+  EXPECT_EQ(captions.size(), 2u);
+  EXPECT_EQ(Files(), std::vector<std::string>{"keep.txt"});
+}
+
+}  // namespace

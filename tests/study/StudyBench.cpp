@@ -1,0 +1,127 @@
+// Word sound, the clip cache, opening a notebook and an export, timed over
+// a library and databases made here.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/EngineApp.h"
+#include "platform/ui/UiLoop.h"
+#include "runtime/panels/ProgressDlg.h"
+#include "study/Mp3Export.h"
+#include "study/NotebookModel.h"
+#include "study/WordSound.h"
+#include "tests/platform/ado/AdoTestSupport.h"
+#include "tools/wordlib/DatabaseSchemas.h"
+
+namespace {
+
+constexpr int kWords = 500;
+constexpr int kClip = 6000;  // about a second and a half at 32 kbit/s
+
+// A work folder with a library of kWords clips, both index tables, and a
+// learner "li" whose notebook1 holds every word.
+class BenchFolder {
+ public:
+  BenchFolder() {
+    std::filesystem::create_directories(m_dir.Host("zaz"));
+    std::string lib(static_cast<size_t>(kWords) * kClip, '\x55');
+    std::ofstream(m_dir.Host("zaz/soundlib.lib"), std::ios::binary) << lib;
+    std::vector<std::string> sql;
+    std::vector<std::string> user = wordlib::LearnerTables();
+    user.push_back("INSERT INTO userrecord (本次选择书库) VALUES ('四级词汇')");
+    for (const char* table : {"soundindex", "soundindexmp3"})
+      sql.push_back(std::string("CREATE TABLE ") + table + " (word TEXT, libindex INTEGER, bufferlength INTEGER)");
+    for (int i = 0; i < kWords; ++i) {
+      std::string w = "w" + std::to_string(i);
+      for (const char* table : {"soundindex", "soundindexmp3"})
+        sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('" + w + "', " + std::to_string(i * kClip) + ", " +
+                      std::to_string(kClip) + ")");
+      user.push_back("INSERT INTO notebook1 (ID, word, meaning, symbol) VALUES (" + std::to_string(i + 1) + ", '" + w +
+                     "', '词义', 'w;d')");
+    }
+    MakeDatabase(m_dir.Host("zaz/wordlib.mdb"), m_dir.Program("zaz\\wordlib.mdb"), sql, "4873quivadren");
+    MakeDatabase(m_dir.Host("zaz/qmuser_li.mdb"), m_dir.Program("zaz\\qmuser_li.mdb"), user);
+    m_app.m_strWorkDir = m_dir.Program("").c_str();
+    m_app.m_strWorkDir.TrimRight('\\');
+  }
+  CEngineApp m_app;
+  TempFolder m_dir;
+};
+
+BenchFolder& Folder() {
+  static BenchFolder folder;
+  return folder;
+}
+
+// A new word each time: the lookup, the clip cut out and written, the player told.
+void BM_PlayNewWord(benchmark::State& state) {
+  BenchFolder& f = Folder();
+  CWordSound sound(f.m_app, f.m_app.m_strWorkDir);
+  int i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(sound.PlayWordSound(CString(("w" + std::to_string(i++ % 2)).c_str())));
+}
+BENCHMARK(BM_PlayNewWord)->Unit(benchmark::kMillisecond);
+
+void BM_PlayRepeatedWord(benchmark::State& state) {
+  BenchFolder& f = Folder();
+  CWordSound sound(f.m_app, f.m_app.m_strWorkDir);
+  sound.PlayWordSound("w1");
+  for (auto _ : state) benchmark::DoNotOptimize(sound.PlayWordSound("w1"));
+}
+BENCHMARK(BM_PlayRepeatedWord)->Unit(benchmark::kMillisecond);
+
+void BM_FillCacheOfTwenty(benchmark::State& state) {
+  BenchFolder& f = Folder();
+  CListWordSounds cache(f.m_app);
+  std::vector<CString> group;
+  for (int i = 0; i < 20; ++i) group.push_back(CString(("w" + std::to_string(i * 7)).c_str()));
+  for (auto _ : state) cache.ExtractListWordSounds(group);
+}
+BENCHMARK(BM_FillCacheOfTwenty)->Unit(benchmark::kMillisecond);
+
+void BM_OpenNotebookOf500(benchmark::State& state) {
+  BenchFolder& f = Folder();
+  for (auto _ : state) {
+    CNotebookModel model;
+    benchmark::DoNotOptimize(model.Open(f.m_app.m_strWorkDir, "li", "1"));
+    model.Close();
+  }
+}
+BENCHMARK(BM_OpenNotebookOf500)->Unit(benchmark::kMillisecond);
+
+class FirstWords : public CExportSource {
+ public:
+  explicit FirstWords(int n) : m_n(n) {}
+  int Count() override { return m_n; }
+  bool Next(CString& word, CString& meaning) override {
+    if (m_next >= m_n) return false;
+    word = CString(("w" + std::to_string(m_next++)).c_str());
+    meaning = "词义";
+    return true;
+  }
+
+ private:
+  int m_n;
+  int m_next = 0;
+};
+
+void BM_ExportHundredWords(benchmark::State& state) {
+  BenchFolder& f = Folder();
+  UiStartup(UiBackendKind::Headless);
+  std::filesystem::create_directories(f.m_dir.Host("out"));
+  CString out = f.m_app.m_strWorkDir + "\\out";
+  for (auto _ : state) {
+    FirstWords words(100);
+    CProgressDlg progress;
+    ExportWordsToFolder(f.m_app.m_strWorkDir, out, {}, words, progress, nullptr, "警告");
+  }
+  UiShutdown();
+}
+BENCHMARK(BM_ExportHundredWords)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
