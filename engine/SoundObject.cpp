@@ -4,25 +4,12 @@
 // the system's wave player.
 
 #include "engine/MediaObjects.h"
+#include "engine/SoundRoute.h"
 #include "media/sound/DDSound.h"
-#include "platform/media/MediaHost.h"
 #include "platform/media/SystemWave.h"
 
-namespace {
-
-// Names the media player takes: the last four characters, compared exactly.
-bool ForMediaPlayer(const CString& file) {
-  if (file.GetLength() < 4) return false;
-  const CString tail = file.Right(4);
-  return tail == ".mp3" || tail == ".qmw" || tail == ".wma";
-}
-
-bool Exists(const CString& path) { return MediaFileExists(std::string(path.GetString())); }
-
-}  // namespace
-
 CQMWav::~CQMWav() {
-  if (ForMediaPlayer(m_strFile)) {
+  if (IsMediaPlayerName(m_strFile, true)) {
     if (m_pApp) m_pApp->PlayMediaFile(CString());
   } else {
     sndPlaySound(nullptr, SND_ASYNC);
@@ -36,16 +23,10 @@ int CQMWav::Play(CDC*) {
   UINT flags = 0;
   if (m_nPlayMode != 1) flags = SND_ASYNC | (m_nPlayMode == 0 && m_bLoop ? SND_LOOP : 0);
 
-  if (ForMediaPlayer(m_strFile)) {
-    if (m_pApp) m_pApp->PlayMediaFile(m_strFile);
+  const SoundRoute route = RouteSound(m_strFile, true);
+  if (route.media) {
+    if (m_pApp) m_pApp->PlayMediaFile(route.path);
     return QMR_DONE;
-  }
-  if (m_strFile.GetLength() >= 3) {
-    const CString twin = m_strFile.Left(m_strFile.GetLength() - 3) + "qmw";
-    if (!Exists(m_strFile) && Exists(twin)) {
-      if (m_pApp) m_pApp->PlayMediaFile(twin);
-      return QMR_DONE;
-    }
   }
   CDDSound* engine = m_pApp ? m_pApp->GetSoundEngine() : nullptr;
   if (!m_bDirect || flags != 0) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/EngineApp.h"
+#include "engine/SoundRoute.h"
 #include "media/sound/DDSound.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileSystem.h"
@@ -387,16 +388,9 @@ void CDlgtmp::PlayScreenSound(const CString& name) {
   }
   CString lower = name;
   lower.MakeLower();
-  CString ext = lower.Right(4);
-  if (ext == ".mus") {
-    playSound(lower);
-  } else if (ext == ".mp3" || ext == ".qmw") {
-    m_pApp->PlayMediaFile(lower);
-  } else {
-    CString qmw = lower.GetLength() >= 3 ? lower.Left(lower.GetLength() - 3) + "qmw" : lower;
-    if (!FileExists(lower) && FileExists(qmw))
-      m_pApp->PlayMediaFile(qmw);
-    else
-      playSound(lower);
-  }
+  const SoundRoute route = RouteSound(lower);
+  if (route.media)
+    m_pApp->PlayMediaFile(route.path);
+  else
+    playSound(route.path);
 }

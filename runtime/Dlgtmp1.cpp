@@ -162,7 +162,7 @@ void CDlgtmp1::OnLButtonUp(UINT flags, CPoint point) {
   CDialog::OnLButtonUp(flags, point);
   if (!close) return;
   if (m_pView && m_pView->GetSafeHwnd())
-    m_pView->PostMessage(kPromptCloseMessage, 1, 0);
+    m_pView->PostMessage(UM_TEMPLATEACTION, 1, 0);
   else
     PostMessage(WM_CLOSE, 0, 0);
 }

@@ -6,9 +6,7 @@
 // scrolling. Closing it reports to the view, which reads m_strExitAnswer.
 
 #include "runtime/Dlgtmp.h"
-
-// The close report the screen posts to its view (wParam 1, lParam 0).
-constexpr UINT kPromptCloseMessage = 0x65a;
+#include "shell/PrivateMessages.h"
 
 class CDlgtmp1 : public CDlgtmp {
  public:

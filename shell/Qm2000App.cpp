@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ShellOpen.h"
 #include "media/video/Midplay.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/media/WaveFile.h"
+#include "platform/os/Shell.h"
 #include "platform/ui/Wnd.h"
 #include "runtime/Dlgtmp.h"
 #include "shell/Qm2000View.h"
@@ -37,6 +39,8 @@ CQm2000App::CQm2000App() : m_startup(StartupCalls::Platform()), m_pause([](DWORD
   m_strDefaultBackBmp = "\\bmp\\defaultbackbmp.bmp";
   m_strHuanpan.Empty();
   InstallPromptScreens();
+  // Links of page objects open on the desktop.
+  SetShellExecuteHook(&ShellExecuteA);
 }
 
 void CQm2000App::InstallPromptScreens() {
@@ -48,7 +52,10 @@ void CQm2000App::InstallPromptScreens() {
     dlg.m_switches.pMusicOn = &m_bMusicOn;
     dlg.m_switches.pWaveOn = &m_bWaveOn;
     dlg.m_switches.playMusic = [this](bool on) {
-      CMidplay music(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, m_strProgramDir, on);
+      // The end of a tune reaches the view, which starts the next one.
+      HWND notify = QmView() ? QmView()->GetSafeHwnd() : nullptr;
+      if (!notify && m_pMainWnd) notify = m_pMainWnd->GetSafeHwnd();
+      CMidplay music(notify, m_strProgramDir, on);
       if (on)
         music.Play();
       else

@@ -1,7 +1,10 @@
 #include "shell/Qm2000Doc.h"
 
+#include "engine/SoundRoute.h"
 #include "media/menu/MenuSound.h"
 #include "platform/media/SystemWave.h"
+#include "platform/ui/EventLog.h"
+#include "platform/ui/WindowApi.h"
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
 
@@ -11,8 +14,12 @@ CQm2000Doc* g_document = nullptr;
 
 CQm2000Doc* QmDocument() { return g_document; }
 
-CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources) : m_app(app), m_menu(&app) {
+CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
+    : m_app(app), m_menu(&app), m_site(&app), m_script(&app) {
   g_document = this;
+  m_script.m_strName = "tempifelse";
+  m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
+  m_hCurCursor = m_hArrowCursor;
   app.m_pVariables = &m_variables;
   SeedRandomGenerator();
   if (!ReadConfiguration(app, sources)) return;
@@ -24,11 +31,16 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources) : m
   // The page was made before the configuration knew the program folder.
   m_menu.m_strProgramDir = m_strProgramDir;
   m_menu.SetMenuFile(m_strMenuFile);
-  // Button cue sounds go to the sound engine; "default" is the program's click.
+  // Button cue sounds: compressed ones to the media player, the rest to the
+  // sound engine; "default" is the program's click.
   SetMenuSoundPlayer([this](const CString& name) {
     if (m_app.m_nCueSound == 0) return;
     sndPlaySound(nullptr, SND_ASYNC);
-    m_app.PlaySoundFile(name == "default" ? m_strProgramDir + "\\menuwav\\default0.wav" : name);
+    const SoundRoute route = RouteSound(name == "default" ? m_strProgramDir + "\\menuwav\\default0.wav" : name);
+    if (route.media)
+      m_app.PlayMediaFile(route.path);
+    else
+      m_app.PlaySoundFile(route.path);
   });
   m_menu.ParseMenu(m_strMenuName);
 
@@ -44,3 +56,17 @@ CQm2000Doc::~CQm2000Doc() {
   if (m_app.m_pVariables == &m_variables) m_app.m_pVariables = nullptr;
   if (g_document == this) g_document = nullptr;
 }
+
+CModeEvents* CQm2000Doc::ModeEvents(BYTE mode) const {
+  if (mode == kModeMenu) return m_pMenuEvents;
+  if (mode >= 5 && mode <= 9) return m_pLessonEvents[mode - 5];
+  return nullptr;
+}
+
+void CQm2000Doc::SetMode(BYTE mode) {
+  m_nMode = mode;
+  EventLog::Write("mode", {EventLog::Number(mode)});
+}
+
+// The page walk repaints each object of the page store by its kind here.
+int CQm2000Doc::RedrawPage(CDC*) { return m_bPagePresent ? 0 : -1; }

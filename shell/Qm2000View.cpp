@@ -1,7 +1,10 @@
 #include "shell/Qm2000View.h"
 
+#include "engine/MediaObjects.h"
+#include "engine/QMButton.h"
 #include "media/menu/MMenu.h"
 #include "media/menu/MenuItem.h"
+#include "media/menu/MenuSound.h"
 #include "media/video/Midplay.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gdi/GdiObjects.h"
@@ -9,11 +12,10 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "runtime/Dlgtmp1.h"
 #include "shell/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
-
-const char kNoAction[] = "no any action";
 
 namespace {
 
@@ -42,6 +44,11 @@ END_MESSAGE_MAP()
 CQm2000View::CQm2000View() : m_strLastAction(kNoAction) { g_view = this; }
 
 CQm2000View::~CQm2000View() {
+  if (CQm2000Doc* doc = GetDocument()) {
+    doc->m_bAnimRun = 0;
+    if (doc->m_pPromptScreen == m_pPromptScreen) doc->m_pPromptScreen = nullptr;
+  }
+  delete m_pPromptScreen;
   delete m_pBackDC;
   if (g_view == this) g_view = nullptr;
 }
@@ -58,9 +65,21 @@ BOOL CQm2000View::PreCreateWindow(CREATESTRUCT& cs) {
   return TRUE;
 }
 
+int CQm2000View::OnCreate(LPCREATESTRUCT cs) {
+  if (CScrollView::OnCreate(cs) == -1) return -1;
+  // The media player is a member that always exists (it plays into the null
+  // output without a sound device), so creation cannot fail here.
+  m_dropTarget.Register(this);
+  return 0;
+}
+
 void CQm2000View::OnInitialUpdate() {
   CScrollView::OnInitialUpdate();
   CQm2000Doc* doc = GetDocument();
+  // The scrollable prompt screen: its window is made when a screen is shown.
+  // The playback panel stays empty until it exists.
+  if (!m_pPromptScreen) m_pPromptScreen = new CDlgtmp1(App(), this);
+  if (doc) doc->m_pPromptScreen = m_pPromptScreen;
   m_nTimer1 = SetTimer(kViewTimerButtons, kViewTimerButtonsMs, nullptr);
   if (!m_nTimer1) AfxMessageBox("settimer1不工作!");
   if (doc) doc->m_hViewWnd = m_hWnd;
@@ -78,14 +97,55 @@ void CQm2000View::OnInitialUpdate() {
   m_pBackDC->SetOwner(m_hWnd);
 
   if (doc) m_history.assign(1, MenuStep{doc->m_menu.m_strMenuName, doc->m_menu.m_nLevel});
+
+  // The page tasks run from here on.
+  if (doc) {
+    doc->m_script.m_hWnd = m_hWnd;
+    doc->m_bScriptRun = 1;
+    doc->m_bScriptWait = 0;
+    doc->m_bAnimRun = 1;
+  }
+  StartPageTasks();
+
+  if (RunSignIn() == IDCANCEL) {
+    // Giving up ends the program in order: the frame goes, and with it this
+    // view and the document; the loop then ends with 0. No loader starts.
+    if (CWnd* frame = GetTopLevelParent()) frame->DestroyWindow();
+    return;
+  }
+  StartDueWordLoader();
 }
+
+// The sign-in of start-up: IDCANCEL when the learner gives up. Until the
+// sign-in screen is built every start is signed in.
+INT_PTR CQm2000View::RunSignIn() { return IDOK; }
 
 void CQm2000View::OnDestroy() {
   CScrollView::OnDestroy();
   if (m_nTimer1) KillTimer(kViewTimerButtons);
   m_nTimer1 = 0;
+  CQm2000Doc* doc = GetDocument();
+  if (doc) {
+    CSingleLock page(&doc->m_lockPage, TRUE);
+    {
+      CSingleLock event(&doc->m_lockEvent, TRUE);
+      doc->m_pEventRecord = &doc->m_script;
+    }
+    {
+      CSingleLock wait(&doc->m_lockWait, TRUE);
+      doc->m_bScriptWait = 0;
+    }
+    // The tasks are passes of this thread's loop: clearing their flags stops
+    // them, and a pass inside a modal screen ends when the screen returns.
+    doc->m_bScriptRun = 0;
+    doc->m_bAnimRun = 0;
+    StopPageTasks();
+    delete m_pBackDC;
+    m_pBackDC = nullptr;
+  }
   delete m_pBackDC;
   m_pBackDC = nullptr;
+  m_dropTarget.Revoke();
 }
 
 // ---- media -----------------------------------------------------------------
@@ -109,7 +169,7 @@ LRESULT CQm2000View::OnMciNotify(WPARAM wParam, LPARAM) {
 
 void CQm2000View::DrawButton(CDC* dc, CMenuItem* button) {
   button->Draw(dc);
-  m_lastDrawnState[button] = button->m_nState;
+  m_lastDrawnState[static_cast<const void*>(button)] = button->m_nState;
 }
 
 void CQm2000View::OnDraw(CDC* dc) {
@@ -131,9 +191,12 @@ void CQm2000View::OnDraw(CDC* dc) {
   }
   if (m_pBackDC) {
     m_pBackDC->BitBlt(0, 0, stage.cx, stage.cy, &m_snapshotDC, 0, 0, SRCCOPY);
+    if (doc->m_bPagePresent) doc->RedrawPage(m_pBackDC);
     dc->BitBlt(0, 0, stage.cx, stage.cy, m_pBackDC, 0, 0, SRCCOPY);
   }
   ForEachButton(doc->m_menu, [&](int, CMenuItem* b) { DrawButton(dc, b); });
+  if (doc->m_nMode >= 5 && doc->m_nMode <= 9)
+    if (CModeEvents* lesson = doc->ModeEvents(doc->m_nMode)) lesson->Draw(dc);
 }
 
 LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
@@ -142,9 +205,13 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
   if (!doc || !app) return 0;
   CMMenu& menu = doc->m_menu;
   const bool enter = wParam == 0;
+  CSingleLock page(&doc->m_lockPage);
   if (enter) {
     app->m_bAnimObjects = 0;
+    SendMessage(UM_STOPSCRIPT, 0, 0);
     doc->m_bPagePresent = 0;
+    page.Lock();
+    for (int layer = 0; layer < CSite::kLayers; ++layer) doc->m_site.ClearLayer(static_cast<SHORT>(layer));
   }
   CClientDC dc(this);
   // The view shows its menus at the top left; the background's own place is
@@ -158,57 +225,86 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
   }
   menu.DrawBackground(&m_snapshotDC, "", 0, 0, 0);
   m_bSnapshotValid = 1;
-  if (enter) {
-    app->m_sound.StopVoice();
-    sndPlaySound(nullptr, SND_ASYNC);
-    // Buttons of an earlier page are gone; what they showed means nothing now.
-    m_lastDrawnState.clear();
-    EventLog::Write("menu", {menu.m_strMenuFile.view(), menu.m_strMenuName.view()});
-  }
+  if (!enter) return 0;
+
+  page.Unlock();
+  app->m_sound.StopVoice();
+  sndPlaySound(nullptr, SND_ASYNC);
+  PlayMediaFile("");
+  // Buttons of an earlier page are gone; what they showed means nothing now.
+  m_lastDrawnState.clear();
+  EventLog::Write("menu", {menu.m_strMenuFile.view(), menu.m_strMenuName.view()});
+  // The background's extra names: the entry sound, the picture popup pages
+  // stand on, and "command word//assignments".
+  PlayMenuSound(menu.m_strExtra1);
+  app->m_strDefaultBackBmp = menu.m_strExtra2;
+  const CString& script = menu.m_strExtra3;
+  if (script.IsEmpty()) return 0;
+  const int slashes = script.Find("//");
+  if (slashes < 0) return -1;
+  const CString word = script.Left(slashes);
+  if (word == "ACT_QMD") SendMessage(UM_LOADQMD, 0, 0);
+  if (word == "ACT_QMDT") SendMessage(UM_LOADPAGELIST, 0, 0);
+  if (word == "ACT_PAGEDOWN" || word == "ACT_PD") SendMessage(UM_PAGEDOWN, 0, 0);
+  if (word == "ACT_PAGEUP" || word == "ACT_PU") SendMessage(UM_PAGEUP, 0, 0);
+  if (word == "ACT_CRIGHT" || word == "ACT_CR") SendMessage(UM_COLUMNRIGHT, 0, 0);
+  if (word == "ACT_CLEFT" || word == "ACT_CL") SendMessage(UM_COLUMNLEFT, 0, 0);
   return 0;
 }
 
 void CQm2000View::OnTimer(UINT_PTR id) {
   CQm2000Doc* doc = GetDocument();
-  if (id != kViewTimerButtons || !doc) return;
-  if (!doc->m_menu.m_bLoaded) return;
-  CClientDC dc(this);
-  ForEachButton(doc->m_menu, [&](int, CMenuItem* b) {
-    if (b->m_nPictureKind != 4 || b->m_nState == CMenuItem::Disabled) return;
-    auto drawn = m_lastDrawnState.find(b);
-    if (drawn != m_lastDrawnState.end() && drawn->second == b->m_nState) return;
-    DrawButton(&dc, b);
-  });
-}
-
-// ---- mouse -----------------------------------------------------------------
-
-void CQm2000View::OnLButtonDown(UINT, CPoint point) {
-  SetCapture();
-  CQm2000Doc* doc = GetDocument();
   if (!doc) return;
-  CClientDC dc(this);
-  if (doc->m_nMode == kModeMenu) MenuButtonDown(&dc, point.x, point.y);
-}
-
-void CQm2000View::OnLButtonUp(UINT, CPoint point) {
-  m_strLastAction = kNoAction;
-  ReleaseCapture();
-  CQm2000Doc* doc = GetDocument();
-  if (m_bRedrawing || !doc) return;
-  {
+  if (id == kViewTimerButtons) {
+    // Nothing at all while no menu page is loaded.
+    if (!doc->m_menu.m_bLoaded) return;
     CClientDC dc(this);
-    if (doc->m_nMode == kModeMenu) m_strLastAction = MenuClick(&dc, point.x, point.y);
+    ForEachButton(doc->m_menu, [&](int, CMenuItem* b) {
+      RedrawIfStateChanged(b, b->m_nPictureKind, b->m_nState, [&] { DrawButton(&dc, b); });
+    });
+    RedrawPageButtons(&dc);
+  } else if (id == kViewTimerBrowse) {
+    if (CModeEvents* lesson = BrowseLesson()) lesson->OnTimer();
   }
-  if (m_strLastAction == "EXIT") ExitProgramFromMenu();
+  CScrollView::OnTimer(id);
 }
 
-void CQm2000View::OnMouseMove(UINT, CPoint point) {
-  CQm2000Doc* doc = GetDocument();
-  if (!doc) return;
-  CClientDC dc(this);
-  if (doc->m_nMode == kModeMenu) MenuMouseMove(&dc, point.x, point.y);
+void CQm2000View::RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw) {
+  if (type != 4 || state == CMenuItem::Disabled) return;
+  auto drawn = m_lastDrawnState.find(key);
+  if (drawn != m_lastDrawnState.end() && drawn->second == state) return;
+  draw();
+  m_lastDrawnState[key] = state;
 }
+
+// The buttons page objects carry: a sound shown as a button, a video's
+// button unless it shows its player at once, and page buttons while shown.
+void CQm2000View::RedrawPageButtons(CDC* dc) {
+  CQm2000Doc* doc = GetDocument();
+  CSite& site = doc->m_site;
+  for (int layer = 0; layer < site.m_nLayers && layer < CSite::kLayers; ++layer) {
+    for (int i = 0; i < site.m_nCount[layer]; ++i) {
+      auto [object, kind] = site.GetObjectAt(static_cast<SHORT>(layer), static_cast<SHORT>(i));
+      if (!object) continue;
+      doc->m_pCurObject = object;
+      doc->m_nCurKind = kind;
+      CQMButton* button = nullptr;
+      if (kind == QMK_WAV) {
+        auto* wav = static_cast<CQMWav*>(object);
+        if (wav->m_bButton) button = &wav->m_button;
+      } else if (kind == QMK_AVI) {
+        auto* avi = static_cast<CQMAVI*>(object);
+        if (avi->m_nDisplayMode != 1) button = &avi->m_button;
+      } else if (kind == QMK_BUTTON) {
+        auto* own = static_cast<CQMButton*>(object);
+        if (own->m_bShown) button = own;
+      }
+      if (button) RedrawIfStateChanged(button, button->m_nLayout, button->m_nState, [&] { button->Draw(dc); });
+    }
+  }
+}
+
+// ---- the menu page ------------------------------------------------------------
 
 void CQm2000View::MenuButtonDown(CDC* dc, int x, int y) {
   // Every button under the point is pressed, disabled ones too.
@@ -364,8 +460,10 @@ CString CQm2000View::PerformMenuAction(CDC* dc, CString action) {
 
 void CQm2000View::ExitProgramFromMenu() {
   CQm2000Doc* doc = GetDocument();
-  if (doc)
+  if (doc) {
     for (int g = 0; g < CMMenu::kMaxGroups; ++g) doc->m_menu.ClearGroup(g);
+    doc->m_bAnimRun = 0;
+  }
   // Closing the main window ends the program with exit code 0 once this
   // handler has returned.
   if (CWnd* frame = GetTopLevelParent()) frame->PostMessage(WM_CLOSE, 0, 0);

@@ -1,35 +1,54 @@
 #pragma once
-// The program's only view. It owns the screen: every mouse, timer and paint
-// event of the main window arrives here and goes, by the document's mode, to
-// whoever is in charge. In the menu mode that is the current menu page: the
-// view draws it, tracks the buttons' pointer-over and pressed states, plays
-// their cue sounds and takes the action of the button clicked.
+// The program's only view. It owns the screen: every mouse, key, character,
+// timer and paint event of the main window arrives here and goes, by the
+// document's mode, to whoever is in charge (the menu performer in mode 0,
+// the lessons in modes 5 to 9, nobody of its own in modes 1 to 4), and then
+// in every mode to the page performer. While a script waits, what the
+// learner does is marked in the script's event record.
 //
 // Each paint composes the whole stage off screen (the snapshot of the menu
-// background into the back buffer, then one copy to the screen) and draws
-// the menu buttons on top; the window never erases itself. Timer 1 redraws
-// the animated buttons whose state changed.
+// background into the back buffer, then the page, then one copy to the
+// screen) and draws the menu buttons and the lesson screen on top; the
+// window never erases itself. Timer 1 redraws the animated buttons, of the
+// menu page and of page objects, whose state changed.
 
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/gdi/GdiClasses.h"
+#include "platform/base/Sync.h"
 #include "platform/ui/DocView.h"
+#include "platform/ui/controls/DragDrop.h"
+#include "runtime/ViewEvents.h"
 #include "shell/MediaPlayerHost.h"
 #include "shell/QmDC.h"
 
+class CDlgtmp1;
 class CMenuItem;
 class CQm2000App;
 class CQm2000Doc;
 
-// What a mouse release returns when it hit no button.
-extern const char kNoAction[];
-
 constexpr UINT_PTR kViewTimerButtons = 1;
 constexpr UINT kViewTimerButtonsMs = 160;
+// The word-browsing lesson's timer on the view.
+constexpr UINT_PTR kViewTimerBrowse = 5;
+// Keys closer together than this are not taken.
+constexpr DWORD kKeyRepeatMs = 800;
 
-class CQm2000View : public CScrollView {
+// A "LINK_" action as the desktop gets it: the target, and the folder the
+// opener starts in (empty: the program's own).
+struct LinkRequest {
+  CString target;
+  CString folder;
+};
+// Web and mail links go as they are after "LINK_" ("http" and "mailto" in
+// any letter case); anything else names a file of the work folder, whose
+// own folder becomes the opener's working folder.
+LinkRequest ParseLinkAction(const CString& action, const CString& workDir);
+
+class CQm2000View : public CScrollView, public CDropTargetClient {
  public:
   CQm2000View();
   ~CQm2000View() override;
@@ -62,17 +81,69 @@ class CQm2000View : public CScrollView {
   const CString& GetLastAction() const { return m_strLastAction; }
   // The back buffer (null before the first update).
   CQmDC* GetBackBuffer() const { return m_pBackDC; }
+  // The scrollable prompt screen, made by the first update.
+  CDlgtmp1* GetPromptScreen() const { return m_pPromptScreen; }
+
+  // Set by the script task when it ends; created clear, reset by hand.
+  CEvent m_eventScriptEnd{FALSE, TRUE};
+  // 1 while the page-redraw message draws the page: a mouse release then
+  // is not routed, and a key clears it.
+  int m_bRedrawing = 0;
+
+  // Drags over the view: a word dragged onto a notebook button of the
+  // word-browsing lesson is copied there.
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+
+  // The tick of the last key taken, one for the whole program (0 at start).
+  static DWORD& LastAcceptedKeyTick();
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(LPCREATESTRUCT cs) override;
   void OnDestroy() override;
   BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
   void OnMouseMove(UINT flags, CPoint point) override;
+  void OnRButtonDown(UINT flags, CPoint point) override;
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  void OnChar(UINT ch, UINT repeat, UINT flags) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   void OnTimer(UINT_PTR id) override;
+  // Private messages the view handles go to the run's log first.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The performer in charge of the document's mode (the view's own menu
+  // handling in mode 0 until the document has a menu performer); null in
+  // modes 1 to 4.
+  CModeEvents* Performer() const;
+  // The word-browsing lesson, which hears timer 5 and drags in every mode.
+  CModeEvents* BrowseLesson() const;
+  // Marks an event in the record of the waiting script: only while one
+  // waits, unless `always`.
+  template <typename Mark>
+  void MarkScriptEvent(Mark&& mark, bool always = false);
+  // Opens a "LINK_" action on the desktop.
+  void OpenLink(const CString& action);
+  // Timer 1's rule: an animated button (type 4) whose state changed, unless
+  // disabled, is drawn again.
+  void RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw);
+  void RedrawPageButtons(CDC* dc);
+  // Whether the view's message map takes the message.
+  bool Handles(UINT message) const;
+
+ protected:
+  // Start-up after the page tasks' flags are set: the tasks, then the
+  // sign-in (IDCANCEL: the learner gave up), then the due-word loader.
+  // Tests replace them.
+  virtual void StartPageTasks() {}
+  virtual void StopPageTasks() {}
+  virtual INT_PTR RunSignIn();
+  virtual void StartDueWordLoader() {}
 
  private:
   // The menu page's buttons under the pointer and the mouse buttons.
@@ -97,18 +168,34 @@ class CQm2000View : public CScrollView {
     BYTE level = 0;
   };
 
+  // Mode 0's performer while the document has none: the menu handling above.
+  class MenuEvents : public CModeEvents {
+   public:
+    explicit MenuEvents(CQm2000View& view) : m_view(view) {}
+    void OnLButtonDown(CDC* dc, int x, int y) override { m_view.MenuButtonDown(dc, x, y); }
+    CString OnButtonCommand(CDC* dc, int x, int y) override { return m_view.MenuClick(dc, x, y); }
+    void OnMouseMove(CDC* dc, int x, int y) override { m_view.MenuMouseMove(dc, x, y); }
+    HCURSOR GetCurrentCursor() const override;
+
+   private:
+    CQm2000View& m_view;
+  };
+
   CBitmap m_bmpSnapshot;
   CDC m_snapshotDC;
   BOOL m_bSnapshotValid = 0;
   CBitmap m_bmpBack;
   CQmDC* m_pBackDC = nullptr;  // owned
   CGdiObject* m_pOldBackBitmap = nullptr;
-  int m_bRedrawing = 0;
   UINT_PTR m_nTimer1 = 0;
   CString m_strLastAction;
-  std::map<const CMenuItem*, BYTE> m_lastDrawnState;
+  // The state each animated button was last drawn in, by button.
+  std::map<const void*, int> m_lastDrawnState;
   std::vector<MenuStep> m_history;
   CMediaPlayerHost m_mediaHost;
+  COleDropTarget m_dropTarget;
+  CDlgtmp1* m_pPromptScreen = nullptr;  // owned
+  MenuEvents m_menuEvents{*this};
 };
 
 // The view while it exists, else null.

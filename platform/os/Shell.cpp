@@ -29,12 +29,18 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
   return true;
 }
 
-bool Spawn(const std::vector<std::string>& argv) {
+bool Spawn(const std::vector<std::string>& argv, const std::string& workingFolder) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // The child changes its own folder between fork and exec; ours stays.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
   // The child is reaped in the background; its result does not matter.
   std::thread([pid] {
     int status = 0;
@@ -52,7 +58,7 @@ void SetShellLauncher(ShellLauncher launcher) {
   Launcher() = std::move(launcher);
 }
 
-HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR, int) {
+HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR directory, int) {
   const char* target = file ? file : "";
   EventLog::Write("shell", {target});
   if (operation && !StartsWithNoCase(operation, "open")) return Result(SE_ERR_NOASSOC);
@@ -70,7 +76,13 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR, int
     std::lock_guard<std::mutex> guard(g_lock);
     launcher = Launcher();
   }
+  std::string workingFolder;
+  if (directory && *directory) {
+    workingFolder = ToHostPath(directory);
+    std::error_code error;
+    if (!std::filesystem::is_directory(workingFolder, error)) return Result(SE_ERR_PNF);
+  }
   std::vector<std::string> argv = {"xdg-open", argument};
-  bool started = launcher ? launcher(argv) : Spawn(argv);
+  bool started = launcher ? launcher(argv, workingFolder) : Spawn(argv, workingFolder);
   return Result(started ? 42 : SE_ERR_ACCESSDENIED);
 }

@@ -9,6 +9,14 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
   return TRUE;
 }
 
+void CFrameWnd::OnSetFocus(CWnd* old) {
+  if (m_pActiveView && m_pActiveView->GetSafeHwnd() && ::IsWindowVisible(m_pActiveView->GetSafeHwnd())) {
+    m_pActiveView->SetFocus();
+    return;
+  }
+  CWnd::OnSetFocus(old);
+}
+
 void CFrameWnd::OnDestroy() {
   CWinApp* app = AfxGetApp();
   if (app && app->m_pMainWnd == this) {

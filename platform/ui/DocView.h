@@ -45,6 +45,8 @@ class CFrameWnd : public CWnd {
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnDestroy() override;
+  // The focus goes on to the view, which takes the keys.
+  void OnSetFocus(CWnd* old) override;
   void PostNcDestroy() override { delete this; }
 
  private:

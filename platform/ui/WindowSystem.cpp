@@ -15,6 +15,13 @@
 
 namespace {
 
+// What a window shows before anything is drawn into it: white, like the back
+// buffers the program composes its frames in.
+void ResizeWhite(Surface& surface, int width, int height) {
+  surface.Resize(width, height);
+  std::fill(surface.Data(), surface.Data() + static_cast<size_t>(surface.Width()) * surface.Height(), 0x00FFFFFFu);
+}
+
 std::mutex g_tableLock;
 std::unordered_map<std::uintptr_t, WindowRef> g_table;
 std::uintptr_t g_nextHandle = 0x10010;
@@ -263,7 +270,7 @@ HWND CreateWindowRecord(CWnd* wnd, DWORD exStyle, LPCTSTR className, LPCTSTR win
   }
   {
     std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
-    r->surface.Resize(r->rect.Width(), r->rect.Height());
+    ResizeWhite(r->surface, r->rect.Width(), r->rect.Height());
     if (style & WS_CHILD) {
       r->parent = parent.get();
       parent->children.push_back(r);
@@ -531,7 +538,7 @@ void ApplyRect(const WindowRef& r, const CRect& rect, bool repaint) {
     std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
     r->rect = rect;
     if (sized) {
-      r->surface.Resize(rect.Width(), rect.Height());
+      ResizeWhite(r->surface, rect.Width(), rect.Height());
       r->frameDirty = true;
       InvalidateWindowArea(*r, nullptr, true);
     } else if (repaint) {

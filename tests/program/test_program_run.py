@@ -4,11 +4,13 @@ event scripts and checks its log and exit codes.
 
 Usage: test_program_run.py PROGRAM_EXECUTABLE PROGRAM_FOLDER"""
 
+import os
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zlib
 from pathlib import Path
@@ -75,14 +77,14 @@ class ProgramRun(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.scratch, ignore_errors=True)
 
-    def run_program(self, script, *extra):
+    def run_program(self, script, *extra, env=None):
         script_file = self.scratch / "script.txt"
         script_file.write_text(script, encoding="utf-8")
         log_file = self.scratch / "log.txt"
         done = subprocess.run(
             [str(EXECUTABLE), "--headless", "--script", str(script_file), "--log", str(log_file), "--seed", "1",
              *extra],
-            cwd=self.folder, capture_output=True, timeout=120)
+            cwd=self.folder, capture_output=True, timeout=120, env=env)
         log = log_file.read_text(encoding="utf-8").splitlines() if log_file.exists() else []
         fields = [line.split("\t")[1:] for line in log]
         stderr = done.stderr.decode("utf-8", "replace")
@@ -109,6 +111,7 @@ class ProgramRun(unittest.TestCase):
         self.assertIn(["window", "MAVLEN", "112", "84", "800", "600"], log)
         menus = [f[2] for f in log if f[0] == "menu"]
         self.assertEqual(menus, ["mainmenu", "browse", "mainmenu"])
+        self.assertEqual(log.count(["message", "0x659", "0", "0"]), 2, "the view logs the private messages it handles")
         menu_file = program_path(self.folder / "menufile.txt")
         self.assertTrue(all(f[1] == menu_file for f in log if f[0] == "menu"))
         clicks = [f for f in log if f[0] == "sound" and f[1].endswith("\\menuwav\\default0.wav")]
@@ -126,6 +129,39 @@ class ProgramRun(unittest.TestCase):
         _, _, back = read_png(self.scratch / "back.png")
         self.assertNotEqual(region(browse, *body), region(main, *body), "the sub-menu replaced the main menu")
         self.assertEqual(region(back, *body), region(main, *body), "the back button shows the main menu again")
+
+    def test_keys_and_right_clicks_pass_and_the_guide_link_opens_in_its_folder(self):
+        # A stand-in desktop opener on the PATH notes its argument and working folder.
+        opener_dir = self.scratch / "bin"
+        opener_dir.mkdir()
+        opened = self.scratch / "opened.txt"
+        opener = opener_dir / "xdg-open"
+        opener.write_text('#!/bin/sh\nprintf "%s\\n%s\\n" "$1" "$(pwd -P)" > "$QM_OPENED.tmp"\n'
+                          'mv "$QM_OPENED.tmp" "$QM_OPENED"\n')
+        opener.chmod(0o755)
+        env = dict(os.environ, PATH=f"{opener_dir}:{os.environ.get('PATH', '')}", QM_OPENED=str(opened))
+        script = "\n".join([
+            "wait 300",
+            "key RETURN", "wait 100", "key SPACE", "key A", "rclick 400 300", "type hello",
+            "wait 300", f"shot {self.scratch / 'main.png'}",
+            "click 592 618",  # the guide's link button
+            "wait 1500",
+            "click 800 618",  # the exit button
+            "wait 3000", ""])
+        code, log, stderr = self.run_program(script, env=env)
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(log[-1], ["exit", "0"])
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        guide = self.folder / "docs" / "使用说明.txt"
+        self.assertIn(["shell", program_path(guide)], log)
+        for _ in range(100):
+            if opened.exists():
+                break
+            time.sleep(0.05)
+        target, folder = opened.read_text(encoding="utf-8").splitlines()
+        self.assertEqual(Path(target).resolve(), guide.resolve())
+        self.assertEqual(Path(folder), (self.folder / "docs").resolve(), "the opener runs in the file's folder")
+        self.assertEqual([f[2] for f in log if f[0] == "menu"], ["mainmenu"], "keys and clicks left the menu alone")
 
     def test_a_script_that_ends_while_the_menu_shows_gives_3(self):
         code, log, stderr = self.run_program("wait 200\n")

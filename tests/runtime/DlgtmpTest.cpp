@@ -406,7 +406,7 @@ class ReportWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kPromptCloseMessage) reports.push_back(wParam);
+    if (message == UM_TEMPLATEACTION) reports.push_back(wParam);
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };

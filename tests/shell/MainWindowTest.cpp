@@ -30,35 +30,19 @@
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
+#include "tests/shell/MainWindowFixture.h"
 #include "tests/support/TestText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using main_window::MainWindow;
+using main_window::RunUntil;
+
 // Every header that posts or handles the step-finished and slider messages
 // agrees with the one table.
 static_assert(UM_STEPDONE == 0x672 && UM_SLIDERPOS == 0x683 && UM_SLIDERDRAG == 0x685);
-
-// The demo program folder this build made (or the normal build's, for a
-// sanitizer build), or empty.
-fs::path DemoFolder() {
-  std::vector<fs::path> candidates;
-  if (const char* dir = std::getenv("QM_BINARY_DIR")) candidates.push_back(fs::path(dir) / "program");
-  if (const char* dir = std::getenv("QM_SOURCE_DIR")) candidates.push_back(fs::path(dir) / "build" / "program");
-  candidates.push_back(fs::path("build") / "program");
-  for (const fs::path& p : candidates)
-    if (fs::exists(p / "menufile.txt") && fs::exists(p / "skin")) return p;
-  return {};
-}
-
-bool RunUntil(const std::function<bool()>& done, int limitMs = 5000) {
-  for (int waited = 0; waited < limitMs; waited += 5) {
-    if (done()) return true;
-    if (!PumpFor(5)) return done();
-  }
-  return done();
-}
 
 // A view that draws nothing, for the frame's own geometry.
 class BlankView : public CView {
@@ -112,104 +96,6 @@ TEST_F(MainFrameGeometry, TheMainFramePostsQuitWhenDestroyed) {
   EXPECT_EQ(msg.wParam, 0u);
 }
 
-class MainWindow : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    const fs::path demo = DemoFolder();
-    if (demo.empty()) return;
-    s_folder = fs::temp_directory_path() / ("qm-main-window-" + std::to_string(::getpid()));
-    fs::create_directories(s_folder);
-    for (const char* name : {"menufile.txt", "mavlen.ini"}) fs::copy_file(demo / name, s_folder / name);
-    for (const char* name : {"skin", "menuwav", "bmp"})
-      if (fs::exists(demo / name)) fs::copy(demo / name, s_folder / name, fs::copy_options::recursive);
-  }
-  static void TearDownTestSuite() {
-    if (!s_folder.empty()) fs::remove_all(s_folder);
-  }
-
-  void SetUp() override {
-    if (s_folder.empty()) GTEST_SKIP() << "the demo program folder is not built (target program_folder)";
-    ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
-    AudioMixer::Instance().Start(AudioOutputKind::Null);
-    SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT) {
-      boxes.push_back(text);
-      return IDOK;
-    });
-    ConfigurationSources sources = ConfigurationSources::System();
-    const CString program = ToProgramPath(s_folder.string());
-    sources.currentDirectory = [program] { return program; };
-    doc = new CQm2000Doc(app, sources);
-    ASSERT_TRUE(doc->IsReady());
-    view = new CQm2000View;
-    view->SetDocument(doc);
-    frame = CMainFrame::CreateWithView(view);
-    ASSERT_NE(frame, nullptr);
-    app.m_pMainWnd = frame;
-    view->OnInitialUpdate();
-    frame->ShowWindow(SW_SHOW);
-    frame->UpdateWindow();
-    PumpFor(20);
-  }
-  void TearDown() override {
-    if (s_folder.empty()) return;
-    if (::IsWindow(frameHwnd())) frame->DestroyWindow();
-    SetMessageBoxHandler(nullptr);
-    UiShutdown();
-    AudioMixer::Instance().Stop();
-  }
-
-  HWND frameHwnd() const { return app.m_pMainWnd ? app.m_pMainWnd->GetSafeHwnd() : lastFrame; }
-  CMenuItem* Button(int group, int item) const { return doc->m_menu.GetButton(item, group); }
-
-  // The screen point of a page point.
-  CPoint Screen(CPoint page) const {
-    POINT p = page;
-    view->ClientToScreen(&p);
-    return p;
-  }
-  // Where a button's frame shows on the page.
-  CRect PageRect(CMenuItem* b) const {
-    const CSize strip = b->GetDimensions();
-    return CRect(b->m_x, b->m_y, b->m_x + strip.cx, b->m_y + strip.cy / b->FrameCount());
-  }
-  CPoint Centre(CMenuItem* b) const { return Screen(PageRect(b).CenterPoint()); }
-
-  // The page as it should look: the background with `drawn` buttons on it.
-  struct Picture {
-    CDC dc;
-    CBitmap bitmap;
-  };
-  void Render(Picture& p, const std::vector<CMenuItem*>& drawn) {
-    CClientDC screen(view);
-    p.bitmap.CreateCompatibleBitmap(&screen, app.m_sizeStage.cx, app.m_sizeStage.cy);
-    p.dc.CreateCompatibleDC(&screen);
-    p.dc.SelectObject(&p.bitmap);
-    doc->m_menu.DrawBackground(&p.dc, "", 0, 0, 0);
-    for (CMenuItem* b : drawn) b->Draw(&p.dc);
-  }
-  // Pixels of `pageRect` that differ between the screen and the picture.
-  int Differences(Picture& p, CRect pageRect) {
-    Surface shown = ComposeScreenImage();
-    Surface* expected = p.bitmap.GetSurface();
-    int differ = 0;
-    for (int y = pageRect.top; y < pageRect.bottom; ++y)
-      for (int x = pageRect.left; x < pageRect.right; ++x) {
-        const CPoint s = Screen(CPoint(x, y));
-        if ((shown.Pixel(s.x, s.y) & 0xFFFFFF) != (expected->Pixel(x, y) & 0xFFFFFF)) ++differ;
-      }
-    return differ;
-  }
-
-  static fs::path s_folder;
-  CQm2000App app;
-  CQm2000Doc* doc = nullptr;
-  CQm2000View* view = nullptr;
-  CMainFrame* frame = nullptr;
-  HWND lastFrame = nullptr;
-  std::vector<std::string> boxes;
-};
-
-fs::path MainWindow::s_folder;
 
 TEST_F(MainWindow, ShowsTheMainMenuAtTheStageSize) {
   EXPECT_EQ(app.m_sizeStage, CSize(800, 600)) << "the main menu's background sets the stage";

@@ -74,7 +74,8 @@ TEST_F(VideoTest, ShownThePlayerPlaysItsVideoAndTheSliderFollows) {
   EXPECT_TRUE(::IsWindowVisible(video.GetVideoWindow()));
 
   Advance(200);
-  ASSERT_TRUE(PumpUntil([&] { return ShownLevel() > 0; }));
+  // The window starts white; the video's first pictures are darker.
+  ASSERT_TRUE(PumpUntil([&] { return ShownLevel() > 0 && ShownLevel() < 255; }));
   int early = ShownLevel();
   EXPECT_TRUE(PumpUntil([&] { return player->Slider().GetPos() == 200; }));
   Advance(400);
@@ -134,7 +135,8 @@ TEST_F(VideoTest, PauseSeekAndTheToolBarCommands) {
   // A click on the window pauses it too, with a snapshot to paint.
   player->SendMessage(WM_COMMAND, ID_VIDEO_PLAY, 0);
   Advance(100);
-  ASSERT_TRUE(PumpUntil([&] { return ShownLevel() > 0; }));
+  // The window starts white; the video's first pictures are darker.
+  ASSERT_TRUE(PumpUntil([&] { return ShownLevel() > 0 && ShownLevel() < 255; }));
   player->SendMessage(WM_LBUTTONDOWN, 0, 0);
   EXPECT_TRUE(video.IsPaused());
   ASSERT_TRUE(player->HasSnapshot());

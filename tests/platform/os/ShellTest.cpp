@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -21,13 +22,15 @@ std::string U8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetShellLauncher([this](const std::vector<std::string>& argv) {
+    SetShellLauncher([this](const std::vector<std::string>& argv, const std::string& folder) {
       launched.push_back(argv);
+      folders.push_back(folder);
       return true;
     });
   }
   void TearDown() override { SetShellLauncher({}); }
   std::vector<std::vector<std::string>> launched;
+  std::vector<std::string> folders;
   TempFolder temp;
 };
 
@@ -55,6 +58,22 @@ TEST_F(ShellTest, FilesGoAsHostPathsFoundInAnyCase) {
   EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", temp.Host(U8(u8"课 件;x \"q\".TXT"))}));
 }
 
+TEST_F(ShellTest, AFolderGivenBecomesTheOpenersWorkingFolderAndAMissingOneStartsNothing) {
+  temp.Write(U8(u8"文档/a b;c.txt"), "x");
+  const CString folder = temp.Program() + "\\" + Utf8ToGbk(U8(u8"文档")).c_str();
+  ASSERT_GT(reinterpret_cast<UINT_PTR>(
+                ShellExecute(nullptr, "open", folder + "\\a b;c.txt", nullptr, folder, SW_SHOW)),
+            32u);
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(folders[0], temp.Host(U8(u8"文档")));
+  EXPECT_EQ(reinterpret_cast<UINT_PTR>(ShellExecute(nullptr, "open", "http://x/", nullptr, nullptr, SW_SHOW)), 42u);
+  EXPECT_EQ(folders[1], "") << "no folder: the program's own";
+  EXPECT_EQ(reinterpret_cast<UINT_PTR>(
+                ShellExecute(nullptr, "open", "http://x/", nullptr, temp.Program("none"), SW_SHOW)),
+            static_cast<UINT_PTR>(SE_ERR_PNF));
+  EXPECT_EQ(launched.size(), 2u);
+}
+
 TEST_F(ShellTest, NothingStartsForAMissingFileOrAnotherVerb) {
   EXPECT_LE(reinterpret_cast<UINT_PTR>(ShellExecute(nullptr, "open", temp.Program("none.txt"), nullptr, nullptr, SW_SHOW)), 32u);
   EXPECT_LE(reinterpret_cast<UINT_PTR>(ShellExecute(nullptr, "print", "http://x", nullptr, nullptr, SW_SHOW)), 32u);
@@ -72,22 +91,29 @@ TEST_F(ShellTest, EveryCallWritesTheShellLineOfTheLog) {
   EXPECT_NE(log.find("\tshell\tLINK\\missing.doc\n"), std::string::npos) << log;
 }
 
-// The real launcher: a stand-in xdg-open on the PATH records what it got.
+// The real launcher: a stand-in xdg-open on the PATH records what it got and
+// where it ran.
 TEST_F(ShellTest, TheRealLauncherPassesTheTargetAsOneArgumentWithoutAShell) {
   SetShellLauncher({});
   std::string script = temp.Host("xdg-open");
-  temp.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$QM_TEST_OUT.tmp\"\nmv \"$QM_TEST_OUT.tmp\" \"$QM_TEST_OUT\"\n");
+  temp.Write("xdg-open",
+             "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" \"$(pwd -P)\" > \"$QM_TEST_OUT.tmp\"\n"
+             "mv \"$QM_TEST_OUT.tmp\" \"$QM_TEST_OUT\"\n");
+  temp.Write("work/x", "x");
+  const std::filesystem::path before = std::filesystem::current_path();
   chmod(script.c_str(), 0755);
   std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (temp.Host() + ":" + oldPath).c_str(), 1);
   setenv("QM_TEST_OUT", temp.Host("out").c_str(), 1);
   std::string link = "http://example.com/x;touch " + temp.Host("pwned") + " \"a b\" 'c' $(id)";
-  ShellExecute(nullptr, "open", link.c_str(), nullptr, nullptr, SW_SHOW);
+  ShellExecute(nullptr, "open", link.c_str(), nullptr, temp.Program("work"), SW_SHOW);
   for (int i = 0; i < 500 && !temp.Exists("out"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   setenv("PATH", oldPath.c_str(), 1);
   ASSERT_TRUE(temp.Exists("out"));
-  EXPECT_EQ(temp.Read("out"), "1\n" + link + "\n");
+  const std::string work = std::filesystem::canonical(temp.Host("work")).string();
+  EXPECT_EQ(temp.Read("out"), "1\n" + link + "\n" + work + "\n");
   EXPECT_FALSE(temp.Exists("pwned"));
+  EXPECT_EQ(std::filesystem::current_path(), before) << "our own folder never moves";
 }
 
 }  // namespace
