@@ -2,32 +2,17 @@
 
 #include <climits>
 
+#include "accounts/LearnerApp.h"
+#include "accounts/ReviewSchedule.h"
 #include "platform/base/MessageBox.h"
-#include "platform/base/Profile.h"
 
 namespace {
 
 const char* const kNotRated = "本次未评价";
 const char* const kSmartReview = "智能复习";
 
-// The value of the text's leading decimal number (optional sign), 0 when it
-// does not begin with one; held to [low, high] rather than wrapping.
-long Integer(const CString& text, long low, long high) {
-  const char* p = text;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  long long value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (value <= high + 1LL) value = value * 10 + (*p - '0');
-  }
-  if (negative) value = -value;
-  if (value > high) value = high;
-  if (value < low) value = low;
-  return static_cast<long>(value);
-}
-
 // The counters and the rating are 16-bit fields.
-short Integer16(const CString& text) { return static_cast<short>(Integer(text, SHRT_MIN, SHRT_MAX)); }
+short Integer16(const CString& text) { return static_cast<short>(LeadingNumber(text, SHRT_MIN, SHRT_MAX)); }
 
 }  // namespace
 
@@ -38,16 +23,12 @@ struct CPoLED::StudiedRow {
   bool Rated() const { return rating != kNotRated; }
 };
 
-CPoLED::CPoLED(const CString& iniPath) : m_nT{1, 2, 3, 5, 8, 13} {
-  for (int n = 0; n < 6; ++n) {
-    CString key;
-    key.Format("T%d", n);
-    char buffer[64] = {};
-    GetPrivateProfileStringA("EBHS", key, "<none>", buffer, sizeof buffer, iniPath);
-    if (CString(buffer) != "<none>") m_nT[n] = static_cast<int>(Integer(buffer, INT_MIN, INT_MAX));
-  }
+CPoLED::CPoLED(const CString& iniPath) {
+  ReadReviewIntervals(iniPath, m_nT);
   m_pRecordset.CreateInstance("ADODB.Recordset");
 }
+
+CPoLED::CPoLED() : CPoLED(LearnerApp() ? LearnerApp()->GetIniPath() : CString()) {}
 
 CPoLED::~CPoLED() = default;
 
@@ -73,6 +54,7 @@ int CPoLED::UpdateWordRecord(const CWordListRows* list) {
     MessageBoxA(nullptr, "无法打开用户词汇表。", "提示", MB_ICONWARNING);
     return 0;
   }
+  const CString studyKind = LearnerApp() ? LearnerApp()->GetStudyKind() : CString();
   try {
     bool empty = m_pRecordset->GetadoEOF() && m_pRecordset->GetBOF();
     for (int i = 0; i < count; ++i) {
@@ -89,15 +71,17 @@ int CPoLED::UpdateWordRecord(const CWordListRows* list) {
       row.correct = Integer16(list->GetItemText(i, 7));
       row.rating = list->GetItemText(i, 8);
       if (empty) {
-        AddRecord(row);
-      } else if (m_strStudyKind == "初记") {
+        // A word twice in one list (a forgotten word added to a group that
+        // holds it) still gets one record.
+        if (!FindWord(row.word)) AddRecord(row);
+      } else if (studyKind == "初记") {
         if (!FindWord(row.word)) {
           AddRecord(row);
         } else if (row.Rated()) {
           SetDegreeIfRated(row);
           m_pRecordset->Update();
         }
-      } else if (m_strStudyKind == "复习") {
+      } else if (studyKind == "复习") {
         if (FindWord(row.word)) ReviewRecord(row);
       }
     }

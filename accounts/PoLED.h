@@ -4,6 +4,7 @@
 // each studied row becomes a new record, a rating change or one step along
 // the review ladder T0..T5 (whole days, INI section "EBHS").
 
+#include "accounts/ReviewSchedule.h"
 #include "accounts/WordListRows.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/CString.h"
@@ -11,8 +12,9 @@
 
 class CPoLED {
  public:
-  // Reads the intervals from the application's INI file; absent keys keep
-  // the defaults 1, 2, 3, 5, 8, 13.
+  // Reads the intervals from the application's INI file (or the one given);
+  // absent keys keep the defaults 1, 2, 3, 5, 8, 13.
+  CPoLED();
   explicit CPoLED(const CString& iniPath);
   virtual ~CPoLED();
   CPoLED(const CPoLED&) = delete;
@@ -21,10 +23,9 @@ class CPoLED {
   void SetConnection(const _ConnectionPtr& connection) { m_pConnection = connection; }
   // "智能复习" means no book name is written into new records.
   void SetBookName(const CString& bookName) { m_strBookName = bookName; }
-  // "初记" (first study) or "复习" (review); other kinds write nothing to
-  // existing records.
-  void SetStudyKind(const CString& studyKind) { m_strStudyKind = studyKind; }
-
+  // The application's study kind decides what happens to existing records:
+  // "初记" (first study) changes ratings, "复习" (review) steps along the
+  // ladder, other kinds leave them.
   // 1 when the list was processed; 0 when it is empty, the table does not
   // open, or a database error ends the pass (rows already written stay).
   int UpdateWordRecord(const CWordListRows* list);
@@ -46,6 +47,5 @@ class CPoLED {
   _ConnectionPtr m_pConnection;
   _RecordsetPtr m_pRecordset;
   CString m_strBookName;
-  int m_nT[6];
-  CString m_strStudyKind;
+  int m_nT[kReviewSteps];
 };

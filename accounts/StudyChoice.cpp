@@ -1,5 +1,6 @@
 #include "accounts/StudyChoice.h"
 
+#include "accounts/IndexOrders.h"
 #include "accounts/LearnerDatabases.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/MessageBox.h"
@@ -10,15 +11,15 @@ void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, ca
 
 // Opens the connection and the table; shows the failure and closes what is
 // open when either fails.
-bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* table,
-               const char* failure, bool clientCursor) {
+bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* openCaption,
+               const char* table, const char* failure, bool clientCursor) {
   if (FAILED(connection.CreateInstance("ADODB.Connection")) || FAILED(rs.CreateInstance("ADODB.Recordset"))) {
     return false;
   }
   try {
     connection->Open(_bstr_t(connect), "", "", adModeUnknown);
   } catch (const _com_error& e) {
-    Warn(e.Description(), "警告");
+    Warn(e.Description(), openCaption);
     return false;
   }
   try {
@@ -34,25 +35,27 @@ bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& con
 
 }  // namespace
 
-BOOL CStudyChoice::ResolveNotebook() {
+BOOL CStudyChoice::ResolveNotebook(const char* openCaption) {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
   m_strTableName = "notebook" + m_strBookName.Right(1);
-  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)),
+  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)), openCaption,
                  m_strTableName, "无法打开单词卡表。", true)) {
     return FALSE;
   }
-  m_nWordCount = static_cast<short>(rs->RecordCount);
-  m_strWordCount.Format("%d", m_nWordCount);
+  long count = rs->RecordCount;
   rs->Close();
   connection->Close();
+  if (!CheckIndexSize(count)) return FALSE;
+  m_nWordCount = static_cast<short>(count);
+  m_strWordCount.Format("%d", m_nWordCount);
   return TRUE;
 }
 
-BOOL CStudyChoice::ResolveLibraryBook() {
+BOOL CStudyChoice::ResolveLibraryBook(const char* openCaption) {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
-  if (!OpenTable(connection, rs, WordLibraryConnectString(WordLibraryPath(m_strWorkDir)), "书库索引",
+  if (!OpenTable(connection, rs, WordLibraryConnectString(WordLibraryPath(m_strWorkDir)), openCaption, "书库索引",
                  "无法打开书库索引表。", false)) {
     return FALSE;
   }
@@ -63,8 +66,10 @@ BOOL CStudyChoice::ResolveLibraryBook() {
       // Only a changed word library lacks a book of its own list.
       Warn("书库索引中没有这本书。", "提示");
       found = FALSE;
+    } else if (!CheckIndexSize(static_cast<long>(rs->GetCollect("单词数")))) {
+      found = FALSE;
     } else {
-      m_nWordCount = rs->GetCollect("单词数");
+      m_nWordCount = static_cast<short>(static_cast<long>(rs->GetCollect("单词数")));
       m_strWordCount = VariantToCString(rs->GetCollect("单词数"));
       m_strTableName = VariantToCString(rs->GetCollect("对应词库"));
     }
@@ -77,18 +82,19 @@ BOOL CStudyChoice::ResolveLibraryBook() {
   return found;
 }
 
-BOOL CStudyChoice::WriteSettingsRow() {
-  _ConnectionPtr connection;
+BOOL CStudyChoice::WriteSettingsRow(const _ConnectionPtr& connection) {
   _RecordsetPtr rs;
-  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)), "userrecord",
-                 "无法打开用户记录表。", false)) {
+  if (FAILED(rs.CreateInstance("ADODB.Recordset"))) return FALSE;
+  try {
+    rs->Open("userrecord", connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
+  } catch (const _com_error&) {
+    Warn("无法打开用户记录表。", "提示");
     return FALSE;
   }
   if (rs->BOF && rs->adoEOF) {
     // Every sign-in appends a row; an empty table means no sign-in wrote one.
     Warn("无法打开用户记录表。", "提示");
     rs->Close();
-    connection->Close();
     return FALSE;
   }
   CString key = m_strBookName + "&&" + m_strTableName;
@@ -117,8 +123,12 @@ BOOL CStudyChoice::WriteSettingsRow() {
     stored = FALSE;
   }
   rs->Close();
-  connection->Close();
   return stored;
+}
+
+BOOL CStudyChoice::ResolveBook(const char* libraryCaption, const char* learnerCaption) {
+  if (!IsValidUserName(m_strUserName)) return FALSE;
+  return m_strBookName.Left(6) == "单词卡" ? ResolveNotebook(learnerCaption) : ResolveLibraryBook(libraryCaption);
 }
 
 BOOL CStudyChoice::SaveStudyChoice() {
@@ -126,10 +136,26 @@ BOOL CStudyChoice::SaveStudyChoice() {
     Warn("每组题数应在1到32767之间。", "提示");
     return FALSE;
   }
-  if (!IsValidUserName(m_strUserName)) return FALSE;
-  BOOL resolved = m_strBookName.Left(6) == "单词卡" ? ResolveNotebook() : ResolveLibraryBook();
-  if (!resolved || m_nWordCount == 0) return FALSE;
-  if (!WriteSettingsRow()) return FALSE;
-  BuildUserIndex();
-  return TRUE;
+  if (!ResolveBook() || m_nWordCount == 0) return FALSE;
+  // Everything that can fail before a write is done first: the settings row
+  // and the index then change together or not at all.
+  std::vector<_variant_t> numbers;
+  if (!ReadIndexSource(numbers)) return FALSE;
+  _ConnectionPtr connection;
+  if (!OpenLearnerDatabase(connection, "警告")) return FALSE;
+  BOOL stored = FALSE;
+  try {
+    connection->BeginTrans();
+    stored = WriteSettingsRow(connection) && WriteIndexTable(connection, "userindex", numbers, "警告9");
+    if (stored) {
+      connection->CommitTrans();
+    } else {
+      connection->RollbackTrans();
+    }
+  } catch (const _com_error& e) {
+    Warn(e.Description(), "警告");
+    stored = FALSE;
+  }
+  connection->Close();
+  return stored;
 }

@@ -4,7 +4,11 @@
 // in one of five question orders. The word-book selection dialog fills the
 // members and calls BuildUserIndex when the learner confirms a book.
 
+#include <vector>
+
+#include "platform/ado/Ado.h"
 #include "platform/base/CString.h"
+#include "platform/base/WinTypes.h"
 
 class CUserIndexBuilder {
  public:
@@ -15,6 +19,16 @@ class CUserIndexBuilder {
   CString m_strWorkDir;        // the work folder, as the program writes paths
   CString m_strUserName;
 
-  // Reports its failures itself in message boxes and always returns.
-  void BuildUserIndex();
+  // Reads the source, then empties and rewrites `indexTable` in one
+  // transaction. Reports its failures in message boxes; FALSE then, with the
+  // old index kept.
+  BOOL BuildUserIndex(const char* indexTable = "userindex");
+
+ protected:
+  // The word numbers of the index in the chosen order, read from the book's
+  // table (or the notebook's) before anything is written. FALSE after a
+  // reported failure.
+  BOOL ReadIndexSource(std::vector<_variant_t>& numbers);
+  // Opens the learner's database for the index (failure shown as "警告8").
+  BOOL OpenLearnerDatabase(_ConnectionPtr& connection, const char* failureCaption);
 };

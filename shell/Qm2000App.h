@@ -4,6 +4,7 @@
 // record that courseware writes with "$" assignments, and starts the program.
 // Every part reaches it through AfxGetApp (QmApp()).
 
+#include "accounts/LearnerApp.h"
 #include "engine/EngineApp.h"
 #include "media/sound/DDSound.h"
 #include "platform/base/CString.h"
@@ -13,7 +14,7 @@
 #include "shell/RegistryKey.h"
 #include "shell/StartupCalls.h"
 
-class CQm2000App : public CWinApp, public CEngineApp {
+class CQm2000App : public CWinApp, public CEngineApp, public CLearnerApp {
  public:
   CQm2000App();
   ~CQm2000App() override;
@@ -44,6 +45,12 @@ class CQm2000App : public CWinApp, public CEngineApp {
   void PlayRecordingWait() override;                 // PLAYRES
   // The file the recording keywords use.
   CString GetRecordingPath() const;
+
+  // The learner's side reads these; the study kind is the chapter string.
+  CString GetWorkDir() const override { return m_strWorkDir; }
+  CString GetUserName() const override { return m_strUserName; }
+  CString GetIniPath() const override { return m_strIniPath; }
+  CString GetStudyKind() const override { return m_strChapter; }
 
   void OnAppAbout() {}
   // Minimises the main window and updates it (the menu's "SW_MINIMIZE").

@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_PLAYMEDIA, &CQm2000View::OnPlayMedia)
   ON_MESSAGE(UM_NOTEBOOK, &CQm2000View::OnNotebook)
   ON_MESSAGE(MM_MCINOTIFY, &CQm2000View::OnMciNotify)
+  ON_MESSAGE(UM_SELECTBOOK, &CQm2000View::OnSelectBook)
 END_MESSAGE_MAP()
 
 CQm2000View::CQm2000View() : m_strLastAction(kNoAction) { g_view = this; }

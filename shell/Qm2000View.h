@@ -70,6 +70,8 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   // MM_MCINOTIFY: the background music goes on with another piece outside the
   // menu mode; -1 in the menu mode, else 0.
   afx_msg LRESULT OnMciNotify(WPARAM wParam, LPARAM lParam);
+  // UM_SELECTBOOK: runs the word-book selection dialog; 0.
+  afx_msg LRESULT OnSelectBook(WPARAM wParam, LPARAM lParam);
   CMediaPlayerHost& MediaHost() { return m_mediaHost; }
   // UM_NOTEBOOK: runs the notebook screen; 0.
   afx_msg LRESULT OnNotebook(WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <string>
+
 #include "platform/ado/ConnectionPool.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/JetSql.h"
@@ -14,6 +16,13 @@ bool IsQuery(const std::string& sql) {
   size_t i = sql.find_first_not_of(" \t\r\n(");
   return i != std::string::npos && ::strncasecmp(sql.c_str() + i, "select", 6) == 0;
 }
+
+void Run(ado::PooledHandle& handle, const std::string& sql) {
+  ado::Statement statement(handle.db, sql);
+  statement.Step();
+}
+
+std::string SavepointName(long level) { return "qm_level" + std::to_string(level); }
 
 }  // namespace
 
@@ -29,6 +38,8 @@ HRESULT Connection::Open(const _bstr_t& ConnectionString, const _bstr_t&, const 
 }
 
 HRESULT Connection::Close() {
+  // The pool rolls back what is still open.
+  m_transactionLevel = 0;
   ado::ReturnHandle(std::move(m_handle));
   m_dataSource.clear();
   return S_OK;
@@ -54,4 +65,40 @@ _RecordsetPtr Connection::Execute(const _bstr_t& CommandText, _variant_t* Record
   statement.Step();
   if (RecordsAffected) *RecordsAffected = _variant_t(static_cast<int>(sqlite3_changes(handle.db)));
   return result;
+}
+
+long Connection::BeginTrans() {
+  ado::PooledHandle& handle = Handle();
+  if (m_transactionLevel == 0) {
+    // The journal settings cannot change inside a transaction: set them first.
+    ado::PrepareForWrites(handle);
+    // The write lock is taken now, so that a busy file fails here and not
+    // halfway through the writes.
+    Run(handle, "BEGIN IMMEDIATE");
+  } else {
+    Run(handle, "SAVEPOINT " + SavepointName(m_transactionLevel + 1));
+  }
+  return ++m_transactionLevel;
+}
+
+HRESULT Connection::CommitTrans() {
+  ado::PooledHandle& handle = Handle();
+  if (m_transactionLevel == 0) throw _com_error(E_FAIL, "没有活动的事务。");
+  Run(handle, m_transactionLevel == 1 ? std::string("COMMIT") : "RELEASE " + SavepointName(m_transactionLevel));
+  --m_transactionLevel;
+  return S_OK;
+}
+
+HRESULT Connection::RollbackTrans() {
+  ado::PooledHandle& handle = Handle();
+  if (m_transactionLevel == 0) throw _com_error(E_FAIL, "没有活动的事务。");
+  if (m_transactionLevel == 1) {
+    Run(handle, "ROLLBACK");
+  } else {
+    std::string name = SavepointName(m_transactionLevel);
+    Run(handle, "ROLLBACK TO " + name);
+    Run(handle, "RELEASE " + name);
+  }
+  --m_transactionLevel;
+  return S_OK;
 }

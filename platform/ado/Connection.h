@@ -37,6 +37,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   _RecordsetPtr Execute(const _bstr_t& CommandText, _variant_t* RecordsAffected = nullptr,
                         LONG Options = adCmdText);
 
+  // Transactions: BeginTrans returns the new nesting level (1 for the
+  // outermost); CommitTrans and RollbackTrans end the innermost. Writes of
+  // this connection's record sets and Execute calls take part; a connection
+  // closed with a transaction open rolls it back.
+  long BeginTrans();
+  HRESULT CommitTrans();
+  HRESULT RollbackTrans();
+
   LONG GetState() const { return m_handle ? adStateOpen : adStateClosed; }
   ReadOnlyProperty<Connection, LONG, &Connection::GetState> State{this};
 
@@ -48,6 +56,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
  private:
   std::unique_ptr<ado::PooledHandle> m_handle;
   std::string m_dataSource;
+  long m_transactionLevel = 0;
 };
 
 using _ConnectionPtr = ComPtr<Connection>;

@@ -6,6 +6,7 @@
 #include "accounts/PoLED.h"
 #include "platform/base/MessageBox.h"
 #include "tests/accounts/AccountsTestSupport.h"
+#include "tests/accounts/TestLearnerApp.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -40,11 +41,14 @@ std::map<std::string, Record> Records(const LearnerDatabase& db) {
 class ReviewRecords : public ::testing::Test {
  protected:
   // Runs one save step as a lesson does.
+  // Runs one save step as a lesson does, in the lesson's order of calls; the
+  // study kind is the application's.
   int Save(const RowList& list, const char* kind, const char* book = "四级&&cet4") {
-    CPoLED led(CString(db.File("none.ini").c_str()));
+    app.iniPath = db.File("none.ini").c_str();
+    app.studyKind = kind;
+    CPoLED led;
     led.SetBookName(book);
     led.SetConnection(db.Connection());
-    led.SetStudyKind(kind);
     return led.UpdateWordRecord(&list);
   }
   int Save(const std::vector<std::string>& row, const char* kind) {
@@ -52,6 +56,7 @@ class ReviewRecords : public ::testing::Test {
     list.rows = {row};
     return Save(list, kind);
   }
+  TestLearnerApp app;
   LearnerDatabase db;
 };
 
@@ -143,7 +148,32 @@ TEST_F(ReviewRecords, OtherKindsAndUnknownWordsInAReviewWriteNothing) {
   EXPECT_EQ(r["apple"]["time1"], "");
 }
 
-TEST_F(ReviewRecords, OnScheduleReviewsClimbTheLadderThenRateNine) {
+// Due times are wall-clock dates plus whole days: a change to summer time
+// inside the ladder (8 March 2026 in the second zone) moves no due hour.
+class ReviewLadder : public ReviewRecords, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    const char* old = getenv("TZ");
+    m_oldTz = old ? old : "";
+    m_hadTz = old != nullptr;
+    setenv("TZ", GetParam(), 1);
+    tzset();
+  }
+  void TearDown() override {
+    if (m_hadTz) {
+      setenv("TZ", m_oldTz.c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  std::string m_oldTz;
+  bool m_hadTz = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(Zones, ReviewLadder, ::testing::Values("UTC0", "EST5EDT,M3.2.0,M11.1.0"));
+
+TEST_P(ReviewLadder, OnScheduleReviewsClimbTheLadderThenRateNine) {
   ASSERT_EQ(Save(Row("apple", "2026-01-01 09:00:00"), "初记"), 1);
   struct Step {
     const char* studied;
@@ -159,7 +189,7 @@ TEST_F(ReviewRecords, OnScheduleReviewsClimbTheLadderThenRateNine) {
       {"2026-01-28 10:00:00", "4", "time5", "2026-02-10 10:00:00", "4"},  // + T5
       {"2026-02-10 10:00:00", "5", "time6", "2026-02-23 10:00:00", "5"},  // past the ladder: T5 again
       {"2026-02-23 10:00:00", "5", "time7", "2026-03-08 10:00:00", "5"},
-      {"2026-03-08 10:00:00", "3", nullptr, "2026-03-08 10:00:00", "9"},  // every slot used
+      {"2026-03-08 10:00:00", "3", nullptr, "2026-03-08 10:00:00", "9"},  // every slot used: kept as it is
   };
   int n = 0;
   for (const Step& s : steps) {
@@ -203,6 +233,56 @@ TEST_F(ReviewRecords, NothingToSaveOrNoTableReturnsZero) {
   EXPECT_EQ(Save(Row("apple", "2026-01-01 09:00:00"), "初记"), 0);
   SetMessageBoxHandler(nullptr);
   EXPECT_EQ(boxes, std::vector<std::string>{"无法打开用户词汇表。|提示"});
+}
+
+TEST_F(ReviewRecords, AWordTwiceInTheFirstListGetsOneRecord) {
+  RowList list;
+  list.rows = {Row("apple", "2026-05-01 10:00:00", "3"), Row("bank", "2026-05-01 10:00:00"),
+               Row("apple", "2026-05-01 10:02:00", "5")};
+  ASSERT_EQ(Save(list, "初记"), 1);
+  auto r = Records(db);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r["apple"]["degree"], "3");
+  _RecordsetPtr rs = db.Table("LED");
+  int rows = 0;
+  for (; !rs->adoEOF; rs->MoveNext()) ++rows;
+  EXPECT_EQ(rows, 2);
+}
+
+TEST_F(ReviewRecords, AnUnreadableDueTimeCountsAsOnSchedule) {
+  ASSERT_EQ(Save(Row("apple", "2026-01-01 09:00:00"), "初记"), 1);
+  for (const char* damaged : {"NULL", "''", "'garbage'"}) {
+    db.Connection()->Execute(_bstr_t(std::string("UPDATE LED SET time1 = NULL, nexttime = ") + damaged), nullptr,
+                             adCmdText);
+    // Long before the stored due time would be: a step all the same.
+    ASSERT_EQ(Save(Row("apple", "2026-01-01 10:00:00", "2"), "复习"), 1);
+    Record r = Records(db)["apple"];
+    EXPECT_EQ(r["time1"], "2026-01-01 10:00:00") << damaged;
+    EXPECT_EQ(r["nexttime"], "2026-01-03 10:00:00") << damaged;
+  }
+}
+
+TEST_F(ReviewRecords, ADatabaseErrorMidwayStopsAndKeepsTheRowsWritten) {
+  ASSERT_EQ(Save(Row("seed", "2026-01-01 09:00:00"), "初记"), 1);
+  db.Connection()->Execute(
+      "CREATE TRIGGER refuse_third BEFORE INSERT ON LED WHEN (SELECT count(*) FROM LED) >= 3 "
+      "BEGIN SELECT RAISE(ABORT, 'full'); END",
+      nullptr, adCmdText);
+  std::vector<std::string> boxes;
+  SetMessageBoxHandler([&](HWND, const char* text, const char* caption, UINT) {
+    boxes.push_back(std::string(text) + "|" + caption);
+    return IDOK;
+  });
+  RowList list;
+  list.rows = {Row("a", "2026-01-02 09:00:00"), Row("b", "2026-01-02 09:00:00"), Row("c", "2026-01-02 09:00:00"),
+               Row("d", "2026-01-02 09:00:00")};
+  EXPECT_EQ(Save(list, "初记"), 0);
+  SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(boxes, std::vector<std::string>{"full|警告"});
+  auto r = Records(db);
+  EXPECT_EQ(r.size(), 3u);
+  EXPECT_EQ(r.count("b"), 1u);
+  EXPECT_EQ(r.count("c"), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "accounts/BookShelf.h"
 #include "accounts/LearnerDatabases.h"
 #include "accounts/StudyChoice.h"
 #include "tests/accounts/WorkFolder.h"
@@ -147,6 +148,80 @@ TEST_F(StudyChoice, StoresNothingWhenTheChoiceCannotBeResolved) {
     EXPECT_EQ(IndexRows(), 0);
     EXPECT_EQ(folder.boxes, *c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
   }
+}
+
+TEST_F(StudyChoice, AFailingIndexBuildStoresNeitherTheRowNorTheIndex) {
+  Exec(folder.Zaz("wordlib.mdb"),
+       {"INSERT INTO 书库索引 VALUES ('缺表', 4, 'nosuch'), ('短表', 9, 'cet4'), ('大书', 40000, 'cet4')"},
+       wordlib::kWordLibraryPassword);
+  struct {
+    const char* book;
+    const char* order;
+    const char* sql;  // run on the learner's database first, or nullptr
+    const char* box;
+  } cases[] = {
+      {"缺表", "按书中顺序", nullptr, "无法打开词库表。|提示"},
+      {"短表", "按字典升序", nullptr, "词库表中的单词少于书库的单词数。|提示"},
+      {"大书", "按书中顺序", nullptr, "单词数超过32767，无法建立学习索引。|提示"},
+      {"四级词汇", "按书中顺序",
+       "CREATE TRIGGER refuse BEFORE INSERT ON userindex WHEN NEW.ID = 3 BEGIN SELECT RAISE(ABORT, 'no'); END",
+       "no|警告"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.book);
+    SetUp();
+    Exec(Learner(), {"INSERT INTO userindex (ID, SID) VALUES (1, 77)"});
+    if (c.sql) Exec(Learner(), {c.sql});
+    folder.boxes.clear();
+    std::vector<Settings> before = Rows();
+    choice.m_strBookName = c.book;
+    choice.m_strQuestionOrder = c.order;
+    EXPECT_FALSE(choice.SaveStudyChoice());
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(IndexRows(), 1);
+    EXPECT_EQ(folder.boxes, std::vector<std::string>{c.box});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BookShelf, BooksInTableOrderThenNotebooksOfSixWordsOrMore) {
+  WorkFolder folder;
+  ASSERT_TRUE(CreateLearnerDatabase(folder.work.c_str(), "tom"));
+  const std::string learner = folder.Zaz("qmuser_tom.mdb");
+  auto fill = [&](int notebook, int rows) {
+    for (int i = 1; i <= rows; ++i) {
+      Exec(learner, {"INSERT INTO notebook" + std::to_string(notebook) + " (ID, word) VALUES (" + std::to_string(i) +
+                     ", 'w" + std::to_string(i) + "')"});
+    }
+  };
+  fill(2, 5);
+  fill(3, 6);
+  fill(8, 9);
+  fill(5, 7);
+  Exec(learner, {"DROP TABLE notebook5"});
+  CBookEntries entries = ListBookEntries(folder.work.c_str(), "tom");
+  EXPECT_TRUE(entries.bComplete);
+  std::vector<std::string> names;
+  for (const CString& b : entries.books) names.push_back(b.str());
+  EXPECT_EQ(names, (std::vector<std::string>{"四级词汇", "空书", "单词卡3", "单词卡8"}));
+  EXPECT_TRUE(folder.boxes.empty());
+
+  // Without the learner's database: the books, and the failure shown.
+  entries = ListBookEntries(folder.work.c_str(), "nobody");
+  EXPECT_EQ(entries.books.size(), 2u);
+  EXPECT_FALSE(entries.bLearnerOpened);
+  ASSERT_EQ(folder.boxes.size(), 1u);
+  EXPECT_NE(folder.boxes[0].find("|警告6"), std::string::npos);
+}
+
+TEST(BookShelf, SeriesStartAtFixedRows) {
+  EXPECT_EQ(SeriesPosition("《新人教版高中英语》"), 2);
+  EXPECT_EQ(SeriesPosition("北京2010高中会考词汇"), 83);
+  EXPECT_EQ(SeriesPosition("《牛津英语》(上海版)"), 84);
+  EXPECT_EQ(SeriesPosition("牛津英语"), 0);
 }
 
 }  // namespace

@@ -169,6 +169,11 @@ def select_books(data, words, sentence_words):
     for name, table, source in read_tsv(os.path.join(data, "books.tsv"), 3):
         if source == "all":
             ids = list(range(1, len(words) + 1))
+        elif source.startswith("slice "):
+            first, last = (int(n) for n in source[6:].split())
+            if not 1 <= first <= last <= len(words):
+                raise BuildError(f"book {name}: slice {first} {last} is outside the senior-high book")
+            ids = list(range(first, last + 1))
         elif source == "with-sentences":
             ids = [number[w] for w, _ in words if w in sentence_words]
         elif source == "without-sentences":

@@ -208,7 +208,19 @@ int Run(const std::filesystem::path& staging, const std::filesystem::path& zaz) 
   WriteDatabase(zaz / "wordlib.mdb", wordlib::kWordLibraryPassword, wordlib::WordLibraryTables(),
                 [&](_ConnectionPtr& conn) { FillWordLibrary(conn, words, books, sentences); });
   WriteDatabase(zaz / "userrec.mdb", "", wordlib::UserListTables(), [](_ConnectionPtr&) {});
-  WriteDatabase(zaz / "adeef553", "", wordlib::LearnerTables(), [](_ConnectionPtr&) {});
+  // The default study settings row names the senior-high book in book order:
+  // the blank database holds that index, so that a new learner's first
+  // lesson has words before any book is chosen.
+  WriteDatabase(zaz / "adeef553", "", wordlib::LearnerTables(), [&](_ConnectionPtr& conn) {
+    _RecordsetPtr index = OpenTable(conn, "userindex");
+    for (short id = 1; id <= static_cast<short>(words.size()); ++id) {
+      index->AddNew();
+      index->PutCollect("ID", _variant_t(id));
+      index->PutCollect("SID", _variant_t(id));
+      index->Update();
+    }
+    index->Close();
+  });
   std::printf("make_wordlib: %zu words, %zu books, %zu sentences\n", words.size(), books.size(), sentences.size());
   return 0;
 }

@@ -178,3 +178,48 @@ TEST(Connection, ThreadsWriteThroughTheirOwnConnections) {
 }
 
 }  // namespace
+
+namespace {
+
+long CountRows(const _ConnectionPtr& conn, const char* table) {
+  _RecordsetPtr rs = OpenTable(conn, table);
+  long n = 0;
+  for (; !rs->adoEOF; rs->MoveNext()) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(Connection, TransactionsCommitOrRollBackTheirWritesTogether) {
+  TempFolder folder;
+  MakeDatabase(folder.Host("t.mdb"), folder.Program("t.mdb"), {"CREATE TABLE t (ID SMALLINT)"});
+  _ConnectionPtr conn = OpenConnection(folder.Program("t.mdb"));
+  _ConnectionPtr other = OpenConnection(folder.Program("t.mdb"));
+
+  EXPECT_EQ(conn->BeginTrans(), 1);
+  conn->Execute("INSERT INTO t VALUES (1)", nullptr, adCmdText);
+  _RecordsetPtr rs = OpenTable(conn, "t");
+  rs->AddNew();
+  rs->PutCollect("ID", _variant_t(short{2}));
+  rs->Update();
+  EXPECT_EQ(CountRows(conn, "t"), 2) << "the connection sees its own writes";
+  conn->RollbackTrans();
+  EXPECT_EQ(CountRows(other, "t"), 0);
+
+  conn->BeginTrans();
+  conn->Execute("INSERT INTO t VALUES (3)", nullptr, adCmdText);
+  EXPECT_EQ(conn->BeginTrans(), 2);
+  conn->Execute("INSERT INTO t VALUES (4)", nullptr, adCmdText);
+  conn->RollbackTrans();  // the inner level only
+  conn->CommitTrans();
+  EXPECT_EQ(CountRows(other, "t"), 1);
+
+  EXPECT_NE(Description([&] { conn->CommitTrans(); }), "(no error)");
+  conn->BeginTrans();
+  conn->Execute("INSERT INTO t VALUES (5)", nullptr, adCmdText);
+  conn->Close();  // closing with a transaction open rolls it back
+  EXPECT_EQ(CountRows(other, "t"), 1);
+  conn = OpenConnection(folder.Program("t.mdb"));
+  EXPECT_EQ(conn->BeginTrans(), 1) << "a reopened connection starts at no level";
+  conn->CommitTrans();
+}

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/ado/Ado.h"
+#include "platform/base/DateTime.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Paths.h"
 #include "platform/media/AudioDecoder.h"
@@ -328,13 +329,15 @@ TEST_F(WordLibrary, EveryDatabaseOfTheFolderReadsWithTheProgramsConnectionString
     const char* file;
     const char* connect;
     std::vector<std::string> tables;
-    bool empty;
+    std::set<std::string> filled;  // the tables that hold rows
   };
   std::vector<Database> databases = {
       {"wordlib.mdb", kWordLibraryConnect,
-       {"书库索引", "Xkb", "tf600", "soundindex", "soundindexmp3", "headword", "sentence"}, false},
-      {"userrec.mdb", kPlainConnect, {"qmusers"}, true},
-      {"adeef553", kPlainConnect, {"userrecord", "userindex", "userindex2", "LED", "遗忘词"}, true},
+       {"书库索引", "Xkb", "tf600", "soundindex", "soundindexmp3", "headword", "sentence"},
+       {"书库索引", "Xkb", "tf600", "soundindex", "soundindexmp3", "headword", "sentence"}},
+      {"userrec.mdb", kPlainConnect, {"qmusers"}, {"qmusers"}},  // the demo account
+      // The index of the default study settings row.
+      {"adeef553", kPlainConnect, {"userrecord", "userindex", "userindex2", "LED", "遗忘词"}, {"userindex"}},
   };
   for (int n = 1; n <= 8; ++n) databases[2].tables.push_back("notebook" + std::to_string(n));
   for (const Database& db : databases) {
@@ -343,7 +346,7 @@ TEST_F(WordLibrary, EveryDatabaseOfTheFolderReadsWithTheProgramsConnectionString
       SCOPED_TRACE(std::string(db.file) + " " + GbkToUtf8(table));
       _RecordsetPtr rs;
       ASSERT_NO_THROW(rs = Table(conn, table));
-      EXPECT_EQ(rs->BOF && rs->adoEOF, db.empty);
+      EXPECT_EQ(rs->BOF && rs->adoEOF, db.filled.count(table) == 0);
       // Every column declared with one of Jet's types.
       for (long i = 0; i < rs->Fields->Count; ++i) {
         VARTYPE type = rs->Fields->GetItem(i)->GetType();
@@ -400,6 +403,64 @@ TEST_F(WordLibrary, BlankLearnerDatabaseGivesTheDefaultsTheProgramReliesOn) {
     EXPECT_EQ(Table(conn, "遗忘词")->Fields->GetItem("fcount")->GetType(), VT_I2);
   }
   fs::remove_all(pattern);
+}
+
+// The book choice's series list jumps to fixed rows of the book index: each
+// lands on the first book of its series.
+TEST_F(WordLibrary, EachSeriesRowHoldsABookOfThatSeries) {
+  _ConnectionPtr conn = Library();
+  std::vector<std::string> names;
+  for (_RecordsetPtr index = Table(conn, "书库索引"); !index->adoEOF; index->MoveNext()) {
+    names.push_back(Text(index, "书名"));
+  }
+  ASSERT_GE(names.size(), 84u);
+  const std::pair<int, const char*> rows[] = {
+      {2, "新人教版高中英语"}, {7, "上海《英语》"}, {13, "《牛津英语》"}, {17, "外研社新课标高中英语"},
+      {27, "2009年上海高考英语词汇"}, {29, "人教版高中课程标准实验教科书"}, {45, "《牛津高中英语》(江苏版)"},
+      {56, "河北版《高中英语》"}, {70, "2010年高考英语词汇"}, {71, "2010年江苏高考英语词汇"},
+      {72, "北师大高中新课改"}, {83, "北京2010高中会考词汇"}, {84, "《牛津英语》(上海版)"}};
+  for (const auto& [row, series] : rows) {
+    EXPECT_EQ(names[static_cast<size_t>(row - 1)].rfind(series, 0), 0u) << row << " " << GbkToUtf8(names[row - 1]);
+  }
+}
+
+// The blank learner database holds the index of the default study settings
+// row (the senior-high book in book order); the demo account comes first in
+// the user list, with its notebooks and review records.
+TEST_F(WordLibrary, BlankIndexAndTheDemoAccount) {
+  _ConnectionPtr blank = Connect(kPlainConnect, m_zaz / "adeef553");
+  long n = 0;
+  for (_RecordsetPtr rs = Table(blank, "userindex"); !rs->adoEOF; rs->MoveNext()) {
+    ++n;
+    ASSERT_EQ(Long(rs, "ID"), n);
+    ASSERT_EQ(Long(rs, "SID"), n);
+  }
+  EXPECT_EQ(n, 3709);
+
+  _ConnectionPtr users = Connect(kPlainConnect, m_zaz / "userrec.mdb");
+  _RecordsetPtr list = Table(users, "qmusers");
+  ASSERT_FALSE(list->adoEOF);
+  EXPECT_EQ(Text(list, "username"), "演示");
+  _ConnectionPtr demo = Connect(kPlainConnect, m_zaz / GbkToUtf8("qmuser_演示.mdb"));
+  auto rows = [&](const char* table) {
+    long count = 0;
+    for (_RecordsetPtr rs = Table(demo, table); !rs->adoEOF; rs->MoveNext()) ++count;
+    return count;
+  };
+  EXPECT_EQ(rows("notebook1"), 8);
+  EXPECT_EQ(rows("notebook2"), 5);
+  std::map<long, int> degrees;
+  int due = 0, later = 0;
+  const std::string now = COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S").str();
+  for (_RecordsetPtr rs = Table(demo, "LED"); !rs->adoEOF; rs->MoveNext()) {
+    ++degrees[Long(rs, "degree")];
+    (Text(rs, "nexttime") <= now ? due : later)++;
+  }
+  EXPECT_EQ(degrees[9], 2);
+  EXPECT_GT(degrees[5], 0);
+  EXPECT_GT(degrees[6], 0);
+  EXPECT_GT(due, 0);
+  EXPECT_GT(later, 0);
 }
 
 }  // namespace
