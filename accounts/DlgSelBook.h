@@ -48,7 +48,9 @@ class CDlgSelBook : public CSkinDialog {
   CBitmapButton m_btnOK;
   CBitmapButton m_btnCancel;
   CFont m_fontCount;
-  CRect m_rcCount{410, 290, 530, 320};
+  // Below the book list, left of OK: at the place first drawn for it, inside
+  // the book list, the list covered the count.
+  CRect m_rcCount{360, 548, 480, 578};
 
   DECLARE_MESSAGE_MAP()
 };

@@ -30,7 +30,7 @@ BUTTONS = {
     "ZNFXCANCEL": (76, 44, "取消", "light", None),
     "SEOK": (80, 41, "确定", "teal", None),
     "SECANCEL": (83, 41, "取消", "light", None),
-    "SEHJFG": (232, 41, "恢复默认间隔", "light", None),
+    "SEHJFG": (232, 41, "由第一个复习日推算", "light", None),
     "CEBHS": (102, 39, "开始复习", "teal", None),
     "NB_LT": (313, 46, "上一个单词", "sun", "up"),
     "NB_NT": (313, 46, "下一个单词", "sun", "down"),
