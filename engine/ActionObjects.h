@@ -53,6 +53,8 @@ class CQMSelect : public CQMObj {
   CString m_strWrongAction;
   CString m_strRightAction;
   SHORT m_bAnswered = 0;
+  // The video/choice permit the page walk copies in: 1 repaints without asking again.
+  BYTE m_bSuppress = 0;
 };
 
 class CQMErase : public CQMObj {
@@ -136,6 +138,9 @@ class CQMIFELSE : public CQMObj {
   CString m_strThen;
   CString m_strElse;
   CSite* m_pSite = nullptr;  // set by the page walk
+  // Set when the last statement posted UM_STEPDONE itself: whoever runs the
+  // object then posts no second continuation. Runners clear it before a run.
+  BOOL m_bPosted = 0;
 };
 
 // A popup page: the document it shows and its frame. The popup window is

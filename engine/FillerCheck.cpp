@@ -78,7 +78,8 @@ void JudgeAlone(CSite& site, const FillerHost& host, CQMFiller& filler, const CS
     filler.m_nState = -1;
     return;
   }
-  if (++filler.m_nState < filler.m_nTries) return;
+  // With no tries set the learner may answer again for ever.
+  if (++filler.m_nState < filler.m_nTries || filler.m_nTries <= 0) return;
   Finish(filler);
   filler.Judge(filler.m_strWrongAction);
   filler.m_nState = -1;
@@ -131,7 +132,7 @@ void JudgeWithServer(CSite& site, const FillerHost& host, CQMFiller& filler, con
     StepDone(filler.m_hWnd);
     return;
   }
-  if (++server.m_nFailed >= server.m_nTries) {
+  if (++server.m_nFailed >= server.m_nTries && server.m_nTries > 0) {
     filler.Judge(server.m_strGiveUpAction);
     StepDone(filler.m_hWnd);
     return;

@@ -214,7 +214,10 @@ int CQMIFELSE::RunScript(CString& statement) {
       const CString file = m_pApp->m_strWorkDir + "\\" + (correct ? "dlgcorrect.txt" : "dlgwrong.txt");
       m_pApp->m_runPromptScreen(file, m_rcObj.left, m_rcObj.top + 30);
     }
-    if (!correct) PostTo(m_hWnd, UM_STEPDONE);
+    if (!correct) {
+      PostTo(m_hWnd, UM_STEPDONE);
+      m_bPosted = 1;
+    }
     return SCRIPT_DONE;
   }
   return SCRIPT_DONE;

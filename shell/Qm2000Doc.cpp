@@ -15,9 +15,9 @@ CQm2000Doc* g_document = nullptr;
 CQm2000Doc* QmDocument() { return g_document; }
 
 CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
-    : m_app(app), m_menu(&app), m_site(&app), m_script(&app) {
+    : CPageDocument(&app), m_app(app), m_menu(&app) {
   g_document = this;
-  m_script.m_strName = "tempifelse";
+  m_defineVariable = [this](CQMvar& var) { m_variables.DefineVariable(var); };
   m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
   m_hCurCursor = m_hArrowCursor;
   app.m_pVariables = &m_variables;
@@ -68,5 +68,3 @@ void CQm2000Doc::SetMode(BYTE mode) {
   EventLog::Write("mode", {EventLog::Number(mode)});
 }
 
-// The page walk repaints each object of the page store by its kind here.
-int CQm2000Doc::RedrawPage(CDC*) { return m_bPagePresent ? 0 : -1; }

@@ -2,13 +2,14 @@
 // The document: the container of the courseware runtime for the whole run.
 // It runs the configuration, owns the menu page on screen and the variable
 // table, and holds the mode byte that tells the view who receives its events.
-// One document exists; the view reads and writes its members directly.
+// One document exists; the view reads and writes its members directly. Its
+// courseware half (the page and action stores, the event record, the locks,
+// the flags of the page tasks, the page walk) is CPageDocument's.
 
 #include <array>
 #include <atomic>
 
-#include "engine/ActionObjects.h"
-#include "engine/Site.h"
+#include "engine/PageDocument.h"
 #include "media/menu/MMenu.h"
 #include "platform/base/CString.h"
 #include "platform/base/Sync.h"
@@ -23,7 +24,7 @@ class CQm2000App;
 // Who receives the view's events: the menu page, or lessons 5 to 9.
 constexpr BYTE kModeMenu = 0;
 
-class CQm2000Doc : public CDocument {
+class CQm2000Doc : public CDocument, public CPageDocument {
  public:
   // Seeds the random generator, runs the configuration and, when the main
   // menu file is there, reads its menu "mainmenu" (whose background sets the
@@ -47,38 +48,13 @@ class CQm2000Doc : public CDocument {
   CString m_strMenuName;   // the current menu; "mainmenu" at start
   BYTE m_nMode = kModeMenu;
   CMMenu m_menu;
-  // The object and kind last looked at by the view's timer 1.
-  CPageObject* m_pCurObject = nullptr;
-  int m_nCurKind = 0;
-  // 1 while the page store holds a built page.
-  SHORT m_bPagePresent = 0;
-  // Run flags of the script and animation tasks, the script-wait flag (a
-  // script object waits for events) and the script task's busy flag.
-  std::atomic<int> m_bScriptRun{0};
-  std::atomic<int> m_bScriptWait{0};
-  std::atomic<int> m_bScriptBusy{0};
-  std::atomic<int> m_bAnimRun{0};
-  // Around the script-wait flag; the event record; the page stores.
-  CMutex m_lockWait;
-  CMutex m_lockEvent;
-  CMutex m_lockPage;
-  // The page store: the page on screen.
-  CSite m_site;
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;
-  // The script object whose events are waited for; the document's own,
-  // "tempifelse", while none waits.
-  CQMIFELSE m_script;
-  CQMIFELSE* m_pEventRecord = &m_script;
   // The view's window, once it exists.
   HWND m_hViewWnd = nullptr;
   // The view's scrollable prompt screen, once the view made it.
   CDlgtmp1* m_pPromptScreen = nullptr;
-
-  // Repaints the page of the page store onto `dc` without running any
-  // object: 0, or -1 when no page is present.
-  int RedrawPage(CDC* dc);
 
   // Who receives the view's events in each mode: the menu performer (mode
   // 0) and the lessons (modes 5 to 9); the page performer in every mode.

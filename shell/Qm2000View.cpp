@@ -40,6 +40,36 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_NOTEBOOK, &CQm2000View::OnNotebook)
   ON_MESSAGE(MM_MCINOTIFY, &CQm2000View::OnMciNotify)
   ON_MESSAGE(UM_SELECTBOOK, &CQm2000View::OnSelectBook)
+  ON_MESSAGE(UM_RUNDOCUMENT, &CQm2000View::OnRunDocument)
+  ON_MESSAGE(UM_LOADPAGE, &CQm2000View::OnLoadPage)
+  ON_MESSAGE(UM_ARMSCRIPTWAIT, &CQm2000View::OnArmScriptWait)
+  ON_MESSAGE(UM_STEPDONE, &CQm2000View::OnStepDone)
+  ON_MESSAGE(UM_LOADQMD, &CQm2000View::OnLoadQmd)
+  ON_MESSAGE(UM_LOADPAGELIST, &CQm2000View::OnLoadPageList)
+  ON_MESSAGE(UM_PAGEDOWN, &CQm2000View::OnPageDown)
+  ON_MESSAGE(UM_PAGEUP, &CQm2000View::OnPageUp)
+  ON_MESSAGE(UM_COLUMNRIGHT, &CQm2000View::OnColumnRight)
+  ON_MESSAGE(UM_COLUMNLEFT, &CQm2000View::OnColumnLeft)
+  ON_MESSAGE(UM_RESERVED1, &CQm2000View::OnReserved)
+  ON_MESSAGE(UM_RESERVED2, &CQm2000View::OnReserved)
+  ON_MESSAGE(UM_STOPSCRIPT, &CQm2000View::OnStopScript)
+  ON_MESSAGE(UM_FILLERANSWER, &CQm2000View::OnCheckBlanks)
+  ON_MESSAGE(UM_RESUMESCRIPT, &CQm2000View::OnResumeScript)
+  ON_MESSAGE(UM_MASKFILLERANSWER, &CQm2000View::OnCheckFormula)
+  ON_MESSAGE(UM_TEMPLATEACTION, &CQm2000View::OnLessonRequest<UM_TEMPLATEACTION>)
+  ON_MESSAGE(UM_STARTMODE, &CQm2000View::OnLessonRequest<UM_STARTMODE>)
+  ON_MESSAGE(UM_RUNPENDINGDIALOG, &CQm2000View::OnLessonRequest<UM_RUNPENDINGDIALOG>)
+  ON_MESSAGE(UM_SHOWPLAYBACKPANEL, &CQm2000View::OnLessonRequest<UM_SHOWPLAYBACKPANEL>)
+  ON_MESSAGE(UM_TIMELINESEEK, &CQm2000View::OnLessonRequest<UM_TIMELINESEEK>)
+  ON_MESSAGE(UM_VIDEOPLAY, &CQm2000View::OnLessonRequest<UM_VIDEOPLAY>)
+  ON_MESSAGE(UM_VIDEOCLOSE, &CQm2000View::OnLessonRequest<UM_VIDEOCLOSE>)
+  ON_MESSAGE(UM_VIDEOPAUSE, &CQm2000View::OnLessonRequest<UM_VIDEOPAUSE>)
+  ON_MESSAGE(UM_GOTOGROUP, &CQm2000View::OnLessonRequest<UM_GOTOGROUP>)
+  ON_MESSAGE(UM_GOTOWORD, &CQm2000View::OnLessonRequest<UM_GOTOWORD>)
+  ON_MESSAGE(UM_ANSWERENTERED, &CQm2000View::OnLessonRequest<UM_ANSWERENTERED>)
+  ON_MESSAGE(UM_PLAYRECORDING, &CQm2000View::OnLessonRequest<UM_PLAYRECORDING>)
+  ON_MESSAGE(UM_WORDSELECTED, &CQm2000View::OnLessonRequest<UM_WORDSELECTED>)
+  ON_MESSAGE(UM_SHOWREMINDER, &CQm2000View::OnLessonRequest<UM_SHOWREMINDER>)
 END_MESSAGE_MAP()
 
 CQm2000View::CQm2000View() : m_strLastAction(kNoAction) { g_view = this; }
@@ -212,7 +242,7 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
     SendMessage(UM_STOPSCRIPT, 0, 0);
     doc->m_bPagePresent = 0;
     page.Lock();
-    for (int layer = 0; layer < CSite::kLayers; ++layer) doc->m_site.ClearLayer(static_cast<SHORT>(layer));
+    doc->ClearStores();
   }
   CClientDC dc(this);
   // The view shows its menus at the top left; the background's own place is
@@ -243,6 +273,7 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
   if (script.IsEmpty()) return 0;
   const int slashes = script.Find("//");
   if (slashes < 0) return -1;
+  app->ParseAssignments(script.Mid(slashes + 2));
   const CString word = script.Left(slashes);
   if (word == "ACT_QMD") SendMessage(UM_LOADQMD, 0, 0);
   if (word == "ACT_QMDT") SendMessage(UM_LOADPAGELIST, 0, 0);

@@ -20,6 +20,7 @@
 #include "platform/gdi/GdiClasses.h"
 #include "platform/base/Sync.h"
 #include "platform/ui/DocView.h"
+#include "platform/ui/UiTask.h"
 #include "platform/ui/controls/DragDrop.h"
 #include "runtime/ViewEvents.h"
 #include "shell/MediaPlayerHost.h"
@@ -75,6 +76,32 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   CMediaPlayerHost& MediaHost() { return m_mediaHost; }
   // UM_NOTEBOOK: runs the notebook screen; 0.
   afx_msg LRESULT OnNotebook(WPARAM wParam, LPARAM lParam);
+
+  // ---- page messages (ViewMessages.cpp) ----
+  afx_msg LRESULT OnRunDocument(WPARAM, LPARAM);        // UM_RUNDOCUMENT
+  afx_msg LRESULT OnLoadPage(WPARAM, LPARAM);           // UM_LOADPAGE
+  afx_msg LRESULT OnArmScriptWait(WPARAM, LPARAM);      // UM_ARMSCRIPTWAIT
+  afx_msg LRESULT OnStepDone(WPARAM, LPARAM);           // UM_STEPDONE
+  afx_msg LRESULT OnLoadQmd(WPARAM, LPARAM);            // UM_LOADQMD
+  afx_msg LRESULT OnLoadPageList(WPARAM, LPARAM);       // UM_LOADPAGELIST
+  afx_msg LRESULT OnPageDown(WPARAM, LPARAM);           // UM_PAGEDOWN
+  afx_msg LRESULT OnPageUp(WPARAM, LPARAM);             // UM_PAGEUP
+  afx_msg LRESULT OnColumnRight(WPARAM, LPARAM);        // UM_COLUMNRIGHT
+  afx_msg LRESULT OnColumnLeft(WPARAM, LPARAM);         // UM_COLUMNLEFT
+  afx_msg LRESULT OnReserved(WPARAM, LPARAM);           // UM_RESERVED1, UM_RESERVED2
+  afx_msg LRESULT OnStopScript(WPARAM, LPARAM);         // UM_STOPSCRIPT
+  afx_msg LRESULT OnCheckBlanks(WPARAM, LPARAM);        // UM_FILLERANSWER
+  afx_msg LRESULT OnResumeScript(WPARAM, LPARAM);       // UM_RESUMESCRIPT
+  afx_msg LRESULT OnCheckFormula(WPARAM, LPARAM);       // UM_MASKFILLERANSWER
+  // The lessons', dialogs' and playback panel's messages, by number.
+  template <UINT Message>
+  afx_msg LRESULT OnLessonRequest(WPARAM wParam, LPARAM lParam) {
+    return RouteLessonRequest(Message, wParam, lParam);
+  }
+  LRESULT RouteLessonRequest(UINT message, WPARAM wParam, LPARAM lParam);
+  // The page tasks, as the view holds them.
+  CUiTask& ScriptTask() { return m_scriptTask; }
+  CUiTask& AnimationTask() { return m_animTask; }
 
   // The file UM_PLAYMEDIA plays, written by its senders just before they send it.
   CString m_strMediaFile;
@@ -142,8 +169,8 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   // Start-up after the page tasks' flags are set: the tasks, then the
   // sign-in (IDCANCEL: the learner gave up), then the due-word loader.
   // Tests replace them.
-  virtual void StartPageTasks() {}
-  virtual void StopPageTasks() {}
+  virtual void StartPageTasks();
+  virtual void StopPageTasks();
   virtual INT_PTR RunSignIn();
   virtual void StartDueWordLoader() {}
 
@@ -198,6 +225,8 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   COleDropTarget m_dropTarget;
   CDlgtmp1* m_pPromptScreen = nullptr;  // owned
   MenuEvents m_menuEvents{*this};
+  CUiTask m_scriptTask;
+  CUiTask m_animTask;
 };
 
 // The view while it exists, else null.

@@ -58,6 +58,8 @@ struct Queue {
   std::vector<std::shared_ptr<Task>> tasks;
   UiTaskId nextTask = 1;
   bool stopped = true;
+  // Raised holds: posted messages of these windows and numbers stay queued.
+  std::vector<std::pair<HWND, std::vector<UINT>>> holds;
 };
 
 Queue& Q() {
@@ -70,6 +72,12 @@ thread_local std::vector<MSG> t_handling;
 
 void WakeUi() {
   if (Backend() && !IsUiThread()) Backend()->Wake();
+}
+
+bool IsHeld(const MSG& m) {
+  for (const auto& [window, numbers] : Q().holds)
+    if (m.hwnd == window && std::find(numbers.begin(), numbers.end(), m.message) != numbers.end()) return true;
+  return false;
 }
 
 bool MatchesFilter(const MSG& m, HWND hwnd, UINT minMsg, UINT maxMsg) {
@@ -165,7 +173,7 @@ bool FetchOnce(MSG* msg, HWND hwnd, UINT minMsg, UINT maxMsg, bool remove, int* 
     std::lock_guard<std::mutex> guard(Q().lock);
     auto& posted = Q().posted;
     for (auto it = posted.begin(); it != posted.end(); ++it) {
-      if (!MatchesFilter(*it, hwnd, minMsg, maxMsg)) continue;
+      if (!MatchesFilter(*it, hwnd, minMsg, maxMsg) || IsHeld(*it)) continue;
       *msg = *it;
       if (remove) posted.erase(it);
       return true;
@@ -505,6 +513,36 @@ void RescheduleUiTask(UiTaskId id, UINT delayMs) {
       if (t->id == id) {
         t->due = Clock::now() + std::chrono::milliseconds(delayMs);
         t->rescheduled = true;
+      }
+    }
+  }
+  WakeUi();
+}
+
+void PostMessageDelayed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT delayMs) {
+  auto id = std::make_shared<UiTaskId>(0);
+  *id = AddUiTask(
+      [id, hwnd, message, wParam, lParam] {
+        RemoveUiTask(*id);
+        PostMessage(hwnd, message, wParam, lParam);
+      },
+      delayMs);
+}
+
+CPostedMessageHold::CPostedMessageHold(HWND hwnd, std::vector<UINT> messages) : m_hWnd(hwnd) {
+  std::lock_guard<std::mutex> guard(Q().lock);
+  Q().holds.emplace_back(hwnd, std::move(messages));
+}
+
+CPostedMessageHold::~CPostedMessageHold() {
+  {
+    std::lock_guard<std::mutex> guard(Q().lock);
+    auto& holds = Q().holds;
+    for (auto it = holds.end(); it != holds.begin();) {
+      --it;
+      if (it->first == m_hWnd) {
+        holds.erase(it);
+        break;
       }
     }
   }

@@ -3,6 +3,7 @@
 // page threads, and running work on the user-interface thread.
 
 #include <functional>
+#include <vector>
 
 #include "platform/ui/UiTypes.h"
 
@@ -36,6 +37,26 @@ UiTaskId AddUiTask(std::function<void()> pass, UINT periodMs);
 void RemoveUiTask(UiTaskId id);
 // Runs the task's next pass `delayMs` from now (once; then the period again).
 void RescheduleUiTask(UiTaskId id, UINT delayMs);
+
+// Posts the message `delayMs` from now, from a task of the loop: the thread
+// that asks never waits.
+void PostMessageDelayed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT delayMs);
+
+// While one exists, the window's posted messages of the given numbers stay
+// queued in order; everything else (paints, timers, input, other messages)
+// is still dispatched. Holds nest: each is a counted scope of its own. Raised
+// around a pass that may run a modal window, so that what the window's nested
+// loop would dispatch cannot free the objects the pass is working on.
+class CPostedMessageHold {
+ public:
+  CPostedMessageHold(HWND hwnd, std::vector<UINT> messages);
+  ~CPostedMessageHold();
+  CPostedMessageHold(const CPostedMessageHold&) = delete;
+  CPostedMessageHold& operator=(const CPostedMessageHold&) = delete;
+
+ private:
+  HWND m_hWnd;
+};
 
 // Runs `work` on the user-interface thread and waits for it; on that thread
 // it runs at once.

@@ -177,6 +177,22 @@ TEST_F(FillerTest, TriesRunOutIntoTheWrongAction) {
   EXPECT_EQ(Count(UM_RUNDOCUMENT), 0);
 }
 
+TEST_F(FillerTest, NoTriesSetMeansTheLearnerMayAnswerAgainForEver) {
+  CQMFiller& filler = Add<CQMFiller>(CRect(10, 10, 100, 30));
+  filler.m_strAnswer = "dog";
+  filler.m_strWrongAction = "CALL:hint.qmd";
+  filler.m_nTries = 0;
+  Create(filler, 0);
+  Answer(filler, "cat");
+  for (int i = 0; i < 5; ++i) CheckFillerAnswer(site, fillerHost, 0, 0);
+  Pump();
+  EXPECT_EQ(Count(UM_RUNDOCUMENT), 0);
+  EXPECT_TRUE(filler.HasLiveEditBox());
+  Answer(filler, "dog");
+  CheckFillerAnswer(site, fillerHost, 0, 0);
+  EXPECT_EQ(filler.m_nState, -1);
+}
+
 TEST_F(FillerTest, DollarAnswerGoesIntoTheVariableAndGoesToTheLabel) {
   CQMFiller& filler = Add<CQMFiller>(CRect(10, 10, 100, 30));
   filler.m_strAnswer = "$$name";
