@@ -28,54 +28,32 @@ CPageObject* ObjectAt(const CSite& site, int layer, int index) {
 
 int Layers(const CSite& site) { return std::clamp<int>(site.m_nLayers, 0, CSite::kLayers); }
 
-// The wait flags the walk stops at.
-bool EffectWaits(CPageObject& o, BYTE kind) {
-  switch (kind) {
-    case QMK_TEXT2: {
-      auto* t = dynamic_cast<CQMText2*>(&o);
-      return t && t->m_bEffectWait;
-    }
-    case QMK_BMP2: {
-      auto* b = dynamic_cast<CQMBmp2*>(&o);
-      return b && b->m_bWait;
-    }
-    case QMK_ANI: {
-      auto* a = dynamic_cast<CQMAni*>(&o);
-      return a && a->m_bNotify;
-    }
-    case QMK_LINE:
-    case QMK_SHAPE: {
-      auto* l = dynamic_cast<CQMLine*>(&o);
-      return l && l->m_effect[2] != 0;
-    }
-    default:
-      return false;
-  }
-}
+// An object's effect or animation: whether the page waits for its end, and
+// whether it runs now.
+struct EffectState {
+  bool waits = false;
+  bool running = false;
+};
 
-// True while the object's effect or animation runs.
-bool IsRunning(CPageObject& o, BYTE kind) {
+EffectState EffectOf(CPageObject& o, BYTE kind) {
   switch (kind) {
-    case QMK_TEXT2: {
-      auto* t = dynamic_cast<CQMText2*>(&o);
-      return t && t->m_bEffectRunning;
-    }
-    case QMK_BMP2: {
-      auto* b = dynamic_cast<CQMBmp2*>(&o);
-      return b && b->m_bRunning;
-    }
-    case QMK_ANI: {
-      auto* a = dynamic_cast<CQMAni*>(&o);
-      return a && a->m_bRunning;
-    }
+    case QMK_TEXT2:
+      if (auto* t = dynamic_cast<CQMText2*>(&o)) return {t->m_bEffectWait != 0, t->m_bEffectRunning != 0};
+      break;
+    case QMK_BMP2:
+      if (auto* b = dynamic_cast<CQMBmp2*>(&o)) return {b->m_bWait != 0, b->m_bRunning != 0};
+      break;
+    case QMK_ANI:
+      if (auto* a = dynamic_cast<CQMAni*>(&o)) return {a->m_bNotify != 0, a->m_bRunning != 0};
+      break;
     case QMK_LINE:
-    case QMK_SHAPE: {
-      auto* l = dynamic_cast<CQMLine*>(&o);
-      return l && l->m_bEffectRunning;
-    }
+    case QMK_SHAPE:
+      if (auto* l = dynamic_cast<CQMLine*>(&o)) return {l->m_effect[2] != 0, l->m_bEffectRunning != 0};
+      break;
     default:
-      return false;
+      break;
   }
+  return {};
 }
 
 bool IsPause(const CString& statement) { return statement == "暂停"; }
@@ -170,13 +148,13 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
         return false;
       }
       wav->m_bSuppress = m_bAutoSound;
-      Apply(PageOp::Play, object, kind, dc);
-      // Play mode 1 is the synchronous one: the engine tells the view at its end.
-      if (wav->m_nPlayMode == 1) {
+      // Play mode 1 is the synchronous one: the engine tells the view at its
+      // end, or at once when the sound cannot play, so the view is named first.
+      const bool waits = wav->m_nPlayMode == 1;
+      if (waits)
         if (CDDSound* engine = m_pPageApp ? m_pPageApp->GetSoundEngine() : nullptr) engine->SetNotifyWindow(m_hView);
-        return stopAfter();
-      }
-      return false;
+      Apply(PageOp::Play, object, kind, dc);
+      return waits ? stopAfter() : false;
     }
     case QMK_AVI: {
       auto* video = dynamic_cast<CQMAVI*>(&object);
@@ -327,7 +305,7 @@ bool CPageDocument::RedrawActionStore(CDC* dc) {
         case QMK_BMP2:
         case QMK_LINE:
         case QMK_SHAPE:
-          if (Apply(PageOp::Redraw, *object, kind, dc) != 0 && EffectWaits(*object, kind)) return false;
+          if (Apply(PageOp::Redraw, *object, kind, dc) != 0 && EffectOf(*object, kind).waits) return false;
           break;
         case QMK_WAV:
         case QMK_AVI:
@@ -370,7 +348,7 @@ int CPageDocument::RedrawPage(CDC* dc) {
         case QMK_MFILLER:
         case QMK_LINE:
         case QMK_SHAPE:
-          if (Apply(PageOp::Redraw, *object, kind, dc) != 0 && EffectWaits(*object, kind)) return 0;
+          if (Apply(PageOp::Redraw, *object, kind, dc) != 0 && EffectOf(*object, kind).waits) return 0;
           break;
         case QMK_WAV:
           if (auto* wav = dynamic_cast<CQMWav*>(object); wav && wav->m_bButton)
@@ -467,7 +445,7 @@ void CPageDocument::RedrawAnimatedObjects() {
         const BYTE kind = site->m_kinds[layer][i];
         m_pCurObject = object;
         m_nCurKind = kind;
-        if (IsRunning(*object, kind)) Apply(PageOp::Step, *object, kind, &dc);
+        if (EffectOf(*object, kind).running) Apply(PageOp::Step, *object, kind, &dc);
       }
     }
   }

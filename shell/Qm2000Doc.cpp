@@ -7,6 +7,7 @@
 #include "platform/ui/WindowApi.h"
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
+#include "shell/StageSize.h"
 
 namespace {
 CQm2000Doc* g_document = nullptr;
@@ -43,6 +44,10 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
       m_app.PlaySoundFile(route.path);
   });
   m_menu.ParseMenu(m_strMenuName);
+  if (!m_menu.m_pHeader) {
+    const CSize stage = StageHoldingButtons(m_menu, app.m_sizeStage);
+    app.SetStageSize(stage.cx, stage.cy);
+  }
 
   // The first paint enters the page.
   m_menu.m_bLoaded = 1;

@@ -4,90 +4,33 @@
 // click goes on after the click, and a loaded page is repainted from the
 // back buffer.
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/EngineMessages.h"
-#include "platform/base/MessageBox.h"
-#include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
-#include "platform/media/AudioMixer.h"
-#include "platform/ui/UiLoop.h"
-#include "platform/ui/WindowApi.h"
-#include "platform/ui/WindowSurface.h"
-#include "shell/MainFrame.h"
-#include "shell/Qm2000App.h"
-#include "shell/Qm2000Doc.h"
-#include "shell/Qm2000View.h"
-
-namespace fs = std::filesystem;
+#include "platform/base/Clock.h"
+#include "tests/shell/MainWindowFixture.h"
 
 namespace {
 
-fs::path DemoFolder() {
-  std::vector<fs::path> candidates;
-  if (const char* dir = std::getenv("QM_BINARY_DIR")) candidates.push_back(fs::path(dir) / "program");
-  if (const char* dir = std::getenv("QM_SOURCE_DIR")) candidates.push_back(fs::path(dir) / "build" / "program");
-  for (const fs::path& p : candidates)
-    if (fs::exists(p / "menufile.txt") && fs::exists(p / "qmdata")) return p;
-  return {};
-}
+namespace fs = std::filesystem;
+using main_window::RunUntil;
 
-class CoursewarePages : public ::testing::Test {
+// The main window over the demo folder but its word library ("zaz").
+class CoursewarePages : public main_window::MainWindow {
  protected:
   static void SetUpTestSuite() {
-    const fs::path demo = DemoFolder();
-    if (demo.empty()) return;
-    s_folder = fs::temp_directory_path() / ("qm-pages-" + std::to_string(::getpid()));
-    fs::create_directories(s_folder);
+    MainWindow::SetUpTestSuite();
+    const fs::path demo = main_window::DemoFolder();
+    if (demo.empty() || s_folder.empty()) return;
     for (const auto& entry : fs::directory_iterator(demo)) {
-      const std::string name = entry.path().filename().string();
-      // The word and sound libraries are not needed for pages.
-      if (entry.is_regular_file() && entry.file_size() > 4'000'000) continue;
-      if (name == "soundlib" || name == "sound" || name == "video") continue;
-      fs::copy(entry.path(), s_folder / name, fs::copy_options::recursive);
+      const fs::path target = s_folder / entry.path().filename();
+      if (fs::exists(target) || entry.path().filename() == "zaz") continue;
+      fs::copy(entry.path(), target, fs::copy_options::recursive);
     }
-  }
-  static void TearDownTestSuite() {
-    if (!s_folder.empty()) fs::remove_all(s_folder);
-  }
-
-  void SetUp() override {
-    if (s_folder.empty()) GTEST_SKIP() << "the demo program folder is not built (target program_folder)";
-    ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
-    AudioMixer::Instance().Start(AudioOutputKind::Null);
-    SetMessageBoxHandler([this](HWND, const char* text, const char*, UINT) {
-      boxes.push_back(text);
-      return IDOK;
-    });
-    ConfigurationSources sources = ConfigurationSources::System();
-    const CString program = ToProgramPath(s_folder.string());
-    sources.currentDirectory = [program] { return program; };
-    doc = new CQm2000Doc(app, sources);
-    ASSERT_TRUE(doc->IsReady());
-    view = new CQm2000View;
-    view->SetDocument(doc);
-    frame = CMainFrame::CreateWithView(view);
-    ASSERT_NE(frame, nullptr);
-    app.m_pMainWnd = frame;
-    view->OnInitialUpdate();
-    frame->ShowWindow(SW_SHOW);
-    frame->UpdateWindow();
-    PumpFor(20);
-  }
-  void TearDown() override {
-    if (s_folder.empty()) return;
-    if (app.m_pMainWnd && ::IsWindow(app.m_pMainWnd->GetSafeHwnd())) frame->DestroyWindow();
-    SetMessageBoxHandler(nullptr);
-    UiShutdown();
-    AudioMixer::Instance().Stop();
   }
 
   // Enters the courseware menu as the main menu's "LOAD:kejian.txt" does.
@@ -106,15 +49,7 @@ class CoursewarePages : public ::testing::Test {
     if (const char* dir = std::getenv("QM_SHOT_DIR")) WriteSurfacePng(ComposeScreenImage(), std::string(dir) + "/" + name);
   }
 
-  static fs::path s_folder;
-  CQm2000App app;
-  CQm2000Doc* doc = nullptr;
-  CQm2000View* view = nullptr;
-  CMainFrame* frame = nullptr;
-  std::vector<std::string> boxes;
 };
-
-fs::path CoursewarePages::s_folder;
 
 TEST_F(CoursewarePages, TheCoursewareMenuShowsTheFirstPageOfItsList) {
   EnterCoursewareMenu();
@@ -173,11 +108,6 @@ std::string Waiting(CQm2000Doc& doc) {
   return doc.m_bScriptWait && doc.m_pEventRecord ? doc.m_pEventRecord->m_strName.str() : std::string();
 }
 
-bool RunUntil(const std::function<bool()>& done, int limitMs) {
-  for (int waited = 0; waited < limitMs && !done(); waited += 20) PumpFor(20);
-  return done();
-}
-
 TEST_F(CoursewarePages, TheWalkPageWaitsForItsPictureAClickAndItsSoundThenTheScriptTourRunsToItsEnd) {
   std::vector<std::string> prompts;
   app.m_runPromptScreen = [&](const CString& file, int, int) { prompts.push_back(file.str()); };
@@ -209,6 +139,64 @@ TEST_F(CoursewarePages, TheWalkPageWaitsForItsPictureAClickAndItsSoundThenTheScr
   int kind = 0;
   EXPECT_FALSE(doc->m_variables.GetVariable("次数", value, kind)) << "the page forgets its variable at the end";
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(CoursewarePages, APageLoadPostedWhileTheWrongScreenIsUpWaitsUntilTheLearnerClosesIt) {
+  EnterCoursewareMenu();
+  ASSERT_EQ(Page(), "page1.qmd");
+  // A script of the page that answers with the standard wrong screen.
+  auto script = std::make_unique<CQMIFELSE>(&app);
+  CQMIFELSE* wrong = script.get();
+  wrong->m_strName = "wrong";
+  wrong->m_bUnconditional = 1;
+  wrong->m_strThen = "标准错误对话框";
+  wrong->m_pSite = &doc->m_site;
+  doc->m_site.AddObject(0, std::move(script), QMK_IFELSE);
+  std::vector<std::string> screens;
+  auto show = app.m_runPromptScreen;
+  app.m_runPromptScreen = [&](const CString& file, int x, int y) {
+    screens.push_back(file.str());
+    show(file, x, y);
+  };
+  CPageObject* firstOfPage1 = doc->m_site.GetObjectAt(0, 0).first;
+  bool pageKeptWhileUp = false;
+  int step = 0;
+  DWORD posted = 0;
+  const HWND main = frame->GetSafeHwnd();
+  const UiTaskId learner = AddUiTask(
+      [&] {
+        const HWND screen = GetActiveWindow();
+        if (!screen || screen == main) return;
+        if (step == 0) {
+          app.m_strCurrentDocument = app.m_strWorkDir + "\\qmdata\\page3.qmd";
+          view->PostMessage(UM_LOADPAGE, 0, 0);
+          posted = GetTickCount();
+          step = 1;
+        } else if (step == 1 && GetTickCount() - posted >= 200) {
+          pageKeptWhileUp = doc->m_site.GetObjectAt(0, 0).first == firstOfPage1 && doc->m_pEventRecord == wrong;
+          Shot("wrong-screen.png");
+          CRect r;
+          ::GetWindowRect(screen, &r);
+          InjectMouseMove(r.left + 160, r.top + 128);
+          InjectMouseButton(MouseButton::Left, true, r.left + 160, r.top + 128);
+          InjectMouseButton(MouseButton::Left, false, r.left + 160, r.top + 128);
+          step = 2;
+        }
+      },
+      20);
+  {
+    CSingleLock event(&doc->m_lockEvent, TRUE);
+    doc->m_pEventRecord = wrong;
+  }
+  doc->SetScriptWait();
+  const bool loaded = RunUntil([&] { return step == 2 && Page() == "page3.qmd" && doc->m_bPagePresent; }, 8000);
+  RemoveUiTask(learner);
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].find("dlgwrong.txt"), std::string::npos);
+  EXPECT_TRUE(pageKeptWhileUp) << "the page and its script stayed while the screen was up";
+  EXPECT_NE(doc->m_site.GetObjectAt(0, 0).first, nullptr);
+  EXPECT_EQ(doc->m_pEventRecord, &doc->m_script);
 }
 
 }  // namespace
