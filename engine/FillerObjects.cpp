@@ -124,7 +124,7 @@ int CQMFiller::DrawAnswer(CDC* dc) {
   dc->SetTextColor(0);
   dc->SetBkMode(TRANSPARENT);
   CRect rect = m_rcObj;
-  dc->DrawText(m_nShowMode == 2 ? TypedAnswer() : m_strAnswer, &rect, kAnswerFormat);
+  if (const CString* shown = ShownAnswer()) dc->DrawText(*shown, &rect, kAnswerFormat);
   return QMR_DONE;
 }
 
@@ -187,7 +187,7 @@ int CQMMFiller::DrawAnswer(CDC* dc) {
   dc->SetTextColor(m_crText);
   dc->SetBkMode(TRANSPARENT);
   CRect rect = m_rcObj;
-  dc->DrawText(m_nShowMode == 2 ? TypedAnswer() : m_strAnswer, &rect, kAnswerFormat);
+  if (const CString* shown = ShownAnswer()) dc->DrawText(*shown, &rect, kAnswerFormat);
   return QMR_DONE;
 }
 

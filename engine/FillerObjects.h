@@ -44,13 +44,19 @@ class CQMFiller : public CQMObj {
   void CloseEditBox();
   // The text read from the edit box at the last accepted Enter.
   const CString& TypedAnswer() const { return m_pEdit->m_strText; }
+  // What a finished box shows: the expected answer (show mode 1), the typed
+  // one (2), or nothing for any other mode, so that a page can keep the
+  // answer hidden.
+  const CString* ShownAnswer() const {
+    return m_nShowMode == 1 ? &m_strAnswer : m_nShowMode == 2 ? &TypedAnswer() : nullptr;
+  }
 
   CString m_strAnswer;  // "$$name": the typed text goes into that page variable
   int m_bHover = 1;
   int m_nTries = 2;
   CString m_strWrongAction = "无";
   CString m_strRightAction = "无";
-  int m_nShowMode = 1;  // 1 the expected answer, 2 the typed answer
+  int m_nShowMode = 1;  // 1 the expected answer, 2 the typed answer, other nothing
   int m_bIgnoreCase = 0;
   HWND m_hWnd = nullptr;
   int m_nState = 0;  // wrong answers so far; -1 when finished

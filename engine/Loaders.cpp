@@ -393,13 +393,15 @@ void AddButtonObject(CSite* site, int layer, const CRecord& record) {
   obj->m_nLayout = static_cast<SHORT>(FieldInt(record, 6));
   obj->m_nResetState = FieldByte(record, 7);
   obj->m_nFrames = FieldByte(record, 8);
-  obj->m_strPicture = FolderPathFirstSign(FieldAt(record, 9), WorkDir(site));
+  // A page button's picture and sounds take every "$" as a "\", unlike
+  // most other records, which replace only the first.
+  obj->m_strPicture = FolderPath(FieldAt(record, 9), WorkDir(site));
   obj->m_nPicX = FieldInt(record, 10);
   obj->m_nPicY = FieldInt(record, 11);
   obj->m_strAction = FieldAt(record, 12);
   obj->m_strScript = FieldAt(record, 13);
-  obj->m_strClickSound = FolderPathFirstSign(FieldAt(record, 14), WorkDir(site));
-  obj->m_strHoverSound = FolderPathFirstSign(FieldAt(record, 15), WorkDir(site));
+  obj->m_strClickSound = FolderPath(FieldAt(record, 14), WorkDir(site));
+  obj->m_strHoverSound = FolderPath(FieldAt(record, 15), WorkDir(site));
   obj->m_nStep = FieldInt(record, 16);
   obj->m_strLabel = FieldAt(record, 17);
   const bool animated = FieldInt(record, 6) == 4;

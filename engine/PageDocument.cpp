@@ -148,13 +148,13 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
         return false;
       }
       wav->m_bSuppress = m_bAutoSound;
-      Apply(PageOp::Play, object, kind, dc);
-      // Play mode 1 is the synchronous one: the engine tells the view at its end.
-      if (wav->m_nPlayMode == 1) {
+      // Play mode 1 is the synchronous one: the engine tells the view at its
+      // end, or at once when the sound cannot play, so the view is named first.
+      const bool waits = wav->m_nPlayMode == 1;
+      if (waits)
         if (CDDSound* engine = m_pPageApp ? m_pPageApp->GetSoundEngine() : nullptr) engine->SetNotifyWindow(m_hView);
-        return stopAfter();
-      }
-      return false;
+      Apply(PageOp::Play, object, kind, dc);
+      return waits ? stopAfter() : false;
     }
     case QMK_AVI: {
       auto* video = dynamic_cast<CQMAVI*>(&object);

@@ -137,10 +137,25 @@ void DibEffect::DrawStep(int step) {
   }
 }
 
+void DibEffect::DrawWhole() {
+  if (m_steps <= 0) return;
+  const int saved = m_dc->SaveDC();
+  const double z = m_effect == 6 ? 1.0 : m_z;  // the growing square ignores the zoom
+  m_dc->IntersectClipRect(m_x, m_y, m_x + T(z * m_a), m_y + T(z * m_b));
+  m_dib.Draw(m_dc, m_x, m_y, T(z * m_w), T(z * m_h));
+  m_dc->RestoreDC(saved);
+}
+
 void CDib::ShowEffect(CDC* dc, int x, int y, int areaWidth, int areaHeight, float zoom, int effect) {
   DibEffect e(*this, dc, x, y, areaWidth, areaHeight, zoom, effect);
   const bool visible = dc && !dc->IsMemoryDC();
+  const std::uint64_t start = SteadyNanoseconds();
+  const auto budget = static_cast<std::uint64_t>(DibEffect::kMaxTotalPauseMs * 1e6);
   for (int i = 0; i < e.StepCount(); ++i) {
+    if (SteadyNanoseconds() - start >= budget) {
+      e.DrawWhole();
+      return;
+    }
     e.DrawStep(i);
     if (visible) Sleep(e.Delay());
   }

@@ -13,9 +13,13 @@ class DibEffect {
   // Milliseconds to pause after each step.
   DWORD Delay() const { return m_delay; }
   void DrawStep(int step);
+  // The picture as the last step leaves it, at once: for an effect that ran
+  // out of time.
+  void DrawWhole();
 
-  // Longest the pauses of one effect take together, so that a tiny area
-  // cannot freeze the program for minutes.
+  // Longest one effect takes, its pauses and its drawing together, so that a
+  // tiny area (long pauses) or a huge picture (many steps) cannot freeze the
+  // program: past it, the rest of the picture is drawn at once.
   static constexpr double kMaxTotalPauseMs = 10000.0;
 
  private:

@@ -16,6 +16,7 @@
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/base/FileSystem.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ BOOL CDib::AttachMemory(void* header, BOOL owned, HANDLE memory) {
 
 BOOL CDib::OpenMapped(const char* fileName, BOOL share) {
   (void)share;  // the host has no share modes
-  int fd = ::open(ToHostPath(fileName).c_str(), O_RDWR);
+  int fd = OpenRegularFile(ToHostPath(fileName), O_RDWR);
   struct stat st {};
   if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= 0) {
     if (fd >= 0) ::close(fd);

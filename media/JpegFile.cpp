@@ -13,6 +13,7 @@
 #include "media/Dib.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
+#include "platform/base/FileSystem.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ BYTE* Decode(FILE* file, UINT* width, UINT* height) {
 BYTE* JpegFile::ReadRGB(const CString& fileName, UINT* width, UINT* height) {
   *width = 0;
   *height = 0;
-  FILE* file = std::fopen(ToHostPath(fileName).c_str(), "rb");
+  FILE* file = OpenRegularStream(ToHostPath(fileName), "rb");
   if (!file) {
     ShowCannotOpen(fileName);
     return nullptr;

@@ -84,7 +84,12 @@ ConfigurationSources ConfigurationSources::System() {
   };
   s.logicalDriveStrings = [](DWORD size, LPSTR buffer) { return GetLogicalDriveStringsA(size, buffer); };
   s.driveType = [](LPCSTR root) { return GetDriveTypeA(root); };
-  s.fileExists = [](const CString& path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; };
+  // Only a file that can be read counts: a folder, pipe or device of that name does not.
+  s.fileExists = [](const CString& path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  };
   return s;
 }
 

@@ -4,3 +4,8 @@
 // the log gets its exit line, the window layer stops.
 
 [[noreturn]] void ExitProgram(int code);
+
+// The end of every run: the log's exit line, the log closed (a log that lost
+// lines turns the code into the failed-run code, with a word on stderr), the
+// window layer stopped. Returns the process's exit code.
+int FinishRun(int code);

@@ -6,12 +6,14 @@
 
 #include "media/video/WindowMediaHost.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/Paths.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/EventScript.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/Wnd.h"
+#include "shell/ProgramExit.h"
 #include "shell/ProgramOptions.h"
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr int kStartupFailedExitCode = 1;
+constexpr char kProgramFolderGoneMessage[] = "当前文件夹已被删除或不能读取,程序不能启动。请在程序文件夹中重新启动。";
 
 void Complain(const std::string& text) { std::fprintf(stderr, "qm2000: %s\n", text.c_str()); }
 
@@ -62,6 +65,7 @@ int RunProgram(CQm2000App& app, int argc, char** argv) {
   if (UiIsHeadless()) {
     AudioMixer::Instance().Start(AudioOutputKind::Null);
     SetMessageBoxScriptMode(true);
+    SetMessageBoxEcho(true);
   }
   InstallWindowMediaHost();
   if (app.m_strAppName.IsEmpty()) app.m_strAppName = ProgramTitle(argc > 0 ? argv[0] : nullptr);
@@ -71,6 +75,11 @@ int RunProgram(CQm2000App& app, int argc, char** argv) {
   // Boxes shown during start-up are answered by the script too.
   if (!options.scriptPath.empty()) script.Start();
 
+  // A deleted current folder would make every program file a path under "/".
+  if (!IsProgramFolderKnown()) {
+    AfxMessageBox(kProgramFolderGoneMessage);
+    return FinishRun(kStartupFailedExitCode);
+  }
   int code;
   if (app.InitApplication() && app.InitInstance()) {
     if (!app.m_pMainWnd) Complain("start-up is complete; there is no main window yet");
@@ -79,8 +88,5 @@ int RunProgram(CQm2000App& app, int argc, char** argv) {
     app.ExitInstance();
     code = kStartupFailedExitCode;
   }
-  code = EventScript::ProgramExit(code);
-  EventLog::Close();
-  UiShutdown();
-  return code;
+  return FinishRun(code);
 }

@@ -194,5 +194,6 @@ void CQm2000App::PlayRecording() {
 
 void CQm2000App::PlayRecordingWait() {
   StopRecording();
+  m_sound.SetNotifyWindow(nullptr);  // the play-back ends no page step
   OfferRecording(50, kRecordingOfferLimitMs);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/WindowApi.h"
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
+#include "shell/StageSize.h"
 
 namespace {
 CQm2000Doc* g_document = nullptr;
@@ -36,6 +37,11 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
   if (!m_menu.m_bLoaded) {
     m_bReady = false;
     return;
+  }
+
+  if (!m_menu.m_pHeader) {
+    const CSize stage = StageHoldingButtons(m_menu, app.m_sizeStage);
+    app.SetStageSize(stage.cx, stage.cy);
   }
 
   m_oprMenu.Start(&m_menu, &app, nullptr, m_strProgramDir, m_strMenuFile);

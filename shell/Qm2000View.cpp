@@ -251,7 +251,9 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
     m_snapshotDC.CreateCompatibleDC(&dc);
     m_snapshotDC.SelectObject(&m_bmpSnapshot);
   }
-  menu.DrawBackground(&m_snapshotDC, "", 0, 0, 0);
+  // The effect plays once, on screen; the snapshot takes the picture it ends on.
+  const CSize picture = menu.GetDimensions();
+  menu.Draw(&m_snapshotDC, 0, 0, picture.cx, picture.cy);
   m_bSnapshotValid = 1;
   if (!enter) return 0;
 

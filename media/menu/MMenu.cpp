@@ -12,6 +12,11 @@
 
 IMPLEMENT_SERIAL(CMMenu, CDib, 0)
 
+namespace {
+// A block keeps this many bytes; the rest up to its terminator is skipped.
+constexpr int kMaxBlockLength = 1023;
+}  // namespace
+
 CMMenu::CMMenu(CEngineApp* app) : m_pApp(app) {
   if (app) m_strProgramDir = app->m_strProgramDir;
 }
@@ -36,7 +41,7 @@ long CMMenu::ReadDelimited(long start, char terminator, CString& text) {
     const int c = ReadByte();
     if (c < 0) return -1;
     if (c == static_cast<unsigned char>(terminator)) break;
-    text += static_cast<char>(c);
+    if (text.GetLength() < kMaxBlockLength) text += static_cast<char>(c);
   }
   // A file full of long names is malformed once, not once a name.
   if (terminator == ']' && text.GetLength() > kMaxNameLength && !m_bLongNameReported) {

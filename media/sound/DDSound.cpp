@@ -30,25 +30,13 @@ CDDSound::~CDDSound() {
   if (m_pFeeder) WaitForSingleObject(m_pFeeder->m_hThread, INFINITE);
 }
 
-void CDDSound::SetNotifyWindow(HWND window) {
-  m_hNotifyWnd.store(window);
-  if (window && m_bStepDoneOwed.exchange(false)) PostStepDone();
-}
+void CDDSound::SetNotifyWindow(HWND window) { m_hNotifyWnd.store(window); }
 
 void CDDSound::PostStepDone() {
   HWND window = m_hNotifyWnd.exchange(nullptr);
   if (window) ::PostMessage(window, UM_STEPDONE, 0, 0);
 }
 
-// A mode-0 voice that did not play: the page waiting for its end hears it
-// now, or as soon as it names its window.
-void CDDSound::OweStepDone() {
-  if (GetNotifyWindow()) {
-    PostStepDone();
-  } else {
-    m_bStepDoneOwed.store(true);
-  }
-}
 
 BOOL CDDSound::Init() {
   if (m_pDirectSound) return TRUE;
@@ -87,14 +75,15 @@ int CDDSound::Play(const CString& givenPath, int mode) {
   if (!m_pDirectSound) {
     EventLog::Write("sound", {static_cast<const char*>(givenPath)});
     sndPlaySoundA(path, mode == kSoundModeOneShot ? SND_ASYNC : static_cast<UINT>(mode));
-    if (mode == kSoundModeNotify) OweStepDone();
+    if (mode == kSoundModeNotify) PostStepDone();
     return 1;
   }
 
   if (!MediaFileExists(static_cast<const char*>(path))) {
-    // A page that waits for this voice's end must not wait for ever.
+    // A page that waits for this voice's end must not wait for ever: the
+    // window set now hears of it at once.
     const bool refused = m_nVoiceMode.load() == kSoundModeNotify && IsVoicePlaying();
-    if (extension == ".wav" && mode == kSoundModeNotify && !refused) OweStepDone();
+    if (extension == ".wav" && mode == kSoundModeNotify && !refused) PostStepDone();
     return -1;
   }
 
@@ -115,13 +104,12 @@ int CDDSound::Play(const CString& givenPath, int mode) {
     if (m_nVoiceMode.load() == kSoundModeNotify && IsVoicePlaying()) return 1;
     EventLog::Write("sound", {static_cast<const char*>(givenPath)});
     m_nVoiceMode.store(mode);
-    m_bStepDoneOwed.store(false);
     bool opened;
     {
       std::lock_guard<std::mutex> hold(m_voice.lock);
       opened = OpenVoiceStream(path);
     }
-    if (!opened && mode == kSoundModeNotify) OweStepDone();
+    if (!opened && mode == kSoundModeNotify) PostStepDone();
     return 0;
   }
 

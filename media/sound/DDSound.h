@@ -53,9 +53,10 @@ class CDDSound {
   void SetMainWindow(HWND window);
   HWND GetMainWindow() const { return m_hMainWnd.load(); }
 
-  // The window that hears UM_STEPDONE when a mode-0 voice ends. A mode-0
-  // voice that could not play still owes its notice: it is posted at once
-  // when a window is set, or when the window is set after the failed play.
+  // The window that hears UM_STEPDONE when a mode-0 voice ends; cleared when
+  // the notice is posted. A mode-0 voice that cannot play posts its notice at
+  // once to the window set then, or to none: a page that waits for a sound
+  // sets its window before the play, and no later caller inherits a notice.
   void SetNotifyWindow(HWND window);
   HWND GetNotifyWindow() const { return m_hNotifyWnd.load(); }
 
@@ -138,7 +139,6 @@ class CDDSound {
   bool PlayOneShot(const CString& path);
   bool FillSilence(IDirectSoundBuffer* buffer, const WAVEFORMATEX& format);
   void PostStepDone();
-  void OweStepDone();
   void FeederLoop();
   void WakeFeeder();
 
@@ -152,7 +152,6 @@ class CDDSound {
 
   std::atomic<HWND> m_hNotifyWnd{nullptr};
   std::atomic<HWND> m_hMainWnd{nullptr};
-  std::atomic<bool> m_bStepDoneOwed{false};
   IDirectSound* m_pDirectSound = nullptr;
   std::atomic<int> m_nVoiceMode{1};
   std::atomic<int> m_nMusicMode{0};

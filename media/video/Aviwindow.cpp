@@ -43,7 +43,7 @@ BOOL CAviwindow::CreateControlBar() {
   const int bottom = client.bottom;
   if (!m_wndToolBar.CreateButtons(this, CRect(0, bottom - kVideoControlBarHeight, client.Width(), bottom - 32)))
     return FALSE;
-  return m_wndSlider.Create(WS_CHILD | TBS_HORZ | TBS_AUTOTICKS, CRect(0, bottom - 32, client.Width(), bottom), this,
+  return m_wndSlider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ | TBS_AUTOTICKS | TBS_TOP, CRect(0, bottom - 32, client.Width(), bottom), this,
                             kVideoSliderId);
 }
 

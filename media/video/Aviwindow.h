@@ -19,7 +19,7 @@ constexpr UINT ID_VIDEO_BACKWARD = 32775;
 constexpr UINT_PTR kSliderTimer = 1;   // 10 ms
 constexpr UINT_PTR kEndTimer = 2;      // 300 ms
 constexpr int kVideoStepFrames = 20;
-constexpr UINT kVideoSliderId = 1001;
+constexpr UINT kVideoSliderId = 111;
 
 class CAviwindow : public CWnd {
  public:

@@ -14,6 +14,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileHooks.h"
 #include "platform/base/Paths.h"
+#include "platform/base/FileSystem.h"
 
 namespace ado {
 
@@ -116,7 +117,7 @@ Pool& ThePool() {
 
 bool HasPlainHeader(const std::string& hostPath) {
   char header[16] = {};
-  FILE* f = std::fopen(hostPath.c_str(), "rb");
+  FILE* f = OpenRegularStream(hostPath, "rb");
   if (!f) return false;
   size_t n = std::fread(header, 1, sizeof header, f);
   std::fclose(f);

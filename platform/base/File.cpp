@@ -158,7 +158,7 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
       if (exists) NotifyBeforeFileChange(host);
     }
   }
-  int fd = open(host.c_str(), flags, 0644);
+  int fd = OpenRegularFile(host, flags, 0644);
   if (fd < 0) return fail(errno);
   m_hFile = fd;
   return TRUE;

@@ -82,8 +82,38 @@ DWORD ErrnoToLastError(int err) {
   }
 }
 
+int OpenRegularFile(const std::string& hostPath, int flags, unsigned mode) {
+  // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+  const int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) {
+    if (errno == ENXIO) errno = EACCES;  // a pipe without a reader, a device without its driver
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  if (!(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* OpenRegularStream(const std::string& hostPath, const char* mode) {
+  const std::string m = mode ? mode : "r";
+  const bool plus = m.find('+') != std::string::npos;
+  int flags = plus ? O_RDWR : m[0] == 'r' ? O_RDONLY : O_WRONLY;
+  if (m[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (m[0] == 'a') flags |= O_CREAT | O_APPEND;
+  const int fd = OpenRegularFile(hostPath, flags);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = fdopen(fd, mode);
+  if (!stream) close(fd);
+  return stream;
+}
+
 int HostCopyFile(const std::string& from, const std::string& to, bool overwrite) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = OpenRegularFile(from, O_RDONLY);
   if (in < 0) return errno;
   struct stat src, dst;
   if (fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
@@ -180,7 +210,9 @@ DWORD GetFileAttributesA(LPCSTR path) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_FILE_ATTRIBUTES;
   }
-  DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  DWORD attributes = S_ISDIR(st.st_mode)   ? FILE_ATTRIBUTE_DIRECTORY
+                     : S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_ARCHIVE
+                                           : FILE_ATTRIBUTE_DEVICE;
   if ((st.st_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes;
 }

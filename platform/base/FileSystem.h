@@ -4,6 +4,7 @@
 // target in one step, so a failed copy leaves the old target intact. Each
 // failure leaves its code for GetLastError.
 
+#include <cstdio>
 #include <string>
 
 #include "platform/base/LastError.h"
@@ -14,6 +15,7 @@ constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x02;
 constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x04;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
+constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;  // a pipe, socket or device: no file to read
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
@@ -56,3 +58,11 @@ inline DWORD GetLogicalDriveStrings(DWORD size, LPSTR buffer) { return GetLogica
 int HostCopyFile(const std::string& from, const std::string& to, bool overwrite);
 int HostMoveNoReplace(const std::string& from, const std::string& to);
 int HostDeleteFile(const std::string& path);
+
+// Opens a host file only when it is a regular file: a pipe, device or folder
+// of that name fails with EACCES instead of blocking the caller in open() or
+// read(). `flags` are open()'s; the descriptor is close-on-exec. -1 with errno
+// on failure.
+int OpenRegularFile(const std::string& hostPath, int flags, unsigned mode = 0644);
+// The same as a stdio stream ("rb", "wb", "r+b" and the like).
+std::FILE* OpenRegularStream(const std::string& hostPath, const char* mode);

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -34,9 +35,33 @@ int LeadingInt(const char* text) {
   return static_cast<int>(negative ? -value : value);
 }
 
+// Windows reads [blanks][sign]digits[.digits][(e|E)[sign]digits] and nothing
+// else: no hexadecimal form, no "inf" or "nan". The decimal part is cut out
+// first so that the C library never sees the forms it would also accept.
 double LeadingDouble(const char* text) {
   if (!text) return 0.0;
-  return strtod_l(text, nullptr, CLocale());
+  const char* p = text;
+  while (IsBlank(static_cast<unsigned char>(*p))) ++p;
+  const char* start = p;
+  auto digits = [&p] {
+    const char* from = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    return p - from;
+  };
+  if (*p == '+' || *p == '-') ++p;
+  auto mantissa = digits();
+  if (*p == '.') {
+    ++p;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return 0.0;
+  if (*p == 'e' || *p == 'E') {
+    const char* mark = p++;
+    if (*p == '+' || *p == '-') ++p;
+    if (digits() == 0) p = mark;
+  }
+  const std::string number(start, p);
+  return strtod_l(number.c_str(), nullptr, CLocale());
 }
 
 int atoi(const CString& text) { return LeadingInt(text.GetString()); }

@@ -15,10 +15,15 @@
 
 namespace {
 
+bool g_startFolderUnreadable = false;
+
 std::string CaptureCurrentFolder() {
   std::vector<char> buffer(256);
   while (!getcwd(buffer.data(), buffer.size())) {
-    if (errno != ERANGE) return "/";
+    if (errno != ERANGE) {
+      g_startFolderUnreadable = true;
+      return "/";
+    }
     buffer.resize(buffer.size() * 2);
   }
   std::string folder(buffer.data());
@@ -114,6 +119,8 @@ std::string Resolve(const std::string& path) {
 }
 
 }  // namespace
+
+bool IsProgramFolderKnown() { return !StartFolder().empty() && !g_startFolderUnreadable; }
 
 CString GetProgramFolder() {
   const std::string& host = StartFolder();

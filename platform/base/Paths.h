@@ -22,6 +22,9 @@ constexpr DWORD MAX_PATH = 260;
 
 // The program folder in the program's form, without a trailing "\".
 CString GetProgramFolder();
+// False when the current folder at start could not be read (it was deleted
+// before the program started): the program folder then stands for nothing.
+bool IsProgramFolderKnown();
 
 // Copies the program folder into the buffer. Returns its length, or, when the
 // buffer is too small, the size needed including the terminating zero.

@@ -15,6 +15,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Paths.h"
+#include "platform/base/FileSystem.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ struct Profile {
 };
 
 bool Load(const std::string& hostPath, Profile& profile) {
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(hostPath, O_RDONLY);
   if (fd < 0) return false;
   struct stat st;
   std::string bytes;

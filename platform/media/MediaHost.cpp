@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/base/Paths.h"
+#include "platform/base/FileSystem.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string MediaNativePath(const std::string& programPath) { return ToHostPath(
 
 FILE* MediaOpenFile(const std::string& programPath, const char* mode) {
   if (programPath.empty()) return nullptr;
-  return std::fopen(MediaNativePath(programPath).c_str(), mode);
+  return OpenRegularStream(MediaNativePath(programPath), mode);
 }
 
 bool MediaFileExists(const std::string& programPath) {

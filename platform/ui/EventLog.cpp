@@ -11,6 +11,7 @@ namespace {
 struct LogState {
   std::mutex lock;
   std::FILE* file = nullptr;
+  bool failed = false;  // a line that did not reach the file
   std::chrono::steady_clock::time_point start;
 };
 
@@ -26,15 +27,19 @@ bool EventLog::Open(const std::string& utf8Path) {
   std::lock_guard<std::mutex> guard(s.lock);
   if (s.file) std::fclose(s.file);
   s.file = std::fopen(utf8Path.c_str(), "w");
+  s.failed = false;
   s.start = std::chrono::steady_clock::now();
   return s.file != nullptr;
 }
 
-void EventLog::Close() {
+bool EventLog::Close() {
   LogState& s = State();
   std::lock_guard<std::mutex> guard(s.lock);
-  if (s.file) std::fclose(s.file);
+  bool ok = !s.failed;
+  if (s.file && std::fclose(s.file) != 0) ok = false;
   s.file = nullptr;
+  s.failed = false;
+  return ok;
 }
 
 bool EventLog::IsOpen() {
@@ -57,6 +62,5 @@ void EventLog::Write(const char* kind, std::initializer_list<std::string_view> f
     for (char c : GbkToUtf8(f)) line += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
   }
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), s.file);
-  std::fflush(s.file);
+  if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() || std::fflush(s.file) != 0) s.failed = true;
 }

@@ -12,7 +12,8 @@
 class EventLog {
  public:
   static bool Open(const std::string& utf8Path);
-  static void Close();
+  // False when a line could not be written (a full disk, /dev/full).
+  static bool Close();
   static bool IsOpen();
   // `fields` are GBK program text; they are written as UTF-8.
   static void Write(const char* kind, std::initializer_list<std::string_view> fields);

@@ -1,6 +1,10 @@
 #include "platform/ui/EventScript.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <chrono>
@@ -17,17 +21,21 @@
 namespace {
 
 bool g_endedFirst = false;
+bool g_failed = false;
 
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
+// A whole decimal number within int; anything else (a number that would wrap
+// included) is refused.
 bool ParseInt(const std::string& s, int* out) {
   if (s.empty()) return false;
   char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (*end != '\0') return false;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
   *out = static_cast<int>(v);
   return true;
 }
@@ -128,6 +136,7 @@ void EventScript::Start() {
   m_next = 0;
   m_finished = false;
   g_endedFirst = false;
+  g_failed = false;
   SetMessageBoxScriptMode(true);
   m_task = AddUiTask([this] { Step(); }, 1);
 }
@@ -205,18 +214,34 @@ bool EventScript::Execute(const Command& c) {
     m_boxDeadline = 0;
   } else if (c.name == "answer") {
     if (!AnswerOpenMessageBox(c.x)) QueueMessageBoxAnswer(c.x);
-  } else if (c.name == "shot") {
-    WriteSurfacePng(ComposeScreenImage(), c.text);
-  } else if (c.name == "shot-window") {
-    if (HWND active = GetActiveWindow()) WriteSurfacePng(ComposeWindowImage(active), c.text);
+  } else if (c.name == "shot" || c.name == "shot-window") {
+    HWND active = c.name == "shot" ? nullptr : GetActiveWindow();
+    const bool written = c.name == "shot" ? WriteSurfacePng(ComposeScreenImage(), c.text)
+                                          : active && WriteSurfacePng(ComposeWindowImage(active), c.text);
+    if (!written) {
+      Fail(c, c.name == "shot" || active ? "cannot write " + c.text : "no active window for " + c.text);
+      return false;
+    }
   }
   return true;
+}
+
+// A command that could not do its work ends the run at once: a run that
+// goes on would be judged on what it never showed.
+void EventScript::Fail(const Command& c, const std::string& why) {
+  std::fprintf(stderr, "qm2000: script line %d: %s\n", c.line, why.c_str());
+  EventLog::Write("script", {"failed", std::to_string(c.line), why});
+  g_failed = true;
+  m_next = m_commands.size();
+  m_finished = true;
+  RemoveUiTask(m_task);
+  PostQuitMessage(kScriptFailedExitCode);
 }
 
 bool EventScript::EndedFirst() { return g_endedFirst; }
 
 int EventScript::ProgramExit(int programCode) {
-  int code = g_endedFirst ? 3 : programCode;
+  int code = g_failed ? kScriptFailedExitCode : g_endedFirst ? 3 : programCode;
   EventLog::Write("exit", {EventLog::Number(code)});
   return code;
 }

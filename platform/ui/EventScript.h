@@ -6,6 +6,8 @@
 // "#" starts a comment; coordinates are screen pixels; the text is UTF-8.
 // The commands run between the program's messages (inside whichever modal
 // loop is up); when the last one is done the runner posts a quit with code 3.
+// A command that cannot do its work (a shot that cannot be written) says so
+// on stderr and ends the run with kScriptFailedExitCode.
 
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@ class EventScript {
   // otherwise the program's own. Writes the log's exit line.
   static int ProgramExit(int programCode);
   static bool EndedFirst();
+  // The exit code of a run whose script or log failed, the same as for
+  // options that cannot be used.
+  static constexpr int kScriptFailedExitCode = 2;
 
   struct Command {
     std::string name;
@@ -35,6 +40,7 @@ class EventScript {
  private:
   void Step();
   bool Execute(const Command& c);  // false: wait before the next command
+  void Fail(const Command& c, const std::string& why);
 
   std::vector<Command> m_commands;
   size_t m_next = 0;

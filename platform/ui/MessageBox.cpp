@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/base/Encoding.h"
 #include "platform/ui/BoxText.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/UiLoop.h"
@@ -34,6 +36,7 @@ struct BoxButton {
 
 struct BoxScript {
   bool autoDefault = false;
+  bool echo = false;
   UINT defaultDelay = 2000;
   std::vector<int> queuedAnswers;
 };
@@ -267,6 +270,12 @@ int ShowMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   CString title = caption ? CString(caption) : GetMessageBoxTitle();
   if (title.IsEmpty()) title = "错误";
   CMessageBoxWnd box(text ? text : "", title, type);
+  if (Script().echo) {
+    // The program's own title adds nothing on its own terminal.
+    const std::string named = caption ? GbkToUtf8(caption) + ": " : std::string();
+    const std::string line = "qm2000: " + named + GbkToUtf8(text ? text : "") + "\n";
+    std::fputs(line.c_str(), stderr);
+  }
   // A box without an owner holds every window of the program while it is up,
   // so that no click reaches a window whose code is waiting for the answer.
   std::vector<HWND> held;
@@ -298,5 +307,6 @@ void SetMessageBoxScriptMode(bool autoDefault, UINT delayMs) {
   Script().autoDefault = autoDefault;
   Script().defaultDelay = delayMs;
 }
+void SetMessageBoxEcho(bool echo) { Script().echo = echo; }
 void QueueMessageBoxAnswer(int answer) { Script().queuedAnswers.push_back(answer); }
 void ClearMessageBoxAnswers() { Script().queuedAnswers.clear(); }

@@ -18,3 +18,6 @@ bool AnswerOpenMessageBox(int answer);
 void SetMessageBoxScriptMode(bool autoDefault, UINT delayMs = 2000);
 void QueueMessageBoxAnswer(int answer);
 void ClearMessageBoxAnswers();
+// Runs nobody watches (headless): each box's caption and text also go to
+// stderr as it opens, so that a run that ends on a box says why.
+void SetMessageBoxEcho(bool echo);

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <map>
 
 #include "platform/ui/Backend.h"
@@ -61,6 +62,10 @@ UINT VirtualKeyOf(SDL_Keycode key) {
   }
 }
 
+bool ShowsWindows(const char* driver) {
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 class SdlBackend final : public UiBackend {
  public:
   bool Start() {
@@ -70,6 +75,9 @@ class SdlBackend final : public UiBackend {
     // texture path would recreate the windows and cost a core while idle.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // Without a display SDL falls back on drivers that show nothing; a run
+    // there is a headless run, and must say so rather than wait invisibly.
+    if (!ShowsWindows(SDL_GetCurrentVideoDriver())) return false;
     m_wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     return true;

@@ -59,7 +59,8 @@ void CProgressDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CProgressDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_progress.SetRange(static_cast<short>(m_nLower), static_cast<short>(m_nUpper));
+  // 32-bit ends: an export sets ten steps a word, past 32,767 for a whole book.
+  m_progress.SetRange32(m_nLower, m_nUpper);
   m_progress.SetStep(m_nStep);
   m_progress.SetPos(m_nLower);
   SetWindowText("请稍候");
@@ -127,7 +128,7 @@ BOOL CProgressDlg::CheckCancel() {
 void CProgressDlg::SetRange(int lower, int upper) {
   m_nLower = lower;
   m_nUpper = upper;
-  if (m_hWnd) m_progress.SetRange(static_cast<short>(lower), static_cast<short>(upper));
+  if (m_hWnd) m_progress.SetRange32(lower, upper);
 }
 
 int CProgressDlg::SetPos(int pos) {

@@ -366,7 +366,9 @@ TEST_F(FillerTest, DrawnAnswers) {
     int result;
     bool ink;
   };
-  for (const Case& c : {Case{0, 1, 1, false}, Case{-1, 1, 0, true}, Case{-1, 2, 0, true}}) {
+  // Show modes other than 1 and 2 (a page's 0) never reveal the answer.
+  for (const Case& c : {Case{0, 1, 1, false}, Case{-1, 1, 0, true}, Case{-1, 2, 0, true}, Case{-1, 0, 0, false},
+                        Case{-1, 3, 0, false}}) {
     SCOPED_TRACE(testing::Message() << c.state << " " << c.showMode);
     CQMFiller filler(&app);
     filler.m_rcObj = CRect(0, 0, 120, 30);

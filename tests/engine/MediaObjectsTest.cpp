@@ -13,6 +13,7 @@
 
 #include "engine/LineObjects.h"
 #include "engine/MediaObjects.h"
+#include "engine/PageDocument.h"
 #include "engine/Site.h"
 #include "engine/TextObjects.h"
 #include "media/video/Aviwindow.h"
@@ -139,11 +140,25 @@ TEST_F(SoundObjectTest, ASynchronousWaveTellsThePageOnceWhenItEndsAndAnAsynchron
     EXPECT_EQ(window.stepDone, mode == 1 ? 1 : 0);
     engine->SetNotifyWindow(nullptr);
   }
-  // A missing synchronous sound still lets the page go on.
+  // A missing synchronous sound still lets the page go on: the page that
+  // waits names its window before the play, and hears of the failure at once.
   window.stepDone = 0;
   auto missing = Sound("none.wav", 1);
-  EXPECT_EQ(missing->Play(nullptr), QMR_DONE);
   engine->SetNotifyWindow(window.m_hWnd);
+  EXPECT_EQ(missing->Play(nullptr), QMR_DONE);
+  Step(50);
+  EXPECT_EQ(window.stepDone, 1);
+}
+
+TEST_F(SoundObjectTest, APageWaitingForASoundThatCannotPlayGoesOn) {
+  // The walk names the view before the play, so the failure's notice reaches it.
+  CPageDocument doc(&app);
+  doc.m_hView = window.m_hWnd;
+  doc.m_bPagePresent = 1;
+  doc.m_bAutoSound = 0;  // sounds play
+  doc.m_site.AddObject(0, Sound("none.wav", 1), QMK_WAV);
+  window.stepDone = 0;
+  doc.PlayPage(nullptr);
   Step(50);
   EXPECT_EQ(window.stepDone, 1);
 }

@@ -334,8 +334,9 @@ std::vector<TagRow> EveryTag() {
                     EXPECT_EQ(s.m_nStep, 13);
                     EXPECT_EQ(s.m_strLabel, "14");
                   }});
-  rows.push_back({QMK_BUTTON, NumberedElement("QMButton", 17, {{6, "4"}, {9, "$b.bmp"}, {12, "LOAD:a.qmd"},
-                                                               {13, "//$Ans=1"}, {14, "$c.wav"}, {15, "h.wav"}}),
+  // Picture, click and hover sound of a page button: every "$" becomes "\".
+  rows.push_back({QMK_BUTTON, NumberedElement("QMButton", 17, {{6, "4"}, {9, "$bmp$b.bmp"}, {12, "LOAD:a.qmd"},
+                                                               {13, "//$Ans=1"}, {14, "$wav$c.wav"}, {15, "h.wav"}}),
                   [](CPageObject* o, const CEngineApp& app) {
                     auto& b = dynamic_cast<CQMButton&>(*o);
                     EXPECT_EQ(b.m_strName, "1");
@@ -343,12 +344,12 @@ std::vector<TagRow> EveryTag() {
                     EXPECT_EQ(b.m_nLayout, 4);
                     EXPECT_EQ(b.m_nResetState, 7);
                     EXPECT_EQ(b.m_nFrames, 8);
-                    EXPECT_EQ(b.m_strPicture, "C:\\w\\b.bmp");
+                    EXPECT_EQ(b.m_strPicture, "C:\\w\\bmp\\b.bmp");
                     EXPECT_EQ(b.m_nPicX, 10);
                     EXPECT_EQ(b.m_nPicY, 11);
                     EXPECT_EQ(b.m_strAction, "LOAD:a.qmd");
                     EXPECT_EQ(b.m_strScript, "//$Ans=1");
-                    EXPECT_EQ(b.m_strClickSound, "C:\\w\\c.wav");
+                    EXPECT_EQ(b.m_strClickSound, "C:\\w\\wav\\c.wav");
                     EXPECT_EQ(b.m_strHoverSound, "h.wav");
                     EXPECT_EQ(b.m_nStep, 16);
                     EXPECT_EQ(b.m_strLabel, "17");

@@ -8,6 +8,7 @@
 
 #include "media/Dib.h"
 #include "media/DibEffect.h"
+#include "platform/base/Clock.h"
 #include "platform/gdi/PngWriter.h"
 #include "tests/media/PictureSupport.h"
 
@@ -195,6 +196,28 @@ TEST(DibEffect, OffScreenAndTinyAreasDoNotFreeze) {
   EXPECT_LE(capped.elapsedMs, 10000u);
   EXPECT_GT(capped.elapsedMs, 9000u);
   EXPECT_EQ(Compare(c, 0, 0, 2, 2).wrongColumns, std::vector<int>{});
+}
+
+TEST(DibEffect, AnEffectOutOfTimeDrawsTheRestAtOnce) {
+  // Effects 4 and 13 take a step per pixel column: on a wide picture the
+  // drawing alone outlasts the bound. A clock that moves 50 ms per look
+  // runs out after 200 looks, whatever the pauses.
+  std::uint64_t now = 0;
+  SetSteadyClockForTesting([&now] { return now += 50'000'000; });
+  CDib dib;
+  MakePicture(dib, 3000, 8);
+  for (int effect : {4, 13}) {
+    SCOPED_TRACE(effect);
+    Canvas c(3010, 12, kBackground);
+    FakeSleep sleep;
+    dib.ShowEffect(&c.dc, 5, 2, 3000, 8, 1.0f, effect);
+    EXPECT_LE(sleep.pauses.size(), 200u);
+    EXPECT_GE(sleep.pauses.size(), 190u);
+    Result r = Compare(c, 5, 2, 3000, 8);
+    EXPECT_EQ(r.wrongColumns, std::vector<int>{});
+    EXPECT_EQ(r.drawnOutside, 0);
+  }
+  SetSteadyClockForTesting({});
 }
 
 // A sheet of each effect's middle frame, for a person to look at. Set

@@ -118,12 +118,14 @@ TEST_F(RecordingKeywordsTest, PlayBacksWaitOnlyForABusyVoice) {
   EXPECT_EQ(pauses.front(), 500u);
   EXPECT_TRUE(app.m_sound.IsVoicePlaying());  // the recording now
 
-  // Nothing holds the voice: taken at once.
+  // Nothing holds the voice: taken at once. No page hears of its end.
   app.m_sound.StopVoice();
   pauses.clear();
+  app.m_sound.SetNotifyWindow(window.m_hWnd);
   app.PlayRecordingWait();
   EXPECT_TRUE(pauses.empty());
   EXPECT_TRUE(app.m_sound.IsVoicePlaying());
+  EXPECT_EQ(app.m_sound.GetNotifyWindow(), nullptr);
 
   // No recording at all: the play-backs end at once instead of waiting for ever.
   app.m_sound.StopVoice();

@@ -37,6 +37,9 @@ TEST(VariableTable, AssignmentFormatsByKinds) {
       {1, Text("1.5"), "1.500000"},
       {1, Text("abc"), "0.000000"},
       {1, Text(" 2.5kg"), "2.500000"},
+      {1, Text("nan"), "0.000000"},  // the pinyin of a name, not a number
+      {1, Text("0x10"), "0.000000"},
+      {1, Text("inf"), "0.000000"},
       {7, Number(3.0f), "0.000000"},  // another kind reads the text even for a number
       {7, Text("4.25"), "4.250000"},
   };

@@ -168,6 +168,14 @@ TEST_F(MenuFileTest, EdgeCasesOfTheFormat) {
          EXPECT_EQ(b->m_strPressSound, "press.wav");
          EXPECT_EQ(b->m_strNote, "n//$A=1;");
        }},
+      {"a block keeps its first 1023 bytes; the rest is read past",
+       "[m]{\\bg.bmp,0,0,0,1,none,pic.bmp," + std::string(1000, 'x') + ",lost}{0}",
+       [](const CMMenu& m) {
+         const std::string kept = m.m_strExtra3.str();
+         EXPECT_EQ(kept.size(), 1023u - std::string("\\bg.bmp,0,0,0,1,none,pic.bmp,").size());
+         EXPECT_EQ(kept.find("lost"), std::string::npos);
+         EXPECT_EQ(m.m_nGroups, 0);  // the next block is still found
+       }},
       {"a double-byte character whose trail byte is a brace ends the block there",
        "[m]" + std::string("{\\bg.bmp,0,0,0,1,none}{1}{2}") + "{\xB5\x7D,\\b.bmp,0,0,2,0,h,p,n,0,0,0,9,9,ACT_A}" +
            "{B,\\b.bmp,0,0,2,0,h,p,n,0,0,0,9,9,ACT_B}",

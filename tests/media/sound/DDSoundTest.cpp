@@ -172,8 +172,8 @@ TEST_F(SoundEngineTest, AVoiceThatCannotPlayStillLetsTheWaitingPageGoOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     window.stepDone = 0;
-    EXPECT_EQ(engine->Play(Path(c.file).c_str(), 0), c.result);
     engine->SetNotifyWindow(window.m_hWnd);
+    EXPECT_EQ(engine->Play(Path(c.file).c_str(), 0), c.result);
     Step(1100);
     EXPECT_EQ(window.stepDone, 1);
     EXPECT_FALSE(engine->IsVoicePlaying());
@@ -189,13 +189,17 @@ TEST_F(SoundEngineTest, AVoiceThatCannotPlayStillLetsTheWaitingPageGoOn) {
   EXPECT_EQ(engine->Play(Path("text.wav").c_str(), 666), 1);
 }
 
-TEST_F(SoundEngineTest, AFailedVoiceOwesItsNoticeOnlyUntilTheNextPlay) {
+TEST_F(SoundEngineTest, AFailedVoiceWithoutAWindowLeavesNoNoticeForTheNextCaller) {
   WriteConstantWave(Path("ok.wav"), 300, kLow);
   EXPECT_EQ(engine->Play(Path("missing.wav").c_str(), 0), -1);
-  ASSERT_EQ(engine->Play(Path("ok.wav").c_str(), 1), 0);
-  engine->SetNotifyWindow(window.m_hWnd);
-  Step(1500);
+  engine->SetNotifyWindow(window.m_hWnd);  // a later caller, waiting for its own voice
+  PumpPendingMessages();
   EXPECT_EQ(window.stepDone, 0);
+  ASSERT_EQ(engine->Play(Path("ok.wav").c_str(), 0), 0);
+  Step(500);
+  EXPECT_EQ(window.stepDone, 0) << "no notice before its own voice ends";
+  Step(1000);
+  EXPECT_EQ(window.stepDone, 1);
 }
 
 TEST_F(SoundEngineTest, OtherExtensionsDoNothingAndQmreSoundsAreRemembered) {

@@ -91,6 +91,14 @@ TEST_F(VideoTest, ShownThePlayerPlaysItsVideoAndTheSliderFollows) {
   EXPECT_TRUE(PumpUntil([&] { return player->Slider().GetPos() == 700; }));
 }
 
+TEST_F(VideoTest, TheSliderIsControl111VisibleFromCreationWithTicksOnTop) {
+  MakePlayer(1);
+  CSlid& slider = player->Slider();
+  EXPECT_EQ(slider.GetDlgCtrlID(), 111);
+  const DWORD style = slider.GetStyle();
+  EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS | TBS_TOP), WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS | TBS_TOP);
+}
+
 TEST_F(VideoTest, PauseSeekAndTheToolBarCommands) {
   MakePlayer(1);
   player->ShowWindow(SW_SHOW);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/base/FileFind.h"
 #include "platform/base/FileHooks.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/Profile.h"
 #include "tests/platform/base/TempFolder.h"
 #include "tests/support/TestText.h"
 
@@ -108,6 +110,34 @@ TEST(CFile, FailuresAreReportedTheFrameworksWay) {
   char byte;
   EXPECT_EQ(closed.Read(&byte, 1), 0u);
   EXPECT_EQ(CauseThrownBy([&] { closed.Write("x", 1); }), CFileException::invalidFile);
+}
+
+TEST(FileSystem, PipesAndDevicesNamedLikeFilesAreRefusedAtOnce) {
+  // Opening a pipe for reading waits for a writer: none ever comes here, so a
+  // reader that opened it would hang the test.
+  TempFolder dir;
+  ASSERT_EQ(mkfifo(dir.Host("pipe.ini").c_str(), 0644), 0);
+  dir.Write("plain.ini", "[a]\r\nk=v\r\n");
+  for (UINT flags : {UINT{CFile::modeRead}, UINT{CFile::modeReadWrite}, UINT{CFile::modeCreate | CFile::modeWrite}}) {
+    CFile f;
+    CFileException error;
+    EXPECT_FALSE(f.Open(dir.Program("pipe.ini"), flags, &error)) << flags;
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied) << flags;
+  }
+  CFile device;
+  EXPECT_FALSE(device.Open("/dev/zero", CFile::modeRead));
+  EXPECT_EQ(GetFileAttributesA(dir.Program("pipe.ini")), FILE_ATTRIBUTE_DEVICE);
+  char value[16] = {};
+  GetPrivateProfileStringA("a", "k", "dflt", value, sizeof value, dir.Program("pipe.ini"));
+  EXPECT_STREQ(value, "dflt");
+  GetPrivateProfileStringA("a", "k", "dflt", value, sizeof value, dir.Program("plain.ini"));
+  EXPECT_STREQ(value, "v");
+  EXPECT_FALSE(CopyFileA(dir.Program("pipe.ini"), dir.Program("copy.ini"), TRUE));
+  EXPECT_EQ(OpenRegularStream(dir.Host("pipe.ini"), "rb"), nullptr);
+  std::FILE* plain = OpenRegularStream(dir.Host("plain.ini"), "rb");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(std::fgetc(plain), '[');  // blocking reads again once open
+  std::fclose(plain);
 }
 
 TEST(CFile, StatusRenameAndRemove) {

@@ -30,6 +30,17 @@ TEST(Numbers, FloatsReadInTheCLocale) {
   EXPECT_DOUBLE_EQ(atof(CString("-2.25e2")), -225.0);
   EXPECT_DOUBLE_EQ(atof(CString("abc")), 0.0);
   EXPECT_DOUBLE_EQ(atof(CString("")), 0.0);
+  // Decimal digits only, as on Windows: no hexadecimal, infinity or NaN.
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"nan", 0.0},   {"inf", 0.0},       {"-infinity", 0.0}, {"0x10", 0.0},  {"0x1p3", 0.0},
+               {".5", 0.5},    {"-.25e1x", -2.5},  {"1e", 1.0},        {"1e+", 1.0},   {"2E-1", 0.2},
+               {"-.e1", 0.0},  {"\t+7.", 7.0},     {"12abc", 12.0}};
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(atof(CString(c.text)), c.value) << c.text;
+    EXPECT_DOUBLE_EQ(LeadingDouble(c.text), c.value) << c.text;
+  }
 }
 
 TEST(Random, DrawsTheWindowsSequence) {

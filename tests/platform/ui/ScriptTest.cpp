@@ -203,6 +203,11 @@ TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumber) {
       {"answer MAYBE\n", "line 1: answer needs OK, CANCEL, YES or NO"},
       {"jump 1 2\n", "line 1: unknown command jump"},
       {"shot\n", "line 1: shot needs a file"},
+      // Numbers that would wrap around int are refused, not wrapped.
+      {"click 4294967526 304\n", "line 1: click needs X and Y"},
+      {"move 10 -2147483649\n", "line 1: move needs X and Y"},
+      {"wait 4294967296\n", "line 1: wait needs a number"},
+      {"wait-box 99999999999999999999\n", "line 1: wait-box needs a number"},
   };
   for (const Case& c : cases) {
     EventScript runner;
@@ -214,6 +219,26 @@ TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumber) {
   std::string error;
   EXPECT_FALSE(runner.Load((dir / "missing.txt").string(), &error));
   EXPECT_TRUE(runner.Parse("  # only comments\n\nwait 0\r\n", &error)) << error;
+}
+
+TEST_F(ScriptTest, AShotOrALogThatCannotBeWrittenFailsTheRunLoudly) {
+  EventScript runner;
+  std::string error;
+  ASSERT_TRUE(runner.Parse("wait 10\nshot /nonexistent-folder/x.png\nwait 5000\n", &error)) << error;
+  testing::internal::CaptureStderr();
+  runner.Start();
+  const int code = EventScript::ProgramExit(RunMessageLoop());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, EventScript::kScriptFailedExitCode);
+  EXPECT_NE(said.find("line 2: cannot write /nonexistent-folder/x.png"), std::string::npos) << said;
+
+  // A log on a full device loses its lines: closing it says so.
+  ASSERT_TRUE(EventLog::Open("/dev/full"));
+  EventLog::Write("menu", {"mainmenu"});
+  EXPECT_FALSE(EventLog::Close());
+  ASSERT_TRUE(EventLog::Open((dir / "fine.log").string()));
+  EventLog::Write("menu", {"mainmenu"});
+  EXPECT_TRUE(EventLog::Close());
 }
 
 }  // namespace

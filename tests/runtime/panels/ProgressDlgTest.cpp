@@ -89,6 +89,25 @@ TEST_F(ProgressDlgTest, StepsShowTheirPercentageWhileTheOwnerTakesNoInput) {
   EXPECT_TRUE(owner.IsWindowEnabled());
 }
 
+TEST_F(ProgressDlgTest, ABookOfThreeThousandWordsMovesTheBarPastSixteenBits) {
+  // Ten steps a word for 3709 words: 0 to 37,090, beyond a 16-bit end.
+  for (bool setBeforeCreate : {true, false}) {
+    SCOPED_TRACE(setBeforeCreate);
+    CProgressDlg dlg;
+    if (setBeforeCreate) dlg.SetRange(0, 37090);
+    ASSERT_TRUE(dlg.Create(&owner));
+    if (!setBeforeCreate) dlg.SetRange(0, 37090);
+    dlg.SetStep(10);
+    for (int i = 0; i < 1854; ++i) dlg.StepIt();
+    EXPECT_EQ(dlg.StepIt(), 18540);
+    EXPECT_EQ(dlg.m_progress.GetPos(), 18550);
+    int lower = -1, upper = -1;
+    dlg.m_progress.GetRange(lower, upper);
+    EXPECT_EQ(upper, 37090);
+    EXPECT_EQ(TextOf(dlg, IDC_PROGDLG_PERCENT), CString("50%"));
+  }
+}
+
 TEST_F(ProgressDlgTest, CancelIsReportedOncePerPressAndLeavesTheWindowUp) {
   CProgressDlg dlg;
   ASSERT_TRUE(dlg.Create(&owner));
