@@ -7,6 +7,7 @@ folder untouched.
 Usage: test_bad_files.py PROGRAM_EXECUTABLE PROGRAM_FOLDER"""
 
 import hashlib
+import random
 import os
 import shutil
 import struct
@@ -63,6 +64,14 @@ def huge_background_with_effect(effect: int):
         write_wide_bmp(folder / "skin" / "main.bmp", 16384, 1024)
         replace_in_menu(folder, "backbmpfile{\\skin\\main.bmp,0,0,0,", f"backbmpfile{{\\skin\\main.bmp,0,0,{effect},")
     return breaks
+
+
+def random_menu_file(folder: Path):
+    (folder / "menufile.txt").write_bytes(random.Random(7).randbytes(20000))
+
+
+def one_long_name_message(test, _log, stderr):
+    test.assertLessEqual(stderr.count(">32"), 1, "a malformed menu file is reported once per read")
 
 
 def no_main_background(folder: Path):
@@ -123,6 +132,11 @@ ROWS = [
     Row("without its background the main page keeps every button inside the window",
         no_main_background, code=0, menus=["mainmenu"], check=exit_button_reachable,
         script="wait 500\nclick-exit\nwait 3000\n"),
+    Row("20 KB of random bytes as menufile.txt end with one message and no page",
+        random_menu_file, code=1, script=ENDS_ON_A_BOX, menus=[], check=one_long_name_message),
+    Row("a tile naming a missing menu leaves the learner on the page the click came from",
+        lambda f: replace_in_menu(f, "196,290,browse}", "196,290,nosuchmenu}"), code=3, menus=["mainmenu"],
+        stderr=["没找到匹配的菜单名:nosuchmenu"], script="wait 500\nclick 230 300\nwait 800\n"),
     Row("a current folder deleted before start is refused with a message",
         lambda f: None, code=1, run_in_deleted_folder=True,
         script=ENDS_ON_A_BOX, stderr=["当前文件夹已被删除或不能读取"]),

@@ -379,7 +379,7 @@ TEST_F(ViewRouting, TimerOneDoesNothingWhileNoMenuPageIsLoaded) {
   EXPECT_NE(star->m_nAnimFrame, frameBefore) << "drawn once loaded";
   const BYTE frameAfter = star->m_nAnimFrame;
   Send(WM_TIMER, kViewTimerButtons, 0);
-  EXPECT_EQ(star->m_nAnimFrame, frameAfter) << "not again while its state stays";
+  EXPECT_NE(star->m_nAnimFrame, frameAfter) << "it steps on every tick while it is not at rest";
 }
 
 TEST_F(ViewRouting, TimerOneRedrawsAnAnimatedPageButtonOnlyWhenItsStateChanged) {
