@@ -6,6 +6,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/MessageBox.h"
 
 CString PlainConnectString(const CString& path) {
   CString text;
@@ -17,6 +18,28 @@ CString WordLibraryConnectString(const CString& path) {
   CString text;
   text.Format("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Jet OLEDB:Database Password=4873quivadren", path);
   return text;
+}
+
+bool OpenLearnerSource(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* openCaption,
+                       const CString& source, long commandType, const char* failure, bool clientCursor) {
+  if (FAILED(connection.CreateInstance("ADODB.Connection")) || FAILED(rs.CreateInstance("ADODB.Recordset"))) {
+    return false;
+  }
+  try {
+    connection->Open(_bstr_t(connect), "", "", adModeUnknown);
+  } catch (const _com_error& e) {
+    Warn(e.Description(), openCaption);
+    return false;
+  }
+  try {
+    if (clientCursor) rs->CursorLocation = adUseClient;
+    rs->Open(_variant_t(source), connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, commandType);
+  } catch (const _com_error&) {
+    Warn(failure, "提示");
+    connection->Close();
+    return false;
+  }
+  return true;
 }
 
 CString UserListPath(const CString& workDir) { return workDir + "\\zaz\\userrec.mdb"; }

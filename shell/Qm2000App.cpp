@@ -43,24 +43,28 @@ CQm2000App::CQm2000App() : m_startup(StartupCalls::Platform()), m_pause([](DWORD
   SetShellExecuteHook(&ShellExecuteA);
 }
 
+void CQm2000App::LinkPromptSwitches(CDlgtmp& dlg) {
+  dlg.m_switches.pMusicOn = &m_bMusicOn;
+  dlg.m_switches.pWaveOn = &m_bWaveOn;
+  dlg.m_switches.playMusic = [this](bool on) {
+    // The end of a tune reaches the view, which starts the next one.
+    HWND notify = QmView() ? QmView()->GetSafeHwnd() : nullptr;
+    if (!notify && m_pMainWnd) notify = m_pMainWnd->GetSafeHwnd();
+    CMidplay music(notify, m_strProgramDir, on);
+    if (on)
+      music.Play();
+    else
+      music.Close();
+  };
+}
+
 void CQm2000App::InstallPromptScreens() {
   auto run = [this](const CString& promptFile, int offsetX, int offsetY) {
     CDlgtmp dlg(this);
     dlg.m_strPromptFile = promptFile;
     dlg.m_nOffsetX = offsetX;
     dlg.m_nOffsetY = offsetY;
-    dlg.m_switches.pMusicOn = &m_bMusicOn;
-    dlg.m_switches.pWaveOn = &m_bWaveOn;
-    dlg.m_switches.playMusic = [this](bool on) {
-      // The end of a tune reaches the view, which starts the next one.
-      HWND notify = QmView() ? QmView()->GetSafeHwnd() : nullptr;
-      if (!notify && m_pMainWnd) notify = m_pMainWnd->GetSafeHwnd();
-      CMidplay music(notify, m_strProgramDir, on);
-      if (on)
-        music.Play();
-      else
-        music.Close();
-    };
+    LinkPromptSwitches(dlg);
     PromptScreenRun ran;
     ran.nResult = static_cast<int>(dlg.DoModal());
     ran.nInitStage = dlg.m_nInitStage;
@@ -152,7 +156,7 @@ void CQm2000App::PlayMediaFile(const CString& path) {
 int CQm2000App::PlayMS() {
   const CString model = m_sound.GetLastQmreSound();
   if (model.IsEmpty()) return 1;
-  return m_sound.Play(model, 1);
+  return m_sound.Play(model, kSoundModeReplaceable);
 }
 
 CString CQm2000App::GetRecordingPath() const { return RecordingFilePath(m_strWorkDir); }
@@ -173,7 +177,7 @@ void CQm2000App::StopRecording() {
 void CQm2000App::OfferRecording(DWORD periodMs, DWORD limitMs) {
   const CString file = GetRecordingPath();
   RecordingOffer offer;
-  offer.offer = [&] { return m_sound.Play(file, 1); };
+  offer.offer = [&] { return m_sound.Play(file, kSoundModeReplaceable); };
   offer.voiceBusy = [&] { return m_sound.IsVoicePlaying() != FALSE; };
   offer.pause = m_pause;
   offer.periodMs = periodMs;

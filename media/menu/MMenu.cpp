@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
-#include "engine/EngineApp.h"
 #include "media/menu/MenuFields.h"
 #include "media/menu/MenuPicture.h"
 #include "platform/base/MessageBox.h"
@@ -17,8 +15,8 @@ namespace {
 constexpr int kMaxBlockLength = 1023;
 }  // namespace
 
-CMMenu::CMMenu(CEngineApp* app) : m_pApp(app) {
-  if (app) m_strProgramDir = app->m_strProgramDir;
+CMMenu::CMMenu(CMenuHost* app) : m_pApp(app) {
+  if (app) m_strProgramDir = app->MenuProgramDir();
 }
 
 CMMenu::~CMMenu() {
@@ -43,7 +41,11 @@ long CMMenu::ReadDelimited(long start, char terminator, CString& text) {
     if (c == static_cast<unsigned char>(terminator)) break;
     if (text.GetLength() < kMaxBlockLength) text += static_cast<char>(c);
   }
-  if (terminator == ']' && text.GetLength() > kMaxNameLength) AfxMessageBox("菜单文件中的菜单名>32,修改菜单文件!");
+  // A file full of long names is malformed once, not once a name.
+  if (terminator == ']' && text.GetLength() > kMaxNameLength && !m_bLongNameReported) {
+    m_bLongNameReported = true;
+    AfxMessageBox("菜单文件中的菜单名>32,修改菜单文件!");
+  }
   return static_cast<long>(m_file.GetPosition());
 }
 
@@ -62,6 +64,7 @@ bool CMMenu::ReadBlock(long& pos, CString& text) {
 
 void CMMenu::ParseMenu(const CString& name) {
   m_bLoaded = 0;
+  m_bLongNameReported = false;
   // The new menu defines every group; buttons still held from an earlier
   // menu go, so that no count outlives its buttons.
   for (int g = 0; g < kMaxGroups; ++g) {
@@ -303,7 +306,7 @@ int CMMenu::ClassifyAction(CString action) {
 }
 
 void CMMenu::BlendButtons() {
-  if (!m_pApp || !m_pApp->m_bTransMenu) return;
+  if (!m_pApp || !m_pApp->TransparentMenus()) return;
   for (auto& group : m_groups)
     for (CMenuItem* button : group)
       if (button) button->BlendWithBackground(*this);

@@ -6,13 +6,13 @@
 #include <array>
 
 #include "media/Dib.h"
+#include "media/menu/MenuHost.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiClasses.h"
 
-class CEngineApp;
 
 // The transparent colour of button pictures: where it shows, the page behind does.
 constexpr BYTE kMenuKeyRed = 176;
@@ -29,6 +29,17 @@ class CMenuItem : public CDib {
 
   // Button states, one numbering for menu buttons and page buttons.
   enum State : BYTE { Normal = 0, Over = 1, Pressed = 2, Disabled = 3, Checked = 4, PressedChecked = 5 };
+  // Picture kinds: what the strip holds and how the button answers the pointer.
+  enum PictureKind : BYTE {
+    NoPicture = 0,     // never drawn
+    PushButton = 1,    // two frames: normal, pressed
+    HoverButton = 2,   // three frames: normal, pointer over, pressed
+    HoverButton4 = 3,  // four frames: the three and disabled
+    Animated = 4,      // a strip stepped one frame a draw
+    Radio = 5,         // two frames; one checked in its group
+    Toggle = 6,        // two frames; checked and unchecked by turns
+  };
+  bool IsChoice() const { return m_nPictureKind == Radio || m_nPictureKind == Toggle; }
 
   // All texts empty, no picture, no hit area; the page button fills the members itself.
   CMenuItem();
@@ -56,8 +67,8 @@ class CMenuItem : public CDib {
 
   // Hover and press sounds, through the installed player, when the
   // application's sound switch is on (a null application counts as on).
-  void PlayHoverSound(const CEngineApp* app) const;
-  void PlayPressSound(const CEngineApp* app) const;
+  void PlayHoverSound(const CMenuHost* app) const;
+  void PlayPressSound(const CMenuHost* app) const;
 
   // Frames in the strip: kind 2 three, kind 3 four, kind 4 the frame count
   // (at least 1), any other two.

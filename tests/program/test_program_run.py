@@ -25,11 +25,21 @@ NEW_USER_WINDOW = ["window", "", "362", "249", "300", "270"]
 MAIN_WINDOW = ["window", "MAVLEN", "112", "84", "800", "600"]
 
 
+# The demo account, first in the user list and without a password, signs in.
+DEMO_SIGN_IN = ["wait 800", "click-control 1", "wait 800"]
+
+
+def name_typed(name):
+    """Script lines: the user box, preset with the first account of the list (the demo's), emptied and typed
+    over with the name."""
+    return ["click-control 1027", "wait 300", "key END", *["key BACK"] * 8, "wait 300", f"type {name}"]
+
+
 def sign_up_and_in(name, password, shots=None):
     """Script lines: at the sign-in, a new account from the typed name and password, then signing in. Each
     step waits a little, so that a loaded machine has drawn and placed what the next step clicks."""
     shot = (lambda key: [f"shot {shots[key]}"] if shots and key in shots else [])
-    steps = ["click-control 1027", f"type {name}", "click-control 1009", f"type {password}", *shot("sign_in"),
+    steps = [*name_typed(name), "click-control 1009", f"type {password}", *shot("sign_in"),
              "click-control 1010",  # the new-user form, name and password preset
              "click-control 1010", f"type {password}", *shot("new_user"),
              "click-control 1", "click-control 1"]
@@ -165,9 +175,9 @@ class ProgramRun(unittest.TestCase):
         width, height, rows = read_png(shots["new_user"])
         self.assertEqual((width, height), (1024, 768))
 
-        # The second start lists the account first: its password signs in.
+        # On the second start its name and password sign in.
         code, log, stderr = self.run_program("\n".join(
-            ["wait 800", "click-control 1009", "wait 300", "type pw", "wait 300", "click-control 1", "wait 800",
+            ["wait 800", *name_typed("张三"), "wait 300", "click-control 1009", "wait 300", "type pw", "wait 300", "click-control 1", "wait 800",
              *exit_button, ""]))
         self.assertEqual(code, 0, stderr)
         self.assertEqual([f for f in log if f[0] == "window"][-1], MAIN_WINDOW)
@@ -175,7 +185,7 @@ class ProgramRun(unittest.TestCase):
 
         # A password in the wrong letter case gets the prompt screen and no sign-in.
         code, log, stderr = self.run_program(
-            "\n".join(["wait 800", "click-control 1009", "wait 300", "type PW", "wait 300", "click-control 1",
+            "\n".join(["wait 800", *name_typed("张三"), "wait 300", "click-control 1009", "wait 300", "type PW", "wait 300", "click-control 1",
                        "wait 800", ""]))
         self.assertEqual(code, 3, stderr)
         prompts = [f[1] for f in log if f[0] == "menu"]
