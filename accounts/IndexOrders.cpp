@@ -8,8 +8,6 @@
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 short Number16(const _variant_t& id) { return static_cast<short>(static_cast<long>(id)); }
 
 }  // namespace
@@ -72,6 +70,21 @@ BOOL WriteIndexTable(const _ConnectionPtr& connection, const char* table, const 
   }
   index->Close();
   return TRUE;
+}
+
+BOOL WriteInTransaction(const _ConnectionPtr& connection, const std::function<BOOL()>& write, const char* caption) {
+  try {
+    connection->BeginTrans();
+    if (write()) {
+      connection->CommitTrans();
+      return TRUE;
+    }
+    connection->RollbackTrans();
+  } catch (const _com_error& e) {
+    // Closing the connection rolls back what is still open.
+    Warn(e.Description(), caption);
+  }
+  return FALSE;
 }
 
 BOOL CheckIndexSize(long count) {
