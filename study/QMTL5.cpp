@@ -18,8 +18,6 @@
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 // Text fields read "" and number fields 0 when the value is empty or null.
 CString VariantToString(const _variant_t& value) { return VariantToCString(value); }
 short VariantToShort(const _variant_t& value) { return static_cast<short>(atoi(VariantToCString(value))); }

@@ -40,7 +40,7 @@ class QMTL5Test : public ::testing::Test {
     });
     fs::create_directories(dir.Host("zaz/bmp/选择"));
     std::ofstream(dir.Host("zaz/bmp/选择/e-progress.bmp")) << "BM";
-    learner.workDir = dir.Program("").c_str();
+    learner.workDir = dir.Program();
     learner.workDir.TrimRight('\\');
     app.m_strWorkDir = learner.workDir;
     std::vector<std::string> lib = wordlib::WordLibraryTables();
@@ -53,16 +53,16 @@ class QMTL5Test : public ::testing::Test {
       index += (i > 1 ? ", (" : "(") + n + ", " + n + ")";
     }
     lib.push_back(words);
-    MakeDatabase(dir.Host("zaz/wordlib.mdb"), dir.Program("zaz\\wordlib.mdb"), lib, wordlib::kWordLibraryPassword);
+    MakeDatabase(dir.Host("zaz/wordlib.mdb"), dir.Program("zaz\\wordlib.mdb").str(), lib, wordlib::kWordLibraryPassword);
     std::vector<std::string> user = wordlib::LearnerTables();
     user.push_back(index);
-    MakeDatabase(dir.Host("zaz/qmuser_ann.mdb"), dir.Program("zaz\\qmuser_ann.mdb"), user);
+    MakeDatabase(dir.Host("zaz/qmuser_ann.mdb"), dir.Program("zaz\\qmuser_ann.mdb").str(), user);
   }
   void TearDown() override { SetMessageBoxHandler(nullptr); }
 
   // Runs SQL on the learner's database.
   void Exec(const std::string& sql) {
-    _ConnectionPtr conn = OpenConnection(dir.Program("zaz\\qmuser_ann.mdb"));
+    _ConnectionPtr conn = OpenConnection(dir.Program("zaz\\qmuser_ann.mdb").str());
     conn->Execute(_bstr_t(sql), nullptr, adCmdText);
     conn->Close();
   }
@@ -71,7 +71,7 @@ class QMTL5Test : public ::testing::Test {
          "添加遗忘词) VALUES (" + values + ")");
   }
   std::string LastRow(const char* field) {
-    _ConnectionPtr conn = OpenConnection(dir.Program("zaz\\qmuser_ann.mdb"));
+    _ConnectionPtr conn = OpenConnection(dir.Program("zaz\\qmuser_ann.mdb").str());
     _RecordsetPtr rs;
     rs.CreateInstance("ADODB.Recordset");
     rs->Open(_variant_t("userrecord"), conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
