@@ -7,6 +7,7 @@
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
 #include "shell/StageSize.h"
+#include "shell/TestLessons.h"
 
 namespace {
 CQm2000Doc* g_document = nullptr;
@@ -60,6 +61,7 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
   m_pLesson5->Start(&m_menu, &app, nullptr, m_strProgramDir, m_strMenuFile);
   m_pLesson5->m_links = m_oprMenu.m_links;
   m_pLessonEvents[0] = m_pLesson5.get();
+  CreateTestLessons(*this, app);
   // Other buttons' cue sounds (and the page's entry sound) take the menu pages' way.
   SetMenuSoundPlayer([this](const CString& name) { m_oprMenu.PlayItemSound(name); });
 

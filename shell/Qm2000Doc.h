@@ -20,6 +20,8 @@
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
 #include "study/QMTL5.h"
+#include "study/QMTL8.h"
+#include "study/QMTL9.h"
 
 class CDlgtmp1;
 class CQm2000App;
@@ -55,6 +57,12 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   COprMenu m_oprMenu;
   // The word-browsing lesson (mode 5).
   std::unique_ptr<CQMTL5> m_pLesson5;
+  // The four-answer tests, dictation, the missing-letter drill and smart
+  // spelling (modes 6 to 9).
+  std::unique_ptr<CQMTL6> m_pLesson6;
+  std::unique_ptr<CQMTL7> m_pLesson7;
+  std::unique_ptr<CQMTL8> m_pLesson8;
+  std::unique_ptr<CQMTL9> m_pLesson9;
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;

@@ -9,6 +9,7 @@
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
+#include "shell/TestLessons.h"
 
 void CQm2000View::ConnectMenuPerformer() {
   CQm2000Doc* doc = GetDocument();
@@ -20,6 +21,7 @@ void CQm2000View::ConnectMenuPerformer() {
     doc->m_pLesson5->m_pScrollPrompt = m_pPromptScreen;
     doc->m_pLesson5->m_hView = m_hWnd;
   }
+  ConnectTestLessons(*doc, m_hWnd);
 }
 
 LRESULT CQm2000View::OnTemplateAction(WPARAM, LPARAM) {
@@ -53,6 +55,7 @@ LRESULT CQm2000View::OnStartMode(WPARAM, LPARAM) {
   if (to != from) to->m_history = from->m_history;
   doc->SetMode(next);
   if (next == 5 && doc->m_pLesson5 && to == doc->m_pLesson5.get()) doc->m_pLesson5->StartLesson();
+  StartTestLesson(*doc, next);
   return 0;
 }
 

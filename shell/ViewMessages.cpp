@@ -20,6 +20,7 @@
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
+#include "shell/TestLessons.h"
 
 namespace {
 
@@ -248,6 +249,10 @@ LRESULT CQm2000View::RouteLessonRequest(UINT message, WPARAM wParam, LPARAM lPar
     CQm2000Doc* doc = GetDocument();
     if (doc && doc->m_nMode == 5 && doc->m_pLesson5) doc->m_pLesson5->OnWordSelected(static_cast<int>(wParam));
     return 0;
+  }
+  if (CQm2000Doc* doc = GetDocument()) {
+    CClientDC dc(this);
+    if (RouteTestLessonMessage(*doc, message, wParam, &dc)) return 0;
   }
   // The prompt screens' actions, the lessons, the notebooks, the book choice,
   // the reminder and the playback panel take these over as they are built.

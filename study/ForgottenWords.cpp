@@ -11,6 +11,9 @@
 
 namespace {
 
+// Draws of a replacement for a filler ID the table lacks.
+constexpr int kFillerRedraws = 200;
+
 short ClampTo16(long value) { return static_cast<short>(std::clamp<long>(value, SHRT_MIN, SHRT_MAX)); }
 
 // Moves to the word's record; false when the table has none.
@@ -42,8 +45,9 @@ bool UpdateForgottenWords(const _ConnectionPtr& connection, const CLessonWordLis
   try {
     rs->Open(_variant_t("遗忘词"), connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
   } catch (const _com_error&) {
+    // The connection stays open: the review save that follows the update
+    // runs on it, and closing it here would lose the group's records.
     Warn("无法打开遗忘词表。", "提示");
-    connection->Close();
     return false;
   }
   bool ok = true;
@@ -108,14 +112,26 @@ bool LoadTf600Words(const CString& workDir, CLessonWordList& list, int rowCount,
   }
   bool ok = true;
   try {
-    int row = rowCount;
-    for (int id : ids) {
-      if (rs->adoEOF && rs->BOF) break;
+    auto findId = [&rs](int id) {
+      if (rs->adoEOF && rs->BOF) return false;
       rs->MoveFirst();
       CString criterion;
       criterion.Format("ID=#%d#", id);
       rs->Find(_bstr_t(criterion), 0, adSearchForward);
-      if (rs->adoEOF) continue;
+      return !rs->adoEOF;
+    };
+    int row = rowCount;
+    for (size_t j = 0; j < ids.size(); ++j) {
+      // A drawn ID the table lacks is drawn again, a bounded number of
+      // times; after that the group stays short.
+      bool found = findId(ids[j]);
+      for (int redraw = 0; !found && redraw < kFillerRedraws; ++redraw) {
+        int id = rand() % 2000 + 1;
+        if (std::find(ids.begin(), ids.end(), id) != ids.end()) continue;
+        ids[j] = id;
+        found = findId(id);
+      }
+      if (!found) break;
       row = list.InsertItem(row, VariantToCString(rs->GetCollect("word")));
       list.SetItemText(row, WordColumn::Meaning, VariantToCString(rs->GetCollect("meaning")));
       list.SetItemText(row, WordColumn::Symbol, VariantToCString(rs->GetCollect("symbol")));

@@ -129,11 +129,14 @@ TEST_F(ForgottenWordsTest, GroupPassesRaiseLowerAndRemoveForgottenWords) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(ForgottenWordsTest, MissingTableIsReportedAndClosesTheConnection) {
+TEST_F(ForgottenWordsTest, MissingTableIsReportedAndKeepsTheConnectionForTheReviewSave) {
   learner->Execute(_bstr_t("DROP TABLE 遗忘词"), nullptr, adCmdText);
   EXPECT_FALSE(UpdateForgottenWords(learner, Group({{"cat", "FGT"}}), 1));
   EXPECT_EQ(boxes, std::vector<std::string>{"提示:无法打开遗忘词表。"});
-  EXPECT_EQ(learner->State, adStateClosed);
+  // The save of the group's review records runs on the same connection next.
+  ASSERT_EQ(learner->State, adStateOpen);
+  learner->Execute(_bstr_t("INSERT INTO LED (word) VALUES ('cat')"), nullptr, adCmdText);
+  EXPECT_FALSE(OpenTable(learner, "LED")->adoEOF);
 }
 
 TEST_F(ForgottenWordsTest, SmallGroupsAreToppedUpToEightWithDistinctFillers) {
@@ -173,12 +176,21 @@ TEST_F(ForgottenWordsTest, FillerFailures) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("警告:", 0), 0u);
 
-  // IDs the table lacks give no row and never hang the draw.
-  MakeWordLibrary(3);
-  boxes.clear();
-  EXPECT_TRUE(LoadTf600Words(workDir, list, 1, order));
-  EXPECT_LE(list.GetItemCount(), 1 + 3);
-  EXPECT_TRUE(boxes.empty());
+  // IDs the table lacks are drawn again: a table of 200 rows still fills
+  // the group; one of 3 rows fills what it can and never hangs the draw.
+  for (int rows : {200, 3}) {
+    MakeWordLibrary(rows);
+    boxes.clear();
+    srand(11);
+    CLessonWordList small = Group({{"cat", "false"}});
+    EXPECT_TRUE(LoadTf600Words(workDir, small, 1, order));
+    if (rows == 200) EXPECT_EQ(small.GetItemCount(), 8);
+    else EXPECT_LE(small.GetItemCount(), 4);
+    std::set<std::string> fillers;
+    for (int row = 1; row < small.GetItemCount(); ++row) fillers.insert(small.GetItemText(row, 0).str());
+    EXPECT_EQ(int(fillers.size()), small.GetItemCount() - 1);
+    EXPECT_TRUE(boxes.empty());
+  }
 
   _ConnectionPtr lib = OpenConnection(dir.Program("zaz\\wordlib.mdb"), wordlib::kWordLibraryPassword);
   lib->Execute(_bstr_t("DROP TABLE tf600"), nullptr, adCmdText);
