@@ -15,6 +15,7 @@
 
 #include "accounts/LearnerApp.h"
 #include "engine/EngineApp.h"
+#include "media/controls/Editf.h"
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
