@@ -174,10 +174,10 @@ void CQMTL6::BuildQuestion() {
     }
     for (int option = 0, d = 0; option < 4; ++option)
       m_strOptions[static_cast<size_t>(option)] = option == slot ? correct : distractors[static_cast<size_t>(d++)];
-    m_strCorrect = CString(static_cast<char>('A' + slot));
     // Options the pool could not fill stay empty and keep the letter where
     // the correct text stands.
-    if (m_strQuestion.IsEmpty() || correct.IsEmpty()) m_strCorrect = "A";
+    static const char* const kLetters[] = {"A", "B", "C", "D"};
+    m_strCorrect = kLetters[m_strQuestion.IsEmpty() || correct.IsEmpty() ? 0 : slot];
     SetPageShown(false);
     std::array<CString, 5> pageTexts;
     std::array<int, 5> effects{};
@@ -293,8 +293,9 @@ CString CQMTL6::OnButtonCommand(CDC* dc, int x, int y) {
   if (action == "朗读单词" && m_nKind != kKindChooseWord && !m_strQuestion.IsEmpty())
     m_clips.PlayListWordSound(m_strQuestion);
   static const char* const kOptions[] = {"SELA", "SELB", "SELC", "SELD"};
+  static const char* const kLetters[] = {"A", "B", "C", "D"};
   for (int option = 0; option < 4; ++option)
-    if (action == kOptions[option]) CheckAnswer(dc, CString(static_cast<char>('A' + option)));
+    if (action == kOptions[option]) CheckAnswer(dc, kLetters[option]);
   if (action == "QMTLEXIT") LeaveTest();
   return action;
 }

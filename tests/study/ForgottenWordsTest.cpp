@@ -178,8 +178,13 @@ TEST_F(ForgottenWordsTest, FillerFailures) {
 
   // IDs the table lacks are drawn again: a table of 200 rows still fills
   // the group; one of 3 rows fills what it can and never hangs the draw.
+  MakeWordLibrary(200);
   for (int rows : {200, 3}) {
-    MakeWordLibrary(rows);
+    if (rows == 3) {
+      _ConnectionPtr lib = OpenConnection(dir.Program("zaz\\wordlib.mdb"), wordlib::kWordLibraryPassword);
+      lib->Execute(_bstr_t("DELETE FROM tf600 WHERE ID > 3"), nullptr, adCmdText);
+      lib->Close();
+    }
     boxes.clear();
     srand(11);
     CLessonWordList small = Group({{"cat", "false"}});

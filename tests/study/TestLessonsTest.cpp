@@ -359,6 +359,7 @@ TEST_F(TestLessonsTest, ListeningSkipsWordsThatCannotBeHeard) {
   // Many unplayable words end in a loop, not one call deeper per word.
   CString title = "听力测试";
   CQMTL6 lesson(app, learner, &title);
+  lesson.m_nKind = kKindListening;
   CLessonWordList& rows = lesson.Rows();
   for (int i = 0; i < 2000; ++i) rows.SetItemText(rows.InsertItem(i, "w"), 1, CString(std::to_string(i).c_str()));
   lesson.m_nQuestions = 2000;
@@ -604,7 +605,7 @@ TEST_F(TestLessonsTest, SmartSpellingQueuesMissedWordsFurtherOn) {
   CQMTL9 lesson(app, learner, &title);
   lesson.m_dwRightPauseMs = lesson.m_dwMissPauseMs = 0;
   lesson.StartSpelling();
-  lesson.m_queue.resize(40, 1);
+  lesson.m_queue.assign(40, 1);
   lesson.m_queue[0] = 0;
   lesson.Rows().SetItemText(0, 5, "1");
   lesson.m_bRequeueAllowed = 1;
