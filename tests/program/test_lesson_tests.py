@@ -22,6 +22,7 @@ FIRST_CARD = at(400, 158)
 SELA = at(208, 233)
 NEXT_GROUP = at(350, 559)
 LESSON_EXIT = at(710, 559)
+SUB_MENU_BACK = at(400, 518)
 EXIT_BUTTON = at(688, 534)
 
 
@@ -33,10 +34,14 @@ class LessonTests(unittest.TestCase):
     def learner(self):
         return sqlite3.connect(self.folder / "zaz" / "qmuser_演示.mdb")
 
-    def group_size(self):
+    def start_from_group(self, size):
+        """The learner's review records start empty and the study settings row (which the sign-in copies)
+        asks for groups of `size` words."""
         with self.learner() as db:
-            grouped, per_group = db.execute("SELECT 是否分组, 每组题数 FROM userrecord ORDER BY rowid DESC").fetchone()
-        return per_group if grouped and per_group > 0 else None
+            db.execute("DELETE FROM LED")
+            db.execute("DELETE FROM 遗忘词")
+            db.execute("INSERT INTO userrecord (本次选择书库, 出题顺序, 是否分组, 每组题数, 总单词数, 当前组, 当前位置, 书签, "
+                       "添加遗忘词) VALUES ('新课程标准&&Xkb', '按书中顺序', 1, ?, 3709, 1, 0, '', 0)", (size,))
 
     def records(self):
         with self.learner() as db:
@@ -45,8 +50,8 @@ class LessonTests(unittest.TestCase):
         return led, forgotten
 
     def test_the_meaning_test_always_answered_a_saves_every_word_of_the_group(self):
-        size = self.group_size()
-        self.assertIsNotNone(size, "the demo learner studies in groups")
+        size = 6
+        self.start_from_group(size)
         answers = [line for _ in range(size) for line in (f"click {SELA}", "wait 900")]
         script = "\n".join([
             *base.DEMO_SIGN_IN,
@@ -54,7 +59,7 @@ class LessonTests(unittest.TestCase):
             f"shot {self.scratch / 'question.png'}",
             *answers, "wait 300", f"shot {self.scratch / 'finished.png'}",
             f"click {NEXT_GROUP}", "wait 1500",
-            f"click {LESSON_EXIT}", "wait 800",
+            f"click {LESSON_EXIT}", "wait 800", f"click {SUB_MENU_BACK}", "wait 500",
             f"click {EXIT_BUTTON}", "wait 3000", ""])
         code, log, stderr = self.run_program(script)
         self.assertEqual(code, 0, stderr)
@@ -70,14 +75,15 @@ class LessonTests(unittest.TestCase):
         self.assertLess(len(forgotten), size, "and right now and then")
 
     def test_dictation_typed_wrong_marks_every_word_forgotten(self):
-        size = self.group_size()
+        size = 6
+        self.start_from_group(size)
         typed = [line for _ in range(size) for line in ("type qqq", "wait 200", "key RETURN", "wait 1300")]
         script = "\n".join([
             *base.DEMO_SIGN_IN,
             f"click {SPELL_TILE}", "wait 500", f"click {FIRST_CARD}", "wait 1500",
             f"shot {self.scratch / 'dictation.png'}",
             *typed, f"click {NEXT_GROUP}", "wait 1500",
-            f"click {LESSON_EXIT}", "wait 800",
+            f"click {LESSON_EXIT}", "wait 800", f"click {SUB_MENU_BACK}", "wait 500",
             f"click {EXIT_BUTTON}", "wait 3000", ""])
         code, log, stderr = self.run_program(script)
         self.assertEqual(code, 0, stderr)
