@@ -243,6 +243,9 @@ void CQMTL6::CheckAnswer(CDC* dc, const CString& letter) {
     SetPageTexts({}, {-1, -1, -1, -1, -1});
     m_app.m_bAnimObjects = 1;
     m_nPos = m_nQuestions + 1;
+    // The objects keep what they rendered last: the page runs again to
+    // show them empty.
+    RunPage();
   } else {
     ++m_nPos;
     BuildQuestion();

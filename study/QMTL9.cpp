@@ -93,6 +93,9 @@ void CQMTL9::CheckAnswer(CDC* dc, const CString& answer) {
     DrawWord(dc, false);
     RequeueWord();
     m_bRequeueAllowed = 0;
+    // The count of questions grew with the copies.
+    const CRect status(190, 460, 760, 490);
+    InvalidateView(&status, true);
     ClearAnswerBox();
   }
   Sleep(m_dwMissPauseMs);
