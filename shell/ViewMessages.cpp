@@ -17,6 +17,7 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "runtime/Popwnd.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
@@ -242,6 +243,11 @@ LRESULT CQm2000View::OnCheckFormula(WPARAM wParam, LPARAM lParam) {
 LRESULT CQm2000View::RouteLessonRequest(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == UM_PLAYRECORDING) {
     if (CQm2000App* app = App()) app->PlayRecordingWait();
+    return 0;
+  }
+  if (message == UM_VIDEOPLAY || message == UM_VIDEOCLOSE || message == UM_VIDEOPAUSE) {
+    // The clip of the popup the page opened last, while it lives.
+    if (CQm2000Doc* doc = GetDocument()) PopupMediaRequest(doc->m_pPopup, message);
     return 0;
   }
   // The prompt screens' actions, the lessons, the notebooks, the book choice,
