@@ -38,27 +38,6 @@ void WriteNumber(const CString& ini, const char* key, int value) {
   WritePrivateProfileStringA("EBHS", key, text, ini);
 }
 
-// The query opened on the learner's database; false after a reported failure.
-bool OpenReviewQuery(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& learnerPath, const CString& query) {
-  if (FAILED(connection.CreateInstance("ADODB.Connection")) || FAILED(rs.CreateInstance("ADODB.Recordset"))) {
-    return false;
-  }
-  try {
-    connection->Open(_bstr_t(PlainConnectString(learnerPath)), "", "", adModeUnknown);
-  } catch (const _com_error& e) {
-    Warn(e.Description(), "警告");
-    return false;
-  }
-  try {
-    rs->Open(_variant_t(query), connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdText);
-  } catch (const _com_error&) {
-    Warn(kNoTable, "提示");
-    connection->Close();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void RegisterZNFXTemplate() {
@@ -153,7 +132,10 @@ BOOL CDlgZNFX::OnInitDialog() {
 int CDlgZNFX::LoadReviewList() {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
-  if (!OpenReviewQuery(connection, rs, m_strLearnerPath, SmartReviewQuery(m_filter, COleDateTime::GetCurrentTime()))) return 0;
+  if (!OpenLearnerSource(connection, rs, PlainConnectString(m_strLearnerPath), "警告",
+                         SmartReviewQuery(m_filter, COleDateTime::GetCurrentTime()), adCmdText, kNoTable)) {
+    return 0;
+  }
   if (rs->adoEOF && rs->BOF) {
     Warn(kNoRecords, "提示");
     rs->Close();
@@ -181,7 +163,9 @@ int CDlgZNFX::BuildReviewIndex() {
   if (m_strOrder == "按字典逆序") query += " order by word DESC";
   _ConnectionPtr connection;
   _RecordsetPtr rs;
-  if (!OpenReviewQuery(connection, rs, m_strLearnerPath, query)) return 0;
+  if (!OpenLearnerSource(connection, rs, PlainConnectString(m_strLearnerPath), "警告", query, adCmdText, kNoTable)) {
+    return 0;
+  }
   // The records of this query, not the count of the last list fill: a record
   // may have become due since.
   std::vector<CIndexSourceRow> rows;
@@ -201,18 +185,8 @@ int CDlgZNFX::BuildReviewIndex() {
     return 0;
   }
   std::vector<_variant_t> numbers = OrderIndexRows(m_strOrder, "按学习时序", rows);
-  int written = 0;
-  try {
-    connection->BeginTrans();
-    if (WriteIndexTable(connection, "userindex2", numbers, "警告")) {
-      connection->CommitTrans();
-      written = 1;
-    } else {
-      connection->RollbackTrans();
-    }
-  } catch (const _com_error& e) {
-    Warn(e.Description(), "警告");
-  }
+  int written = WriteInTransaction(
+      connection, [&] { return WriteIndexTable(connection, "userindex2", numbers, "警告"); }, "警告");
   connection->Close();
   if (written) m_nTotal = static_cast<int>(numbers.size());
   return written;

@@ -74,6 +74,21 @@ BOOL WriteIndexTable(const _ConnectionPtr& connection, const char* table, const 
   return TRUE;
 }
 
+BOOL WriteInTransaction(const _ConnectionPtr& connection, const std::function<BOOL()>& write, const char* caption) {
+  try {
+    connection->BeginTrans();
+    if (write()) {
+      connection->CommitTrans();
+      return TRUE;
+    }
+    connection->RollbackTrans();
+  } catch (const _com_error& e) {
+    // Closing the connection rolls back what is still open.
+    Warn(e.Description(), caption);
+  }
+  return FALSE;
+}
+
 BOOL CheckIndexSize(long count) {
   if (count <= SHRT_MAX) return TRUE;
   Warn("单词数超过32767，无法建立学习索引。", "提示");

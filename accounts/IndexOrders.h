@@ -4,6 +4,7 @@
 // a table of positions 1..n (ID) and the numbers of the records at them
 // (SID), rebuilt whole.
 
+#include <functional>
 #include <vector>
 
 #include "platform/ado/Ado.h"
@@ -38,6 +39,11 @@ bool OrderReadsWords(const CString& order);
 // then: the caller rolls back.
 BOOL WriteIndexTable(const _ConnectionPtr& connection, const char* table, const std::vector<_variant_t>& numbers,
                      const char* deleteCaption);
+
+// Runs `write` in one transaction on `connection`: committed when it gives
+// TRUE, rolled back when it gives FALSE (it has shown why). A database error
+// of the transaction itself is shown with `caption`; FALSE then too.
+BOOL WriteInTransaction(const _ConnectionPtr& connection, const std::function<BOOL()>& write, const char* caption);
 
 // A book or selection past the 16-bit positions cannot be indexed: shows
 // why and gives FALSE.

@@ -17,6 +17,28 @@ CString WordLibraryConnectString(const CString& path) {
   return text;
 }
 
+bool OpenLearnerSource(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* openCaption,
+                       const CString& source, long commandType, const char* failure, bool clientCursor) {
+  if (FAILED(connection.CreateInstance("ADODB.Connection")) || FAILED(rs.CreateInstance("ADODB.Recordset"))) {
+    return false;
+  }
+  try {
+    connection->Open(_bstr_t(connect), "", "", adModeUnknown);
+  } catch (const _com_error& e) {
+    MessageBoxA(nullptr, e.Description(), openCaption, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  try {
+    if (clientCursor) rs->CursorLocation = adUseClient;
+    rs->Open(_variant_t(source), connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, commandType);
+  } catch (const _com_error&) {
+    MessageBoxA(nullptr, failure, "提示", MB_OK | MB_ICONWARNING);
+    connection->Close();
+    return false;
+  }
+  return true;
+}
+
 CString UserListPath(const CString& workDir) { return workDir + "\\zaz\\userrec.mdb"; }
 CString WordLibraryPath(const CString& workDir) { return workDir + "\\zaz\\wordlib.mdb"; }
 CString BlankLearnerPath(const CString& workDir) { return workDir + "\\zaz\\" + "adeef553"; }

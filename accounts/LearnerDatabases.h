@@ -3,6 +3,7 @@
 // folder's "\zaz", their connection strings, the learner's own database made
 // from the blank one, and the sign-in history table "userrecord".
 
+#include "platform/ado/Ado.h"
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
 
@@ -10,6 +11,15 @@
 CString PlainConnectString(const CString& path);
 // The full connection string of the word library, with its password.
 CString WordLibraryConnectString(const CString& path);
+
+// The access pattern of the learner's side: opens a connection on `connect`
+// and `source` on it, a table or (adCmdText) a query, with a dynamic cursor
+// and optimistic locking. A connection that does not open is shown with its
+// error's description and `openCaption`; a source that does not open with
+// `failure` and "提示", and the connection is closed again. False after either.
+bool OpenLearnerSource(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect,
+                       const char* openCaption, const CString& source, long commandType, const char* failure,
+                       bool clientCursor = false);
 
 CString UserListPath(const CString& workDir);
 CString WordLibraryPath(const CString& workDir);

@@ -9,38 +9,14 @@ namespace {
 
 void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
 
-// Opens the connection and the table; shows the failure and closes what is
-// open when either fails.
-bool OpenTable(_ConnectionPtr& connection, _RecordsetPtr& rs, const CString& connect, const char* openCaption,
-               const char* table, const char* failure, bool clientCursor) {
-  if (FAILED(connection.CreateInstance("ADODB.Connection")) || FAILED(rs.CreateInstance("ADODB.Recordset"))) {
-    return false;
-  }
-  try {
-    connection->Open(_bstr_t(connect), "", "", adModeUnknown);
-  } catch (const _com_error& e) {
-    Warn(e.Description(), openCaption);
-    return false;
-  }
-  try {
-    if (clientCursor) rs->CursorLocation = adUseClient;
-    rs->Open(table, connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
-  } catch (const _com_error&) {
-    Warn(failure, "提示");
-    connection->Close();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 BOOL CStudyChoice::ResolveNotebook(const char* openCaption) {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
   m_strTableName = "notebook" + m_strBookName.Right(1);
-  if (!OpenTable(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)), openCaption,
-                 m_strTableName, "无法打开单词卡表。", true)) {
+  if (!OpenLearnerSource(connection, rs, PlainConnectString(LearnerDatabasePath(m_strWorkDir, m_strUserName)),
+                         openCaption, m_strTableName, adCmdTable, "无法打开单词卡表。", true)) {
     return FALSE;
   }
   long count = rs->RecordCount;
@@ -55,8 +31,8 @@ BOOL CStudyChoice::ResolveNotebook(const char* openCaption) {
 BOOL CStudyChoice::ResolveLibraryBook(const char* openCaption) {
   _ConnectionPtr connection;
   _RecordsetPtr rs;
-  if (!OpenTable(connection, rs, WordLibraryConnectString(WordLibraryPath(m_strWorkDir)), openCaption, "书库索引",
-                 "无法打开书库索引表。", false)) {
+  if (!OpenLearnerSource(connection, rs, WordLibraryConnectString(WordLibraryPath(m_strWorkDir)), openCaption,
+                         "书库索引", adCmdTable, "无法打开书库索引表。")) {
     return FALSE;
   }
   BOOL found = TRUE;
@@ -143,19 +119,10 @@ BOOL CStudyChoice::SaveStudyChoice() {
   if (!ReadIndexSource(numbers)) return FALSE;
   _ConnectionPtr connection;
   if (!OpenLearnerDatabase(connection, "警告")) return FALSE;
-  BOOL stored = FALSE;
-  try {
-    connection->BeginTrans();
-    stored = WriteSettingsRow(connection) && WriteIndexTable(connection, "userindex", numbers, "警告9");
-    if (stored) {
-      connection->CommitTrans();
-    } else {
-      connection->RollbackTrans();
-    }
-  } catch (const _com_error& e) {
-    Warn(e.Description(), "警告");
-    stored = FALSE;
-  }
+  BOOL stored = WriteInTransaction(
+      connection,
+      [&] { return WriteSettingsRow(connection) && WriteIndexTable(connection, "userindex", numbers, "警告9"); },
+      "警告");
   connection->Close();
   return stored;
 }

@@ -83,19 +83,8 @@ BOOL CUserIndexBuilder::BuildUserIndex(const char* indexTable) {
   if (!ReadIndexSource(numbers)) return FALSE;
   _ConnectionPtr connection;
   if (!OpenLearnerDatabase(connection, "警告8")) return FALSE;
-  BOOL written = FALSE;
-  try {
-    connection->BeginTrans();
-    written = WriteIndexTable(connection, indexTable, numbers, "警告9");
-    if (written) {
-      connection->CommitTrans();
-    } else {
-      connection->RollbackTrans();
-    }
-  } catch (const _com_error& e) {
-    Warn(e.Description(), "警告9");
-    written = FALSE;
-  }
+  BOOL written = WriteInTransaction(
+      connection, [&] { return WriteIndexTable(connection, indexTable, numbers, "警告9"); }, "警告9");
   connection->Close();
   return written;
 }

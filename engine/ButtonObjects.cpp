@@ -68,17 +68,7 @@ int CQMButton::OnClick(CDC* dc) {
   if (wnd) SendMessage(wnd, UM_STOPSCRIPT, 0, 0);
   if (word == "ZSD") {
     Post(wnd, UM_ZSD);
-  } else if (word == "PLAYMS") {
-    if (m_pApp) m_pApp->PlayMS();
-  } else if (word == "RECRES") {
-    if (m_pApp) m_pApp->StartRecording(CString());
-  } else if (word == "STOPRES") {
-    if (m_pApp) m_pApp->StopRecording();
-  } else if (word == "CTRESMS") {
-    if (m_pApp) m_pApp->PlayRecording();
-  } else if (word == "PLAYRES") {
-    if (m_pApp) m_pApp->PlayRecordingWait();
-  } else {
+  } else if (!RunRecordingWord(m_pApp, word)) {
     for (const PostedWord& posted : kPostedWords) {
       if (word == posted.word) {
         Post(wnd, posted.message);
@@ -87,4 +77,21 @@ int CQMButton::OnClick(CDC* dc) {
     }
   }
   return 0;
+}
+
+bool RunRecordingWord(CEngineApp* app, const CString& word) {
+  if (word == "PLAYMS") {
+    if (app) app->PlayMS();
+  } else if (word == "RECRES") {
+    if (app) app->StartRecording(CString());
+  } else if (word == "STOPRES") {
+    if (app) app->StopRecording();
+  } else if (word == "CTRESMS") {
+    if (app) app->PlayRecording();
+  } else if (word == "PLAYRES") {
+    if (app) app->PlayRecordingWait();
+  } else {
+    return false;
+  }
+  return true;
 }

@@ -46,3 +46,8 @@ class CQMButton : public CPageObject, public CMenuItem {
  private:
   CString m_strPictureRead;  // the picture file now held
 };
+
+// The recording and playback words ("PLAYMS", "RECRES", "STOPRES",
+// "CTRESMS", "PLAYRES") of buttons and menu commands, run through the
+// application; false for any other word.
+bool RunRecordingWord(CEngineApp* app, const CString& word);

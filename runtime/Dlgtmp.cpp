@@ -3,10 +3,7 @@
 #include <cstring>
 
 #include "engine/EngineApp.h"
-#include "engine/SoundRoute.h"
-#include "media/sound/DDSound.h"
 #include "platform/base/Clock.h"
-#include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/media/SystemWave.h"
@@ -16,6 +13,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/controls/DataExchange.h"
 #include "platform/ui/controls/DialogTemplate.h"
+#include "runtime/CueSound.h"
 
 namespace {
 
@@ -25,10 +23,6 @@ constexpr UINT kButtonTimerMs = 160;
 // that opened it must not also answer it.
 constexpr DWORD kKeyGraceMs = 200;
 constexpr int kEditMaxChars = 128;
-
-bool FileExists(const CString& path) {
-  return !path.IsEmpty() && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
-}
 
 // The value of "key" in `text`: from after the key to the next ";" or the end.
 bool FindValue(const CString& text, const char* key, CString& value) {
@@ -42,6 +36,12 @@ bool FindValue(const CString& text, const char* key, CString& value) {
 
 }  // namespace
 
+bool ShowsCheckedOnPaint(const CMenuItem& button) {
+  return button.m_nState == CMenuItem::Checked && (button.IsChoice() || button.m_strCaption == CString("\x05"));
+}
+
+void RegisterHandCursor() { RegisterCursorResource(IDC_PROMPT_HAND, IDC_HAND); }
+
 void RegisterPromptScreenTemplate() {
   if (FindDialogTemplate(IDD_PROMPT_SCREEN)) return;
   RegisterDialogTemplate(IDD_PROMPT_SCREEN, DialogTemplateBuilder(0, 0, 187, 103, WS_POPUP)
@@ -52,6 +52,7 @@ void RegisterPromptScreenTemplate() {
 
 CDlgtmp::CDlgtmp(CEngineApp* app, CWnd* parent) : CDialog(IDD_PROMPT_SCREEN, parent), m_menu(app), m_pApp(app) {
   RegisterPromptScreenTemplate();
+  RegisterHandCursor();
   if (m_pApp) m_strFolder = m_pApp->m_strWorkDir;
   m_strDefaultSound = m_strFolder + "\\menuwav\\default1.wav";
   m_brush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
@@ -80,7 +81,7 @@ BOOL CDlgtmp::OnInitDialog() {
   if (y == 0) y = 1;
 
   m_nInitStage = 1;
-  if (!FileExists(m_strPromptFile)) {
+  if (!ProgramFileExists(m_strPromptFile)) {
     CString text;
     text.Format("文件%s不能打开.", m_strPromptFile);
     AfxMessageBox(text);
@@ -88,6 +89,7 @@ BOOL CDlgtmp::OnInitDialog() {
     return FALSE;
   }
   m_nInitStage = 2;
+  m_menu.m_strProgramDir = m_strFolder;
   m_menu.SetMenuFile(m_strPromptFile);
   m_nInitStage = 3;
   m_menu.ParseMenu("mainmenu");
@@ -96,7 +98,7 @@ BOOL CDlgtmp::OnInitDialog() {
   CString back = m_menu.m_strBackBmp;
   CString jpg = back.GetLength() >= 3 ? back.Left(back.GetLength() - 3) + "jpg" : back;
   // A screen without a picture has no size: it cannot be shown.
-  if ((!FileExists(back) && !FileExists(jpg)) || m_menu.GetDimensions().cx <= 0) {
+  if ((!ProgramFileExists(back) && !ProgramFileExists(jpg)) || m_menu.GetDimensions().cx <= 0) {
     CString text;
     text.Format("文件%s不能打开.", back);
     AfxMessageBox(text);
@@ -145,119 +147,79 @@ void CDlgtmp::RedrawButton(CMenuItem* button) {
 
 // ---- pointer -----------------------------------------------------------------
 
-void CDlgtmp::OnLButtonDown(UINT flags, CPoint point) {
-  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    for (size_t i = 0; i < m_menu.m_groups[g].size(); ++i) {
-      CMenuItem* button = m_menu.m_groups[g][i];
-      if (!button || !button->HitTest(point.x, point.y)) continue;
-      BYTE kind = button->m_nPictureKind;
-      if ((kind == 5 || kind == 6) && button->m_nState == CMenuItem::Checked) {
-        button->m_nState = CMenuItem::Normal;
-        RunItemAction(button);
-        DoSoundControl(button->m_strAction);
-      } else {
-        button->m_nState = CMenuItem::Pressed;
-      }
-      if (kind > 0) {
-        RedrawButton(button);
-        if (!button->m_strPressSound.IsEmpty() && m_pApp && m_pApp->m_bSoundOn) PlayScreenSound(button->m_strPressSound);
-      }
-    }
+// The screen around its buttons' changes of state.
+class CDlgtmp::Buttons : public ButtonHost {
+ public:
+  explicit Buttons(CDlgtmp& dlg) : m_dlg(dlg) {}
+  void RedrawButton(CMenuItem& b) override { m_dlg.RedrawButton(&b); }
+  void PressSound(CMenuItem& b) override { Play(b.m_strPressSound); }
+  void HoverSound(CMenuItem& b) override { Play(b.m_strHoverSound); }
+  void ShowHand(bool hand, bool) override {
+    m_dlg.m_hCursor = LoadCursor(nullptr, hand ? MAKEINTRESOURCE(IDC_PROMPT_HAND) : IDC_ARROW);
+    SetCursor(m_dlg.m_hCursor);
   }
-  CDialog::OnLButtonDown(flags, point);
+  void UncheckedByPress(CMenuItem& b) override { m_dlg.OnChoiceUnchecked(b); }
+  CButtonController Controller() { return CButtonController(m_dlg.m_menu, *this, ButtonRules::kPromptScreen); }
+
+ private:
+  void Play(const CString& name) {
+    if (!name.IsEmpty() && m_dlg.m_pApp && m_dlg.m_pApp->m_bSoundOn) m_dlg.PlayScreenSound(name);
+  }
+  CDlgtmp& m_dlg;
+};
+
+void CDlgtmp::OnChoiceUnchecked(CMenuItem& button) {
+  RunItemAction(&button);
+  DoSoundControl(button.m_strAction);
 }
 
-void CDlgtmp::SetReleasedState(int group, CMenuItem* button) {
-  switch (button->m_nPictureKind) {
-    case 0:
-      break;
-    case 1:
-      button->m_nState = CMenuItem::Normal;
-      RedrawButton(button);
-      break;
-    case 5:
-      button->m_nState = CMenuItem::Checked;
-      for (CMenuItem* other : m_menu.m_groups[group]) {
-        if (other && other != button && other->m_nState == CMenuItem::Checked) {
-          other->m_nState = CMenuItem::Normal;
-          RedrawButton(other);
-        }
-      }
-      break;
-    case 6:
-      button->m_nState = CMenuItem::Checked;
-      break;
-    default:
-      button->m_nState = CMenuItem::Over;
-      RedrawButton(button);
-      break;
-  }
+void CDlgtmp::PressButtons(CPoint point) {
+  Buttons host(*this);
+  host.Controller().Press(point.x, point.y);
+}
+
+void CDlgtmp::HoverButtons(CPoint point) {
+  Buttons host(*this);
+  host.Controller().Move(point.x, point.y);
+}
+
+bool CDlgtmp::ReleaseButtons(CPoint point, const CButtonController::Perform& perform) {
+  Buttons host(*this);
+  return host.Controller().Release(point.x, point.y, perform);
+}
+
+void CDlgtmp::OnLButtonDown(UINT flags, CPoint point) {
+  PressButtons(point);
+  CDialog::OnLButtonDown(flags, point);
 }
 
 void CDlgtmp::OnLButtonUp(UINT flags, CPoint point) {
   bool exit = false;
-  bool stop = false;
-  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups && !stop; ++g) {
-    for (size_t i = 0; i < m_menu.m_groups[g].size() && !stop; ++i) {
-      CMenuItem* button = m_menu.m_groups[g][i];
-      if (!button || button->m_nState != CMenuItem::Pressed || !button->HitTest(point.x, point.y)) continue;
-      SetReleasedState(g, button);
-      RunItemAction(button);
-      // The keyword is copied: naming another menu replaces every button.
-      CString keyword = button->m_strAction;
-      int code = m_menu.ClassifyAction(keyword);
-      stop = true;
-      if (code == ACTION_EXIT) {
-        exit = true;
-      } else if (code == ACTION_ACT) {
-        DoSoundControl(keyword);
-      } else if (code == ACTION_LINK) {
-        if (keyword.Left(5) == "LINK_") ShellExecute(GetSafeHwnd(), "open", keyword.Mid(5), nullptr, nullptr, SW_SHOW);
-      } else if (code == ACTION_MENU_RELOADED) {
-        m_hCursor = LoadCursor(nullptr, IDC_ARROW);
-        SetCursor(m_hCursor);
-        PlayScreenSound(m_menu.m_strExtra1);
-        Invalidate();
-      }
+  ReleaseButtons(point, [&](int, int, CMenuItem& button) {
+    RunItemAction(&button);
+    // The keyword is copied: naming another menu replaces every button.
+    const CString keyword = button.m_strAction;
+    const int code = m_menu.ClassifyAction(keyword);
+    if (code == ACTION_EXIT) {
+      exit = true;
+    } else if (code == ACTION_ACT) {
+      DoSoundControl(keyword);
+    } else if (code == ACTION_LINK) {
+      if (keyword.Left(5) == "LINK_") ShellExecute(GetSafeHwnd(), "open", keyword.Mid(5), nullptr, nullptr, SW_SHOW);
+    } else if (code == ACTION_MENU_RELOADED) {
+      m_hCursor = LoadCursor(nullptr, IDC_ARROW);
+      SetCursor(m_hCursor);
+      PlayScreenSound(m_menu.m_strExtra1);
+      Invalidate();
     }
-  }
+    return true;
+  });
   CDialog::OnLButtonUp(flags, point);
   if (exit) OnOK();
 }
 
 void CDlgtmp::OnMouseMove(UINT flags, CPoint point) {
-  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    auto& group = m_menu.m_groups[g];
-    SHORT& hovered = m_menu.m_nCurrentItem[g];
-    CMenuItem* previous = hovered >= 0 && static_cast<size_t>(hovered) < group.size() ? group[hovered] : nullptr;
-    for (size_t i = 0; i < group.size(); ++i) {
-      CMenuItem* button = group[i];
-      if (!button || button->m_nState == CMenuItem::Disabled || !button->HitTest(point.x, point.y)) continue;
-      if (static_cast<size_t>(hovered) != i || hovered < 0) {
-        if (previous) {
-          if (previous->m_nPictureKind != 5 && previous->m_nPictureKind != 6) previous->m_nState = CMenuItem::Normal;
-          if (previous->m_nPictureKind > 1) RedrawButton(previous);
-        }
-        hovered = static_cast<SHORT>(i);
-        BYTE kind = button->m_nPictureKind;
-        if (kind != 5 && kind != 6) button->m_nState = CMenuItem::Over;
-        if (kind == 2 || kind == 3) RedrawButton(button);
-        if (!button->m_strHoverSound.IsEmpty() && m_pApp && m_pApp->m_bSoundOn) PlayScreenSound(button->m_strHoverSound);
-        m_hCursor = LoadCursor(nullptr, IDC_HAND);
-        SetCursor(m_hCursor);
-      }
-      CDialog::OnMouseMove(flags, point);
-      return;
-    }
-    if (previous) {
-      BYTE kind = previous->m_nPictureKind;
-      if ((kind != 5 && kind != 6) || previous->m_nState == CMenuItem::Pressed) previous->m_nState = CMenuItem::Normal;
-      if (kind != 0) RedrawButton(previous);
-      hovered = -1;
-      m_hCursor = LoadCursor(nullptr, IDC_ARROW);
-      SetCursor(m_hCursor);
-    }
-  }
+  HoverButtons(point);
   CDialog::OnMouseMove(flags, point);
 }
 
@@ -273,12 +235,11 @@ BOOL CDlgtmp::OnEraseBkgnd(CDC*) { return TRUE; }
 void CDlgtmp::OnPaint() {
   CPaintDC dc(this);
   if (!m_menu.m_bLoaded) return;
-  m_menu.DrawBackground(&dc, "", 0, 0, 0);
+  m_menu.DrawBackground(&dc, "", m_menu.m_nBackX, m_menu.m_nBackY, 0);
+  // A chosen answer keeps its checked look however often the screen is painted.
   for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g)
     for (CMenuItem* button : m_menu.m_groups[g])
-      if (button && button->m_nState == CMenuItem::Checked &&
-          (button->m_nPictureKind == 6 || button->m_strCaption == CString("\x05")))
-        button->Draw(&dc);
+      if (button && ShowsCheckedOnPaint(*button)) button->Draw(&dc);
 }
 
 void CDlgtmp::OnTimer(UINT_PTR id) {
@@ -375,22 +336,8 @@ void CDlgtmp::DoSoundControl(const CString& keyword) {
 }
 
 void CDlgtmp::PlayScreenSound(const CString& name) {
-  if (name.IsEmpty() || name == "none" || !m_pApp || !m_pApp->m_bSoundOn) return;
-  sndPlaySound(nullptr, SND_ASYNC);
-  m_pApp->PlayMediaFile("");
-  CDDSound* sound = m_pApp->GetSoundEngine();
-  auto playSound = [sound](const CString& path) {
-    if (sound) sound->Play(path, kSoundModeOneShot);
-  };
-  if (name == "default") {
-    playSound(m_strDefaultSound);
-    return;
-  }
-  CString lower = name;
-  lower.MakeLower();
-  const SoundRoute route = RouteSound(lower);
-  if (route.media)
-    m_pApp->PlayMediaFile(route.path);
-  else
-    playSound(route.path);
+  CueSoundRules rules;
+  rules.defaultSound = m_strDefaultSound;
+  rules.soundSwitch = CueSoundRules::Switch::Before;
+  PlayCueSound(m_pApp, name, rules);
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "media/menu/ButtonController.h"
 #include "media/menu/MMenu.h"
 #include "platform/base/CString.h"
 #include "platform/ui/controls/Dialog.h"
@@ -80,12 +81,24 @@ class CDlgtmp : public CDialog {
   BOOL PreTranslateMessage(MSG* msg) override;
 
   virtual void RedrawButton(CMenuItem* button);
-  // Gives a released button its state by the kind of its picture (a radio
-  // button clears the other checked buttons of its group) and redraws it.
-  void SetReleasedState(int group, CMenuItem* button);
+  // The buttons under a point (content coordinates), through the prompt
+  // screens' rules of the button controller.
+  void PressButtons(CPoint point);
+  void HoverButtons(CPoint point);
+  bool ReleaseButtons(CPoint point, const CButtonController::Perform& perform);
+  // A press unchecked a chosen answer: the modal screen takes it back at once.
+  virtual void OnChoiceUnchecked(CMenuItem& button);
   CRect MainWindowRect() const;
   bool m_bTimer = false;
+
+ private:
+  class Buttons;
 };
+
+// Whether the paint draws the button: a chosen answer keeps its checked look.
+bool ShowsCheckedOnPaint(const CMenuItem& button);
+// Registers the program's hand cursor, resource IDC_PROMPT_HAND (once is enough).
+void RegisterHandCursor();
 
 // Registers the prompt screens' dialog template (once).
 void RegisterPromptScreenTemplate();

@@ -44,6 +44,7 @@ BOOL CDlgtmp1::OnInitDialog() {
     EndDialog(2);
     return FALSE;
   }
+  m_menu.m_strProgramDir = m_strFolder;
   m_menu.SetMenuFile(m_strPromptFile);
   m_menu.ParseMenu("mainmenu");
   m_menu.m_bLoaded = 1;
@@ -51,8 +52,9 @@ BOOL CDlgtmp1::OnInitDialog() {
   int slashes = m_menu.m_strExtra3.Find("//");
   if (slashes >= 0) ParseYesNo(m_menu.m_strExtra3.Mid(slashes + 2));
 
-  int width = m_nRight - m_nOffsetX;
-  int height = m_nBottom - m_nOffsetY;
+  // Numbers that give no window still give a window of one pixel.
+  int width = std::max(1, m_nRight - m_nOffsetX);
+  int height = std::max(1, m_nBottom - m_nOffsetY);
   CSize picture = m_menu.GetDimensions();
   // A picture smaller than the window has nothing to scroll.
   m_nMaxScrollX = static_cast<short>(std::max<int>(0, picture.cx - width));
@@ -101,64 +103,43 @@ void CDlgtmp1::RedrawButton(CMenuItem* button) {
 }
 
 void CDlgtmp1::OnLButtonDown(UINT flags, CPoint point) {
-  CPoint p = ToContent(point);
-  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    for (CMenuItem* button : m_menu.m_groups[g]) {
-      if (!button || !button->HitTest(p.x, p.y)) continue;
-      BYTE kind = button->m_nPictureKind;
-      if ((kind == 5 || kind == 6) && button->m_nState == CMenuItem::Checked)
-        button->m_nState = CMenuItem::Normal;
-      else
-        button->m_nState = CMenuItem::Pressed;
-      if (kind > 0) {
-        RedrawButton(button);
-        if (!button->m_strPressSound.IsEmpty() && m_pApp && m_pApp->m_bSoundOn) PlayScreenSound(button->m_strPressSound);
-      }
-    }
-  }
+  PressButtons(ToContent(point));
   CDialog::OnLButtonDown(flags, point);
 }
 
 void CDlgtmp1::OnLButtonUp(UINT flags, CPoint point) {
-  CPoint p = ToContent(point);
   bool close = false;
-  bool stop = false;
-  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups && !stop; ++g) {
-    for (size_t i = 0; i < m_menu.m_groups[g].size() && !stop; ++i) {
-      CMenuItem* button = m_menu.m_groups[g][i];
-      if (!button || button->m_nState != CMenuItem::Pressed || !button->HitTest(p.x, p.y)) continue;
-      SetReleasedState(g, button);
-      RunItemAction(button);
-      CString keyword = button->m_strAction;
-      if (keyword.Left(5) == "EXIT&") {
-        m_strExitAnswer = keyword.Mid(5);
-        close = true;
-        continue;
-      }
-      stop = true;
-      int code = m_menu.ClassifyAction(keyword);
-      if (code == ACTION_EXIT) {
-        m_strExitAnswer.Empty();
-        close = true;
-      } else if (code == ACTION_ACT) {
-        m_strExitAnswer = keyword;
-      } else if (code == ACTION_LINK && keyword.Left(5) == "LINK_") {
-        ShellExecute(GetSafeHwnd(), "open", m_strFolder + "\\" + keyword.Mid(5), nullptr, nullptr, SW_SHOW);
-      } else if (code == ACTION_LINK) {
-        CString command = keyword.Mid(3);
-        ScrollByCommand(command);
-        if (keyword.Mid(4, 6) == "SCROLL")
-          for (int n = 0; n < kExtraScrollSteps; ++n) ScrollByCommand(command);
-      } else if (code == ACTION_MENU_RELOADED) {
-        m_hCursor = LoadCursor(nullptr, IDC_ARROW);
-        SetCursor(m_hCursor);
-        PlayScreenSound(m_menu.m_strExtra1);
-        m_bFirstPaint = 1;
-        Invalidate();
-        UpdateWindow();
-      }
+  ReleaseButtons(ToContent(point), [&](int, int, CMenuItem& button) {
+    RunItemAction(&button);
+    const CString keyword = button.m_strAction;
+    if (keyword.Left(5) == "EXIT&") {
+      m_strExitAnswer = keyword.Mid(5);
+      close = true;
+      return false;
     }
-  }
+    const int code = m_menu.ClassifyAction(keyword);
+    if (code == ACTION_EXIT) {
+      m_strExitAnswer.Empty();
+      close = true;
+    } else if (code == ACTION_ACT) {
+      m_strExitAnswer = keyword;
+    } else if (code == ACTION_LINK && keyword.Left(5) == "LINK_") {
+      ShellExecute(GetSafeHwnd(), "open", m_strFolder + "\\" + keyword.Mid(5), nullptr, nullptr, SW_SHOW);
+    } else if (code == ACTION_LINK) {
+      const CString command = keyword.Mid(3);
+      ScrollByCommand(command);
+      if (keyword.Mid(4, 6) == "SCROLL")
+        for (int n = 0; n < kExtraScrollSteps; ++n) ScrollByCommand(command);
+    } else if (code == ACTION_MENU_RELOADED) {
+      m_hCursor = LoadCursor(nullptr, IDC_ARROW);
+      SetCursor(m_hCursor);
+      PlayScreenSound(m_menu.m_strExtra1);
+      m_bFirstPaint = 1;
+      Invalidate();
+      UpdateWindow();
+    }
+    return true;
+  });
   CDialog::OnLButtonUp(flags, point);
   if (!close) return;
   if (m_pView && m_pView->GetSafeHwnd())
@@ -173,15 +154,12 @@ void CDlgtmp1::OnPaint() {
   CPaintDC dc(this);
   dc.SetWindowOrg(m_nScrollX, m_nScrollY);
   if (!m_menu.m_bLoaded) return;
-  m_menu.DrawBackground(&dc, "", 0, 0, 0);
-  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    for (CMenuItem* button : m_menu.m_groups[g]) {
-      if (!button) continue;
-      bool checked = button->m_nState == CMenuItem::Checked &&
-                     (button->m_nPictureKind == 6 || button->m_strCaption == CString("\x05"));
-      if (m_bFirstPaint && (checked || IsScrollKeyword(button->m_strAction))) button->Draw(&dc);
-    }
-  }
+  m_menu.DrawBackground(&dc, "", m_menu.m_nBackX, m_menu.m_nBackY, 0);
+  // Scrolling repaints the window, so the chosen answers and the scroll
+  // buttons (which stay put on the window) are drawn on every paint.
+  for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g)
+    for (CMenuItem* button : m_menu.m_groups[g])
+      if (button && (ShowsCheckedOnPaint(*button) || IsScrollKeyword(button->m_strAction))) button->Draw(&dc);
   m_bFirstPaint = 0;
 }
 
@@ -264,7 +242,6 @@ void CDlgtmp1::Scroll(bool horizontal, UINT code, UINT pos) {
   int dx = horizontal ? delta : 0;
   int dy = horizontal ? 0 : delta;
   ScrollWindow(-dx, -dy, &m_rectScroll, &m_rectScroll);
-  UpdateWindow();
   SetScrollPos(horizontal ? SB_HORZ : SB_VERT, wanted, TRUE);
   // The scroll buttons keep their place on the window.
   for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
@@ -279,6 +256,9 @@ void CDlgtmp1::Scroll(bool horizontal, UINT code, UINT pos) {
       button->MakeHitArea();
     }
   }
+  // The scrolled pixels carried the scroll buttons' old pictures along.
+  Invalidate(FALSE);
+  UpdateWindow();
 }
 
 void CDlgtmp1::OnDestroy() {

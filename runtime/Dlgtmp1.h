@@ -44,6 +44,8 @@ class CDlgtmp1 : public CDlgtmp {
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
   void OnDestroy() override;
   void RedrawButton(CMenuItem* button) override;
+  // A press on a chosen answer only unchecks it here.
+  void OnChoiceUnchecked(CMenuItem&) override {}
 
   CPoint ToContent(CPoint point) const { return CPoint(point.x + m_nScrollX, point.y + m_nScrollY); }
   // One axis: the new position for a scroll request, then the move.

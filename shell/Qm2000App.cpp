@@ -43,24 +43,28 @@ CQm2000App::CQm2000App() : m_startup(StartupCalls::Platform()), m_pause([](DWORD
   SetShellExecuteHook(&ShellExecuteA);
 }
 
+void CQm2000App::LinkPromptSwitches(CDlgtmp& dlg) {
+  dlg.m_switches.pMusicOn = &m_bMusicOn;
+  dlg.m_switches.pWaveOn = &m_bWaveOn;
+  dlg.m_switches.playMusic = [this](bool on) {
+    // The end of a tune reaches the view, which starts the next one.
+    HWND notify = QmView() ? QmView()->GetSafeHwnd() : nullptr;
+    if (!notify && m_pMainWnd) notify = m_pMainWnd->GetSafeHwnd();
+    CMidplay music(notify, m_strProgramDir, on);
+    if (on)
+      music.Play();
+    else
+      music.Close();
+  };
+}
+
 void CQm2000App::InstallPromptScreens() {
   auto run = [this](const CString& promptFile, int offsetX, int offsetY) {
     CDlgtmp dlg(this);
     dlg.m_strPromptFile = promptFile;
     dlg.m_nOffsetX = offsetX;
     dlg.m_nOffsetY = offsetY;
-    dlg.m_switches.pMusicOn = &m_bMusicOn;
-    dlg.m_switches.pWaveOn = &m_bWaveOn;
-    dlg.m_switches.playMusic = [this](bool on) {
-      // The end of a tune reaches the view, which starts the next one.
-      HWND notify = QmView() ? QmView()->GetSafeHwnd() : nullptr;
-      if (!notify && m_pMainWnd) notify = m_pMainWnd->GetSafeHwnd();
-      CMidplay music(notify, m_strProgramDir, on);
-      if (on)
-        music.Play();
-      else
-        music.Close();
-    };
+    LinkPromptSwitches(dlg);
     PromptScreenRun ran;
     ran.nResult = static_cast<int>(dlg.DoModal());
     ran.nInitStage = dlg.m_nInitStage;

@@ -14,6 +14,8 @@
 #include "shell/RegistryKey.h"
 #include "shell/StartupCalls.h"
 
+class CDlgtmp;
+
 class CQm2000App : public CWinApp, public CEngineApp, public CLearnerApp {
  public:
   CQm2000App();
@@ -43,6 +45,8 @@ class CQm2000App : public CWinApp, public CEngineApp, public CLearnerApp {
   void StopRecording() override;                     // STOPRES
   void PlayRecording() override;                     // CTRESMS
   void PlayRecordingWait() override;                 // PLAYRES
+  // Gives a prompt screen the music and wave switches it flips.
+  void LinkPromptSwitches(CDlgtmp& dlg);
   // The file the recording keywords use.
   CString GetRecordingPath() const;
 

@@ -1,8 +1,7 @@
 #include "shell/Qm2000Doc.h"
 
-#include "engine/SoundRoute.h"
+#include "accounts/DlgZNFX.h"
 #include "media/menu/MenuSound.h"
-#include "platform/media/SystemWave.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "runtime/Popwnd.h"
@@ -35,25 +34,35 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
   // The page was made before the configuration knew the program folder.
   m_menu.m_strProgramDir = m_strProgramDir;
   m_menu.SetMenuFile(m_strMenuFile);
-  // Button cue sounds: compressed ones to the media player, the rest to the
-  // sound engine; "default" is the program's click.
-  SetMenuSoundPlayer([this](const CString& name) {
-    if (m_app.m_nCueSound == 0) return;
-    sndPlaySound(nullptr, SND_ASYNC);
-    const SoundRoute route = RouteSound(name == "default" ? m_strProgramDir + "\\menuwav\\default0.wav" : name);
-    if (route.media)
-      m_app.PlayMediaFile(route.path);
-    else
-      m_app.PlaySoundFile(route.path);
-  });
   m_menu.ParseMenu(m_strMenuName);
+  // A main menu that cannot be read (the page said why) leaves nothing to
+  // show and no way out: the program ends.
+  if (!m_menu.m_bLoaded) {
+    m_bReady = false;
+    return;
+  }
+
   if (!m_menu.m_pHeader) {
     const CSize stage = StageHoldingButtons(m_menu, app.m_sizeStage);
     app.SetStageSize(stage.cx, stage.cy);
   }
 
+  m_oprMenu.Start(&m_menu, &app, nullptr, m_strProgramDir, m_strMenuFile);
+  m_oprMenu.m_links.pHuanpan = &app.m_strHuanpan;
+  m_oprMenu.m_links.pChapter = &app.m_strChapter;
+  m_oprMenu.m_links.pQmdFile = &app.m_strQmdFile;
+  m_oprMenu.m_links.pQmdtFile = &app.m_strQmdtFile;
+  m_oprMenu.m_links.pInstallDir = &app.m_strInstallDir;
+  m_oprMenu.m_links.pCueLevel = &app.m_nCueSound;
+  m_oprMenu.m_links.runReviewDialog = [] {
+    CDlgZNFX review;
+    return static_cast<int>(review.DoModal());
+  };
+  m_pMenuEvents = &m_oprMenu;
+  // Other buttons' cue sounds (and the page's entry sound) take the menu pages' way.
+  SetMenuSoundPlayer([this](const CString& name) { m_oprMenu.PlayItemSound(name); });
+
   // The first paint enters the page.
-  m_menu.m_bLoaded = 1;
   SetMenuShowRequest(true);
   m_bPagePresent = 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/Sync.h"
 #include "platform/ui/DocView.h"
+#include "runtime/OprMenu.h"
 #include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
@@ -48,6 +49,8 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   CString m_strMenuName;   // the current menu; "mainmenu" at start
   BYTE m_nMode = kModeMenu;
   CMMenu m_menu;
+  // Makes the menu page behave (mode 0, and the lessons' pages until the lessons exist).
+  COprMenu m_oprMenu;
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;

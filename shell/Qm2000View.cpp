@@ -21,8 +21,6 @@ namespace {
 
 CQm2000View* g_view = nullptr;
 
-bool IsRadioOrToggle(const CMenuItem& b) { return b.m_nPictureKind == 5 || b.m_nPictureKind == 6; }
-
 template <typename F>
 void ForEachButton(CMMenu& menu, F&& f) {
   for (int g = 0; g < menu.m_nGroups && g < CMMenu::kMaxGroups; ++g)
@@ -56,9 +54,9 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_FILLERANSWER, &CQm2000View::OnCheckBlanks)
   ON_MESSAGE(UM_RESUMESCRIPT, &CQm2000View::OnResumeScript)
   ON_MESSAGE(UM_MASKFILLERANSWER, &CQm2000View::OnCheckFormula)
-  ON_MESSAGE(UM_TEMPLATEACTION, &CQm2000View::OnLessonRequest<UM_TEMPLATEACTION>)
-  ON_MESSAGE(UM_STARTMODE, &CQm2000View::OnLessonRequest<UM_STARTMODE>)
-  ON_MESSAGE(UM_RUNPENDINGDIALOG, &CQm2000View::OnLessonRequest<UM_RUNPENDINGDIALOG>)
+  ON_MESSAGE(UM_TEMPLATEACTION, &CQm2000View::OnTemplateAction)
+  ON_MESSAGE(UM_STARTMODE, &CQm2000View::OnStartMode)
+  ON_MESSAGE(UM_RUNPENDINGDIALOG, &CQm2000View::OnRunPendingDialog)
   ON_MESSAGE(UM_SHOWPLAYBACKPANEL, &CQm2000View::OnLessonRequest<UM_SHOWPLAYBACKPANEL>)
   ON_MESSAGE(UM_TIMELINESEEK, &CQm2000View::OnLessonRequest<UM_TIMELINESEEK>)
   ON_MESSAGE(UM_VIDEOPLAY, &CQm2000View::OnLessonRequest<UM_VIDEOPLAY>)
@@ -111,6 +109,7 @@ void CQm2000View::OnInitialUpdate() {
   // The playback panel stays empty until it exists.
   if (!m_pPromptScreen) m_pPromptScreen = new CDlgtmp1(App(), this);
   if (doc) doc->m_pPromptScreen = m_pPromptScreen;
+  ConnectMenuPerformer();
   m_nTimer1 = SetTimer(kViewTimerButtons, kViewTimerButtonsMs, nullptr);
   if (!m_nTimer1) AfxMessageBox("settimer1不工作!");
   if (doc) doc->m_hViewWnd = m_hWnd;
@@ -126,8 +125,6 @@ void CQm2000View::OnInitialUpdate() {
   m_pBackDC->PatBlt(0, 0, stage.cx, stage.cy, PATCOPY);
   m_pBackDC->SetView(this);
   m_pBackDC->SetOwner(m_hWnd);
-
-  if (doc) m_history.assign(1, MenuStep{doc->m_menu.m_strMenuName, doc->m_menu.m_nLevel});
 
   // The page tasks run from here on.
   if (doc) {
@@ -266,6 +263,7 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
   PlayMediaFile("");
   // Buttons of an earlier page are gone; what they showed means nothing now.
   m_lastDrawnState.clear();
+  doc->m_strMenuName = menu.m_strMenuName;
   EventLog::Write("menu", {menu.m_strMenuFile.view(), menu.m_strMenuName.view()});
   // The background's extra names: the entry sound, the picture popup pages
   // stand on, and "command word//assignments".
@@ -293,8 +291,11 @@ void CQm2000View::OnTimer(UINT_PTR id) {
     // Nothing at all while no menu page is loaded.
     if (!doc->m_menu.m_bLoaded) return;
     CClientDC dc(this);
+    // An animated menu button steps a frame on each tick until it rests.
     ForEachButton(doc->m_menu, [&](int, CMenuItem* b) {
-      RedrawIfStateChanged(b, b->m_nPictureKind, b->m_nState, [&] { DrawButton(&dc, b); });
+      if (b->m_nPictureKind == CMenuItem::Animated && b->m_nState != CMenuItem::Disabled &&
+          b->m_nState != b->m_nRestState)
+        DrawButton(&dc, b);
     });
     RedrawPageButtons(&dc);
   } else if (id == kViewTimerBrowse) {
@@ -335,160 +336,6 @@ void CQm2000View::RedrawPageButtons(CDC* dc) {
       }
       if (button) RedrawIfStateChanged(button, button->m_nLayout, button->m_nState, [&] { button->Draw(dc); });
     }
-  }
-}
-
-// ---- the menu page ------------------------------------------------------------
-
-void CQm2000View::MenuButtonDown(CDC* dc, int x, int y) {
-  // Every button under the point is pressed, disabled ones too.
-  ForEachButton(GetDocument()->m_menu, [&](int, CMenuItem* b) {
-    if (!b->HitTest(x, y)) return;
-    b->m_nState = IsRadioOrToggle(*b) && b->m_nState == CMenuItem::Checked ? CMenuItem::PressedChecked
-                                                                             : CMenuItem::Pressed;
-    if (b->m_nPictureKind != 0) DrawButton(dc, b);
-    b->PlayPressSound(App());
-  });
-}
-
-void CQm2000View::MenuMouseMove(CDC* dc, int x, int y) {
-  CMMenu& menu = GetDocument()->m_menu;
-  for (int g = 0; g < menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    std::vector<CMenuItem*>& group = menu.m_groups[g];
-    SHORT& current = menu.m_nCurrentItem[g];
-    int hit = -1;
-    for (int i = 0; i < static_cast<int>(group.size()); ++i) {
-      if (group[i] && group[i]->m_nState != CMenuItem::Disabled && group[i]->HitTest(x, y)) {
-        hit = i;
-        break;
-      }
-    }
-    const bool hasCurrent = current >= 0 && current < static_cast<int>(group.size()) && group[current];
-    if (hit >= 0) {
-      if (hit == current) return;
-      if (hasCurrent) {
-        CMenuItem* left = group[current];
-        if (!IsRadioOrToggle(*left)) left->m_nState = CMenuItem::Normal;
-        if (left->m_nPictureKind > 1) DrawButton(dc, left);
-      }
-      current = static_cast<SHORT>(hit);
-      CMenuItem* over = group[hit];
-      if (!IsRadioOrToggle(*over)) over->m_nState = CMenuItem::Over;
-      if (over->m_nPictureKind == 2 || over->m_nPictureKind == 3) DrawButton(dc, over);
-      over->PlayHoverSound(App());
-      return;
-    }
-    if (hasCurrent) {
-      CMenuItem* left = group[current];
-      if (IsRadioOrToggle(*left)) {
-        if (left->m_nState == CMenuItem::Pressed) left->m_nState = CMenuItem::Normal;
-        if (left->m_nState == CMenuItem::PressedChecked) left->m_nState = CMenuItem::Checked;
-      } else {
-        left->m_nState = CMenuItem::Normal;
-      }
-      if (left->m_nPictureKind != 0) DrawButton(dc, left);
-      current = -1;
-    }
-  }
-}
-
-void CQm2000View::RefreshHover(CDC* dc, int x, int y) {
-  CMMenu& menu = GetDocument()->m_menu;
-  for (int g = 0; g < menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    std::vector<CMenuItem*>& group = menu.m_groups[g];
-    for (int i = 0; i < static_cast<int>(group.size()); ++i) {
-      CMenuItem* b = group[i];
-      if (!b || b->m_nState == CMenuItem::Disabled || !b->HitTest(x, y)) continue;
-      menu.m_nCurrentItem[g] = static_cast<SHORT>(i);
-      if (!IsRadioOrToggle(*b)) b->m_nState = CMenuItem::Over;
-      if (b->m_nPictureKind == 2 || b->m_nPictureKind == 3) DrawButton(dc, b);
-      return;
-    }
-  }
-}
-
-CString CQm2000View::MenuClick(CDC* dc, int x, int y) {
-  CMMenu& menu = GetDocument()->m_menu;
-  for (int g = 0; g < menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
-    for (CMenuItem* b : menu.m_groups[g]) {
-      if (!b || (b->m_nState != CMenuItem::Pressed && b->m_nState != CMenuItem::PressedChecked) ||
-          !b->HitTest(x, y))
-        continue;
-      // The state on release, by the kind of picture.
-      const bool wasChecked = b->m_nState == CMenuItem::PressedChecked;
-      switch (b->m_nPictureKind) {
-        case 0:
-          break;
-        case 1:
-          b->m_nState = CMenuItem::Normal;
-          DrawButton(dc, b);
-          break;
-        case 5:
-          if (wasChecked) {
-            b->m_nState = CMenuItem::Normal;
-          } else {
-            b->m_nState = CMenuItem::Checked;
-            for (CMenuItem* other : menu.m_groups[g]) {
-              if (other && other != b && other->m_nState == CMenuItem::Checked) {
-                other->m_nState = CMenuItem::Normal;
-                DrawButton(dc, other);
-              }
-            }
-          }
-          DrawButton(dc, b);
-          break;
-        case 6:
-          b->m_nState = wasChecked ? CMenuItem::Normal : CMenuItem::Checked;
-          DrawButton(dc, b);
-          break;
-        default:
-          b->m_nState = CMenuItem::Over;
-          DrawButton(dc, b);
-          break;
-      }
-      // A note's "//" part carries "$" assignments for the application.
-      const int slashes = b->m_strNote.Find("//");
-      if (slashes >= 0 && App()) App()->ParseAssignments(b->m_strNote.Mid(slashes + 2));
-      // Taken by value: reading another menu deletes the button.
-      return PerformMenuAction(dc, b->m_strAction);
-    }
-  }
-  return kNoAction;
-}
-
-CString CQm2000View::PerformMenuAction(CDC* dc, CString action) {
-  CQm2000Doc* doc = GetDocument();
-  CMMenu& menu = doc->m_menu;
-  if (action == "RETURN") {
-    // The page of the level below; the start page has none to go back to.
-    if (m_history.size() < 2) return kNoAction;
-    action = m_history[m_history.size() - 2].name;
-  }
-  const CString result = action;
-  switch (menu.ClassifyAction(action)) {
-    case ACTION_EXIT:
-      return result;
-    case ACTION_MENU_RELOADED: {
-      doc->m_strMenuName = menu.m_strMenuName;
-      const BYTE level = menu.m_nLevel;
-      while (m_history.size() > 1 && m_history.back().level > level) m_history.pop_back();
-      if (m_history.empty() || m_history.back().level < level) m_history.push_back(MenuStep{menu.m_strMenuName, level});
-      Invalidate(FALSE);
-      SendMessage(UM_SHOWMENUPAGE, 0, 0);
-      POINT p{0, 0};
-      if (GetCursorPos(&p)) ScreenToClient(&p);
-      RefreshHover(dc, p.x, p.y);
-      return result;
-    }
-    case ACTION_NONE:
-      // "none" and minimising are done; only a prompt screen is left undone.
-      if (action.Find("DLGTMP_") < 0) return result;
-      [[fallthrough]];
-    default:
-      // Links, view commands, prompt screens, lessons and loaded files are
-      // carried out by the menu performer, which this program does not have yet.
-      OutputDebugStringA((CString("menu action not performed: ") + action + "\n").GetString());
-      return result;
   }
 }
 

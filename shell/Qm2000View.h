@@ -76,6 +76,12 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   CMediaPlayerHost& MediaHost() { return m_mediaHost; }
   // UM_NOTEBOOK: runs the notebook screen; 0.
   afx_msg LRESULT OnNotebook(WPARAM wParam, LPARAM lParam);
+  // The menu performer's messages (ViewMenuMessages.cpp): the scrollable
+  // prompt screen closed with its answer; start the pending mode; run the
+  // pending prompt screen.
+  afx_msg LRESULT OnTemplateAction(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnStartMode(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRunPendingDialog(WPARAM wParam, LPARAM lParam);
 
   // ---- page messages (ViewMessages.cpp) ----
   afx_msg LRESULT OnRunDocument(WPARAM, LPARAM);        // UM_RUNDOCUMENT
@@ -146,9 +152,8 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The performer in charge of the document's mode (the view's own menu
-  // handling in mode 0 until the document has a menu performer); null in
-  // modes 1 to 4.
+  // The performer in charge of the document's mode (the menu performer in a
+  // lesson mode whose lesson does not exist yet); null in modes 1 to 4.
   CModeEvents* Performer() const;
   // The word-browsing lesson, which hears timer 5 and drags in every mode.
   CModeEvents* BrowseLesson() const;
@@ -162,6 +167,8 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   // disabled, is drawn again.
   void RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw);
   void RedrawPageButtons(CDC* dc);
+  // Gives the menu performer the view and the scrollable prompt screen.
+  void ConnectMenuPerformer();
   // Whether the view's message map takes the message.
   bool Handles(UINT message) const;
 
@@ -175,40 +182,12 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   virtual void StartDueWordLoader() {}
 
  private:
-  // The menu page's buttons under the pointer and the mouse buttons.
-  void MenuButtonDown(CDC* dc, int x, int y);
-  void MenuMouseMove(CDC* dc, int x, int y);
-  // The action of the pressed button released at (x, y), performed as far
-  // as the view performs actions; kNoAction when there is none.
-  CString MenuClick(CDC* dc, int x, int y);
-  CString PerformMenuAction(CDC* dc, CString action);
-  // After the page changed: the button under the pointer shows pointer-over.
-  void RefreshHover(CDC* dc, int x, int y);
   // A button drawn through here remembers the state it shows.
   void DrawButton(CDC* dc, CMenuItem* button);
   // Ends the program: the buttons go, the main window closes.
   void ExitProgramFromMenu();
 
   CQm2000App* App() const;
-
-  // One step of the menu history: the menu shown and its level.
-  struct MenuStep {
-    CString name;
-    BYTE level = 0;
-  };
-
-  // Mode 0's performer while the document has none: the menu handling above.
-  class MenuEvents : public CModeEvents {
-   public:
-    explicit MenuEvents(CQm2000View& view) : m_view(view) {}
-    void OnLButtonDown(CDC* dc, int x, int y) override { m_view.MenuButtonDown(dc, x, y); }
-    CString OnButtonCommand(CDC* dc, int x, int y) override { return m_view.MenuClick(dc, x, y); }
-    void OnMouseMove(CDC* dc, int x, int y) override { m_view.MenuMouseMove(dc, x, y); }
-    HCURSOR GetCurrentCursor() const override;
-
-   private:
-    CQm2000View& m_view;
-  };
 
   CBitmap m_bmpSnapshot;
   CDC m_snapshotDC;
@@ -220,11 +199,9 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   CString m_strLastAction;
   // The state each animated button was last drawn in, by button.
   std::map<const void*, int> m_lastDrawnState;
-  std::vector<MenuStep> m_history;
   CMediaPlayerHost m_mediaHost;
   COleDropTarget m_dropTarget;
   CDlgtmp1* m_pPromptScreen = nullptr;  // owned
-  MenuEvents m_menuEvents{*this};
   CUiTask m_scriptTask;
   CUiTask m_animTask;
 };

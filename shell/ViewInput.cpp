@@ -56,18 +56,14 @@ CModeEvents* CQm2000View::Performer() const {
   CQm2000Doc* doc = GetDocument();
   if (!doc) return nullptr;
   CModeEvents* performer = doc->ModeEvents(doc->m_nMode);
-  if (!performer && doc->m_nMode == kModeMenu) return const_cast<MenuEvents*>(&m_menuEvents);
+  // Until the lessons exist, their pages answer as menu pages do.
+  if (!performer && doc->m_nMode >= 5 && doc->m_nMode <= 9) return doc->m_pMenuEvents;
   return performer;
 }
 
 CModeEvents* CQm2000View::BrowseLesson() const {
   CQm2000Doc* doc = GetDocument();
   return doc ? doc->ModeEvents(5) : nullptr;
-}
-
-HCURSOR CQm2000View::MenuEvents::GetCurrentCursor() const {
-  CQm2000Doc* doc = m_view.GetDocument();
-  return doc ? doc->m_hArrowCursor : nullptr;
 }
 
 template <typename Mark>

@@ -16,34 +16,6 @@ constexpr int kStemBytes = 8;
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
-bool WriteText(const CString& path, const CString& text) {
-  CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
-  try {
-    file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
-    file.Close();
-  } catch (CFileException* e) {
-    e->Delete();
-    file.Abort();
-    return false;
-  }
-  return true;
-}
-
-bool WriteRepeated(const CString& path, const std::vector<BYTE>& clip, int times) {
-  CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
-  try {
-    for (int i = 0; i < times; ++i) file.Write(clip.data(), static_cast<UINT>(clip.size()));
-    file.Close();
-  } catch (CFileException* e) {
-    e->Delete();
-    file.Abort();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool CWordListExportSource::Next(CString& word, CString& meaning) {
@@ -91,28 +63,8 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
 
   _ConnectionPtr conn;
   _RecordsetPtr rs;
-  conn.CreateInstance("ADODB.Connection");
-  rs.CreateInstance("ADODB.Recordset");
-  try {
-    conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(workDir))), "", "", adModeUnknown);
-  } catch (const _com_error& e) {
-    MessageBox(nullptr, static_cast<const char*>(e.Description()), caption, MB_OK | MB_ICONWARNING);
-    return;
-  }
-  try {
-    rs->Open(_variant_t("soundindexmp3"), conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
-  } catch (const _com_error&) {
-    MessageBox(nullptr, "无法打开soundindexmp3。", "提示", MB_OK | MB_ICONWARNING);
-    conn->Close();
-    return;
-  }
-  const CString libraryPath = workDir + "\\zaz\\soundlib.lib";
   CFile library;
-  if (!FileExists(libraryPath) || !library.Open(libraryPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone)) {
-    rs->Close();
-    conn->Close();
-    return;
-  }
+  if (!OpenMp3ClipIndex(workDir, caption, conn, rs, library)) return;
 
   std::vector<BYTE> clip;
   CString word, meaning;
@@ -128,9 +80,10 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
       long length = rs->GetCollect("bufferlength");
       long offset = rs->GetCollect("libindex");
       if (!ReadClip(library, offset, length, clip)) continue;
-      if (!WriteRepeated(mp3, clip, settings.m_nRepeat)) continue;
+      if (!WriteClip(mp3, clip, settings.m_nRepeat)) continue;
       if (settings.m_bShowMeaning || settings.m_bShowSpelling) {
-        WriteText(mp3.Left(mp3.GetLength() - 3) + "lrc", LrcText(word, meaning, settings));
+        CString lrc = LrcText(word, meaning, settings);
+        WriteBytes(mp3.Left(mp3.GetLength() - 3) + "lrc", lrc.GetString(), static_cast<size_t>(lrc.GetLength()));
       }
     }
   } catch (const _com_error& e) {

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/base/MessageBox.h"
+
 bool IsValidCacheName(const CString& word) {
   if (word == "." || word == "..") return false;
   for (const char* c = "\\/:*?|<>\""; *c; ++c) {
@@ -24,11 +26,11 @@ bool ReadClip(CFile& library, long offset, long length, std::vector<BYTE>& clip)
   return library.Read(clip.data(), static_cast<UINT>(length)) == static_cast<UINT>(length);
 }
 
-bool WriteClip(const CString& path, const std::vector<BYTE>& clip) {
+bool WriteBytes(const CString& path, const void* data, size_t size, int times) {
   CFile file;
   if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
   try {
-    file.Write(clip.data(), static_cast<UINT>(clip.size()));
+    for (int i = 0; i < times; ++i) file.Write(data, static_cast<UINT>(size));
     file.Close();
   } catch (CFileException* e) {
     e->Delete();
@@ -43,4 +45,30 @@ bool FindWordRow(const _RecordsetPtr& index, const CString& word) {
   index->MoveFirst();
   index->Find(_bstr_t("word=#" + word + "#"), 0, adSearchForward);
   return !index->adoEOF;
+}
+
+bool OpenMp3ClipIndex(const CString& workDir, const char* caption, _ConnectionPtr& conn, _RecordsetPtr& index,
+                      CFile& library) {
+  conn.CreateInstance("ADODB.Connection");
+  index.CreateInstance("ADODB.Recordset");
+  try {
+    conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(workDir))), "", "", adModeUnknown);
+  } catch (const _com_error& e) {
+    MessageBox(nullptr, static_cast<const char*>(e.Description()), caption, MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  try {
+    index->Open(_variant_t("soundindexmp3"), conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
+  } catch (const _com_error&) {
+    MessageBox(nullptr, "无法打开soundindexmp3。", "提示", MB_OK | MB_ICONWARNING);
+    conn->Close();
+    return false;
+  }
+  const CString libraryPath = workDir + "\\zaz\\soundlib.lib";
+  if (!FileExists(libraryPath) || !library.Open(libraryPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone)) {
+    index->Close();
+    conn->Close();
+    return false;
+  }
+  return true;
 }

@@ -22,8 +22,21 @@ bool FileExists(const CString& path);
 // damaged index never yields a short or stale clip.
 bool ReadClip(CFile& library, long offset, long length, std::vector<BYTE>& clip);
 
-// Writes the whole clip to path, creating or truncating it; false on a file error.
-bool WriteClip(const CString& path, const std::vector<BYTE>& clip);
+// Writes `size` bytes `times` over to path, creating or truncating it; false
+// on a file error.
+bool WriteBytes(const CString& path, const void* data, size_t size, int times = 1);
+// Writes the whole clip to path.
+inline bool WriteClip(const CString& path, const std::vector<BYTE>& clip, int times = 1) {
+  return WriteBytes(path, clip.data(), clip.size(), times);
+}
+
+// Opens "soundindexmp3" of the work folder's word library and its
+// "zaz\soundlib.lib" for reading, as the clip cache and the export do. A
+// database error shows its description under `caption`, a missing table
+// "无法打开soundindexmp3。"; a missing library is silent. False, with
+// everything closed again, when one of them did not open.
+bool OpenMp3ClipIndex(const CString& workDir, const char* caption, _ConnectionPtr& conn, _RecordsetPtr& index,
+                      CFile& library);
 
 // Moves to the first row and searches forward for the word's row; false when
 // the word has none. Throws _com_error on a database error.

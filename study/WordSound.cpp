@@ -129,28 +129,8 @@ void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
 
   _ConnectionPtr conn;
   _RecordsetPtr rs;
-  conn.CreateInstance("ADODB.Connection");
-  rs.CreateInstance("ADODB.Recordset");
-  try {
-    conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(m_app.m_strWorkDir))), "", "", adModeUnknown);
-  } catch (const _com_error& e) {
-    ShowDatabaseError(e);
-    return;
-  }
-  try {
-    rs->Open(_variant_t("soundindexmp3"), conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
-  } catch (const _com_error&) {
-    MessageBox(nullptr, "无法打开soundindexmp3。", "提示", MB_OK | MB_ICONWARNING);
-    conn->Close();
-    return;
-  }
-  const CString libraryPath = m_app.m_strWorkDir + "\\zaz\\soundlib.lib";
   CFile library;
-  if (!FileExists(libraryPath) || !library.Open(libraryPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone)) {
-    rs->Close();
-    conn->Close();
-    return;
-  }
+  if (!OpenMp3ClipIndex(m_app.m_strWorkDir, "警告", conn, rs, library)) return;
   CreateDirectory(CacheFolder(), nullptr);
   std::vector<BYTE> clip;
   try {

@@ -43,7 +43,11 @@ long CMMenu::ReadDelimited(long start, char terminator, CString& text) {
     if (c == static_cast<unsigned char>(terminator)) break;
     if (text.GetLength() < kMaxBlockLength) text += static_cast<char>(c);
   }
-  if (terminator == ']' && text.GetLength() > kMaxNameLength) AfxMessageBox("菜单文件中的菜单名>32,修改菜单文件!");
+  // A file full of long names is malformed once, not once a name.
+  if (terminator == ']' && text.GetLength() > kMaxNameLength && !m_bLongNameReported) {
+    m_bLongNameReported = true;
+    AfxMessageBox("菜单文件中的菜单名>32,修改菜单文件!");
+  }
   return static_cast<long>(m_file.GetPosition());
 }
 
@@ -62,6 +66,7 @@ bool CMMenu::ReadBlock(long& pos, CString& text) {
 
 void CMMenu::ParseMenu(const CString& name) {
   m_bLoaded = 0;
+  m_bLongNameReported = false;
   // The new menu defines every group; buttons still held from an earlier
   // menu go, so that no count outlives its buttons.
   for (int g = 0; g < kMaxGroups; ++g) {

@@ -91,4 +91,5 @@ class CMMenu : public CDib {
   int ReadByte();
 
   CEngineApp* m_pApp = nullptr;  // not owned
+  bool m_bLongNameReported = false;  // this read has reported a name too long
 };

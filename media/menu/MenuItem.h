@@ -29,6 +29,17 @@ class CMenuItem : public CDib {
 
   // Button states, one numbering for menu buttons and page buttons.
   enum State : BYTE { Normal = 0, Over = 1, Pressed = 2, Disabled = 3, Checked = 4, PressedChecked = 5 };
+  // Picture kinds: what the strip holds and how the button answers the pointer.
+  enum PictureKind : BYTE {
+    NoPicture = 0,     // never drawn
+    PushButton = 1,    // two frames: normal, pressed
+    HoverButton = 2,   // three frames: normal, pointer over, pressed
+    HoverButton4 = 3,  // four frames: the three and disabled
+    Animated = 4,      // a strip stepped one frame a draw
+    Radio = 5,         // two frames; one checked in its group
+    Toggle = 6,        // two frames; checked and unchecked by turns
+  };
+  bool IsChoice() const { return m_nPictureKind == Radio || m_nPictureKind == Toggle; }
 
   // All texts empty, no picture, no hit area; the page button fills the members itself.
   CMenuItem();

@@ -18,7 +18,7 @@ int CDC::BlitSource(CDC* src, BlitRect to, BlitRect from, DWORD rop) {
   Painter pattern = BrushPainter(Brush(), true);
   if (!RopUsesSource(code)) {
     StretchToSurface(*dst, Visible(), target, nullptr, target, code, pattern);
-    Touched();
+    Touched(target);
     return TRUE;
   }
   Surface* source = src ? src->GetSurface() : nullptr;
@@ -41,7 +41,7 @@ int CDC::BlitSource(CDC* src, BlitRect to, BlitRect from, DWORD rop) {
     SurfaceSource reader(*source);
     StretchToSurface(*dst, Visible(), target, &reader, origin, code, pattern);
   }
-  Touched();
+  Touched(target);
   return TRUE;
 }
 
@@ -73,9 +73,9 @@ int CDC::StretchDIBits(int x, int y, int w, int h, int xs, int ys, int ws, int h
   std::uint8_t code = static_cast<std::uint8_t>((rop >> 16) & 0xFF);
   std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
   CPoint d = ToDevice(x, y);
-  StretchToSurface(*dst, Visible(), {d.x + m_origin.x, d.y + m_origin.y, w, h}, &src, {xs, top, ws, hs}, code,
-                   BrushPainter(Brush(), true));
-  Touched();
+  const BlitRect target{d.x + m_origin.x, d.y + m_origin.y, w, h};
+  StretchToSurface(*dst, Visible(), target, &src, {xs, top, ws, hs}, code, BrushPainter(Brush(), true));
+  Touched(target);
   return std::abs(hs);
 }
 
@@ -92,9 +92,9 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD w, DWORD h, int xs, int ys, UINT 
   int top = src.TopDown() ? ys : src.Height() - ys - ih;
   std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
   CPoint d = ToDevice(x, y);
-  StretchToSurface(*dst, Visible(), {d.x + m_origin.x, d.y + m_origin.y, iw, ih}, &src, {xs, top, iw, ih}, 0xCC,
-                   Painter());
-  Touched();
+  const BlitRect target{d.x + m_origin.x, d.y + m_origin.y, iw, ih};
+  StretchToSurface(*dst, Visible(), target, &src, {xs, top, iw, ih}, 0xCC, Painter());
+  Touched(target);
   return static_cast<int>(scanCount);
 }
 
@@ -106,7 +106,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
   std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
   if (!Visible().Contains(sx, sy)) return CLR_INVALID;
   s->SetPixel(sx, sy, Resolve(color));
-  Touched();
+  Touched(CRect(sx, sy, sx + 1, sy + 1));
   return PixelToColor(Resolve(color));
 }
 

@@ -134,7 +134,19 @@ const SpanRegion& CDC::Visible() const {
 }
 
 void CDC::Touched() {
-  if (Surface* s = GetSurface()) s->MarkDirty();
+  if (Surface* s = GetSurface()) s->MarkDirty(Visible().Bounds());
+}
+
+void CDC::Touched(const CRect& deviceArea) {
+  Surface* s = GetSurface();
+  CRect drawn;
+  if (s && drawn.IntersectRect(deviceArea, Visible().Bounds())) s->MarkDirty(drawn);
+}
+
+void CDC::Touched(const BlitRect& target) {
+  int x0 = target.w < 0 ? target.x + target.w : target.x;
+  int y0 = target.h < 0 ? target.y + target.h : target.y;
+  Touched(CRect(x0, y0, x0 + std::abs(target.w), y0 + std::abs(target.h)));
 }
 
 // Objects.
@@ -425,6 +437,6 @@ void CDC::Paint(const SpanRegion& shape, const Painter& painter) {
   if (!s || !painter.Paints()) return;
   std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
   PaintRegion(*s, shape, Visible(), painter);
-  Touched();
+  Touched(shape.Bounds());
 }
 

@@ -261,7 +261,10 @@ class CDC {
   void SelectBitmap(const std::shared_ptr<GdiBitmap>& bitmap);
   int CombineClip(const SpanRegion* deviceRegion, int mode);
   int BlitSource(CDC* src, BlitRect to, BlitRect fromLogical, DWORD rop);
+  // Marks what was drawn for presenting: the visible area, or the part of it a call drew in.
   void Touched();
+  void Touched(const CRect& deviceArea);
+  void Touched(const BlitRect& target);
   void ResetState();
   LOGFONT CurrentFont() const;
   // Runs draw(surface, clip rectangle, dx, dy) so that it paints only inside

@@ -1,7 +1,7 @@
 #pragma once
 // A retained 32-bit software surface: every window, memory bitmap and DIB
-// section draws into one. Pixels are 0x00RRGGBB. The surface remembers that
-// it was drawn on, so that the window layer presents only what changed.
+// section draws into one. Pixels are 0x00RRGGBB. The surface remembers the
+// box of what was drawn on it, so that the window layer presents only that.
 
 #include <cstdint>
 #include <mutex>
@@ -36,11 +36,22 @@ class Surface {
   std::uint32_t* Data() { return m_pixels.data(); }
   const std::uint32_t* Data() const { return m_pixels.data(); }
 
-  // Drawing marks the surface; the window layer takes the mark when it presents.
-  void MarkDirty() { m_dirty = true; }
-  bool TakeDirty() {
-    bool was = m_dirty;
-    m_dirty = false;
+  // Drawing marks the surface (all of it, or the box drawn in); the window
+  // layer takes the mark when it presents.
+  void MarkDirty() { m_dirty = CRect(0, 0, m_width, m_height); }
+  void MarkDirty(const CRect& area) {
+    CRect part;
+    if (!part.IntersectRect(area, CRect(0, 0, m_width, m_height))) return;
+    if (m_dirty.IsRectEmpty()) {
+      m_dirty = part;
+    } else {
+      m_dirty.UnionRect(m_dirty, part);
+    }
+  }
+  bool TakeDirty() { return !TakeDirtyArea().IsRectEmpty(); }
+  CRect TakeDirtyArea() {
+    CRect was = m_dirty;
+    m_dirty.SetRectEmpty();
     return was;
   }
 
@@ -48,7 +59,7 @@ class Surface {
   int m_width = 0;
   int m_height = 0;
   std::vector<std::uint32_t> m_pixels;
-  bool m_dirty = false;
+  CRect m_dirty;
 };
 
 // The one lock that guards every surface: the user-interface thread presents

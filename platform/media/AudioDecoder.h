@@ -1,21 +1,17 @@
 #pragma once
 // Decodes the first audio stream of a file (MP3, WMA, wave, the sound of a
 // video; the container is probed by content, whatever the extension) into
-// interleaved stereo float frames.
+// interleaved stereo float frames. The decoding itself is the codec module's.
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
-struct AVFormatContext;
-struct AVCodecContext;
-struct SwrContext;
-struct AVPacket;
-struct AVFrame;
+class AudioDecoderBackend;
 
 class AudioDecoder {
  public:
-  AudioDecoder() = default;
+  AudioDecoder();
   ~AudioDecoder();
   AudioDecoder(const AudioDecoder&) = delete;
   AudioDecoder& operator=(const AudioDecoder&) = delete;
@@ -23,32 +19,15 @@ class AudioDecoder {
   // `path` is a file name on disk. An output rate of 0 keeps the file's rate.
   bool Open(const std::string& path, int outputRate);
   void Close();
-  bool IsOpen() const { return m_codec != nullptr; }
+  bool IsOpen() const;
 
   // Reads up to `frames` frames; fewer only at the end.
   int Read(float* stereo, int frames);
   bool Seek(std::int64_t milliseconds);
 
-  int OutputRate() const { return m_outputRate; }
-  std::int64_t LengthMs() const { return m_lengthMs; }
+  int OutputRate() const;
+  std::int64_t LengthMs() const;
 
  private:
-  bool DecodeMore();
-
-  AVFormatContext* m_format = nullptr;
-  AVCodecContext* m_codec = nullptr;
-  SwrContext* m_resampler = nullptr;
-  AVPacket* m_packet = nullptr;
-  AVFrame* m_frame = nullptr;
-  int m_stream = -1;
-  int m_outputRate = 0;
-  std::int64_t m_lengthMs = 0;
-  std::int64_t m_seekTargetMs = -1;  // samples before it are dropped after a seek
-  bool m_inputDone = false;
-  bool m_decoderDone = false;
-  std::vector<float> m_pending;
-  std::size_t m_pendingRead = 0;
+  std::unique_ptr<AudioDecoderBackend> m_backend;
 };
-
-// Quiet FFmpeg's console messages once.
-void QuietMediaLibraries();

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,44 +41,90 @@ AudioMixer& AudioMixer::Instance() {
 
 AudioMixer::~AudioMixer() { Stop(); }
 
-void AudioMixer::Start(AudioOutputKind kind) {
-  std::lock_guard<std::mutex> hold(m_controlLock);
-  if (m_started) {
-    CloseSdl();
-    if (m_nullThread.joinable()) {
-      m_nullRunning = false;
-      m_nullThread.join();
+bool SoundSystemPresent() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+  struct stat info {};
+  if (stat("/dev/snd", &info) == 0) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
+      if (stat((std::string(runtime) + socket).c_str(), &info) == 0) return true;
     }
-    m_started = false;
   }
+  return false;
+}
+
+namespace {
+
+std::uint64_t FramesSince(std::chrono::steady_clock::time_point since) {
+  auto elapsed = std::chrono::steady_clock::now() - since;
+  auto us = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+  return us > 0 ? static_cast<std::uint64_t>(us) * kMixRate / 1000000 : 0;
+}
+
+}  // namespace
+
+void AudioMixer::Start(AudioOutputKind kind) {
+  JoinOpener();
+  std::lock_guard<std::mutex> hold(m_controlLock);
+  StopOutputLocked();
   if (kind == AudioOutputKind::Automatic) {
     const char* wanted = std::getenv("QM_AUDIO");
-    if (wanted && std::strcmp(wanted, "null") == 0) kind = AudioOutputKind::Null;
+    if ((wanted && std::strcmp(wanted, "null") == 0) || !SoundSystemPresent()) kind = AudioOutputKind::Null;
   }
-  if (kind == AudioOutputKind::Automatic || kind == AudioOutputKind::Sdl) {
-    kind = OpenSdl() ? AudioOutputKind::Sdl : AudioOutputKind::Null;
-  }
-  if (kind == AudioOutputKind::Null) {
-    m_nullRunning = true;
-    m_nullThread = std::thread([this] { NullLoop(); });
-  }
-  m_kind = kind;
   m_started = true;
+  if (kind == AudioOutputKind::Automatic) {
+    m_kind = AudioOutputKind::Automatic;
+    std::lock_guard<std::mutex> opener(m_openerLock);
+    m_opener = std::thread([this] {
+      bool opened = OpenSdl();
+      std::lock_guard<std::mutex> publish(m_controlLock);
+      if (opened) {
+        m_kind = AudioOutputKind::Sdl;
+      } else {
+        StartNullLocked();
+      }
+    });
+    return;
+  }
+  if (kind == AudioOutputKind::Sdl) kind = OpenSdl() ? AudioOutputKind::Sdl : AudioOutputKind::Null;
+  if (kind == AudioOutputKind::Null) StartNullLocked();
+  m_kind = kind;
 }
 
 void AudioMixer::Stop() {
+  JoinOpener();
   std::lock_guard<std::mutex> hold(m_controlLock);
+  StopOutputLocked();
+}
+
+void AudioMixer::StartNullLocked() {
+  m_kind = AudioOutputKind::Null;
+  m_nullRunning = true;
+  m_nullThread = std::thread([this] { NullLoop(); });
+}
+
+void AudioMixer::StopOutputLocked() {
   CloseSdl();
   if (m_nullThread.joinable()) {
-    m_nullRunning = false;
+    {
+      std::lock_guard<std::mutex> sources(m_sourceLock);
+      m_nullRunning = false;
+    }
+    m_sourcesChanged.notify_all();
     m_nullThread.join();
   }
   m_started = false;
   m_kind = AudioOutputKind::Automatic;
 }
 
+void AudioMixer::JoinOpener() {
+  std::lock_guard<std::mutex> opener(m_openerLock);
+  if (m_opener.joinable()) m_opener.join();
+}
+
 AudioOutputKind AudioMixer::Output() {
   EnsureStarted();
+  JoinOpener();
   std::lock_guard<std::mutex> hold(m_controlLock);
   return m_kind;
 }
@@ -124,6 +173,25 @@ void AudioMixer::NullLoop() {
   auto next = std::chrono::steady_clock::now();
   const auto period = std::chrono::microseconds(1000000LL * kNullBlockFrames / kMixRate);
   while (m_nullRunning) {
+    {
+      // Nothing plays: sleep until a source comes, and let the clock run on the wall clock meanwhile.
+      std::unique_lock<std::mutex> sources(m_sourceLock);
+      if (m_sources.empty() && m_nullRunning) {
+        {
+          std::lock_guard<std::mutex> clock(m_clockLock);
+          m_idle = true;
+          m_idleSince = std::chrono::steady_clock::now();
+        }
+        m_sourcesChanged.wait(sources, [this] { return !m_sources.empty() || !m_nullRunning; });
+        {
+          std::lock_guard<std::mutex> clock(m_clockLock);
+          m_frames += FramesSince(m_idleSince);
+          m_idle = false;
+        }
+        next = std::chrono::steady_clock::now();
+      }
+    }
+    if (!m_nullRunning) break;
     std::fill(block.begin(), block.end(), 0.0f);
     Render(block.data(), kNullBlockFrames);
     next += period;
@@ -131,13 +199,31 @@ void AudioMixer::NullLoop() {
     if (next < now - std::chrono::milliseconds(100)) next = now;  // do not race to catch up after a stall
     std::this_thread::sleep_until(next);
   }
+  std::lock_guard<std::mutex> clock(m_clockLock);
+  if (m_idle) {
+    m_frames += FramesSince(m_idleSince);
+    m_idle = false;
+  }
+}
+
+std::uint64_t AudioMixer::Frames() const {
+  std::lock_guard<std::mutex> hold(m_clockLock);
+  return FramesLocked();
+}
+
+std::uint64_t AudioMixer::FramesLocked() const {
+  return m_frames.load() + (m_idle ? FramesSince(m_idleSince) : 0);
 }
 
 void AudioMixer::Add(std::shared_ptr<AudioSource> source) {
   if (!source) return;
   EnsureStarted();
-  std::lock_guard<std::mutex> hold(m_sourceLock);
-  if (std::find(m_sources.begin(), m_sources.end(), source) == m_sources.end()) m_sources.push_back(std::move(source));
+  {
+    std::lock_guard<std::mutex> hold(m_sourceLock);
+    if (std::find(m_sources.begin(), m_sources.end(), source) != m_sources.end()) return;
+    m_sources.push_back(std::move(source));
+  }
+  m_sourcesChanged.notify_all();
 }
 
 void AudioMixer::Remove(const AudioSource* source) {
@@ -192,8 +278,22 @@ void AudioMixer::Advance(std::uint64_t frames) {
 void AudioMixer::WaitForClock(std::uint64_t frames, int timeoutMs) {
   std::unique_lock<std::mutex> hold(m_clockLock);
   const std::uint64_t wakeups = m_wakeups;
-  m_clockChanged.wait_for(hold, std::chrono::milliseconds(timeoutMs),
-                          [&] { return m_frames.load() > frames || m_wakeups != wakeups; });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const std::uint64_t now = FramesLocked();
+    if (now > frames || m_wakeups != wakeups) return;
+    auto until = deadline;
+    if (m_idle) {
+      // No render will notify: the clock moves with the wall clock, so wake when it passes.
+      auto due = std::chrono::steady_clock::now() +
+                 std::chrono::microseconds((frames + 1 - now) * 1000000 / kMixRate + 1);
+      until = std::min(until, due);
+    }
+    if (m_clockChanged.wait_until(hold, until) == std::cv_status::timeout &&
+        std::chrono::steady_clock::now() >= deadline) {
+      return;
+    }
+  }
 }
 
 void AudioMixer::WakeClockWaiters() {

@@ -5,10 +5,15 @@
 //
 // The output is SDL's default device. Where there is none (CI, headless), or
 // when told so, a null output consumes the frames in real time so that every
-// sound still ends and end notices still arrive. Tests use the manual output,
-// whose clock moves only when the test advances it.
+// sound still ends and end notices still arrive. While nothing plays, the null
+// output's thread sleeps and the clock runs on from the wall clock. Tests use
+// the manual output, whose clock moves only when the test advances it.
+//
+// The automatic choice opens SDL's device on a thread of its own, so that
+// start-up never waits for the sound system.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -35,18 +40,22 @@ class AudioMixer {
   static AudioMixer& Instance();
 
   // Starts the output (stopping the running one first). Automatic takes SDL
-  // unless QM_AUDIO=null is set or SDL cannot open a device, and the null
-  // output then. Sources stay attached across a restart.
+  // unless QM_AUDIO=null is set, the machine has no sound system, or SDL
+  // cannot open a device, and the null output then; it returns before the
+  // device is open. Sources stay attached across a restart.
   void Start(AudioOutputKind kind = AudioOutputKind::Automatic);
   void Stop();
+  // The output in use, once the automatic choice has settled.
   AudioOutputKind Output();
+  // Starts the automatic output when nothing runs yet, without waiting for it.
+  void EnsureStarted();
 
   void Add(std::shared_ptr<AudioSource> source);
   void Remove(const AudioSource* source);
   bool Contains(const AudioSource* source);
 
   // The mixer clock: frames mixed since the process started.
-  std::uint64_t Frames() const { return m_frames.load(); }
+  std::uint64_t Frames() const;
   static std::uint64_t MsToFrames(std::uint64_t ms) { return ms * kMixRate / 1000; }
 
   // Manual output: mixes that many frames now, on the caller's thread.
@@ -67,10 +76,13 @@ class AudioMixer {
  private:
   AudioMixer() = default;
   ~AudioMixer();
-  void EnsureStarted();
   bool OpenSdl();
   void CloseSdl();
+  void StartNullLocked();
+  void StopOutputLocked();
+  void JoinOpener();
   void NullLoop();
+  std::uint64_t FramesLocked() const;
 
   std::mutex m_controlLock;  // Start, Stop
   AudioOutputKind m_kind = AudioOutputKind::Automatic;
@@ -78,8 +90,13 @@ class AudioMixer {
   std::uint32_t m_sdlDevice = 0;
   std::thread m_nullThread;
   std::atomic<bool> m_nullRunning{false};
+  // The automatic choice's thread; it takes m_controlLock to publish what it
+  // opened, so it is joined before that lock is taken.
+  std::mutex m_openerLock;
+  std::thread m_opener;
 
   std::mutex m_sourceLock;
+  std::condition_variable m_sourcesChanged;  // wakes the idle null output
   std::vector<std::shared_ptr<AudioSource>> m_sources;
 
   std::mutex m_renderLock;
@@ -87,10 +104,18 @@ class AudioMixer {
   std::function<void(const float*, int)> m_observer;
   std::atomic<std::uint64_t> m_frames{0};
 
-  std::mutex m_clockLock;
+  mutable std::mutex m_clockLock;
   std::condition_variable m_clockChanged;
   std::uint64_t m_wakeups = 0;
+  // While the null output sleeps, the clock is the frames mixed so far plus
+  // the wall time since it fell asleep.
+  bool m_idle = false;
+  std::chrono::steady_clock::time_point m_idleSince;
 };
+
+// False on a machine with no sound card and no sound server: trying SDL there
+// costs time and fills the terminal with the sound library's complaints.
+bool SoundSystemPresent();
 
 // Linear gain from hundredths of a decibel (0 is full, -10000 silence).
 float GainFromHundredthsDb(long value);

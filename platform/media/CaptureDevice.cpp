@@ -1,5 +1,7 @@
 #include "platform/media/CaptureDevice.h"
 
+#include "platform/media/AudioMixer.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -141,6 +143,7 @@ bool CaptureDeviceAvailable() {
     if (g_fake) return true;
   }
   if (const char* wanted = std::getenv("QM_AUDIO"); wanted && std::strcmp(wanted, "null") == 0) return false;
+  if (!SoundSystemPresent()) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // SDL's dummy and disk drivers record nothing from a microphone: there is no device.
   const char* driver = SDL_GetCurrentAudioDriver();

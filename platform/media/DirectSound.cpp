@@ -185,7 +185,7 @@ class SoundDevice : public IDirectSound {
 
 HRESULT DirectSoundCreate(LPCGUID, LPDIRECTSOUND* sound, void* outer) {
   if (!sound || outer) return DSERR_INVALIDPARAM;
-  AudioMixer::Instance().Output();  // the device is the mixer's output, null or real
+  AudioMixer::Instance().EnsureStarted();  // the device is the mixer's output, null or real
   *sound = new (std::nothrow) SoundDevice();
   return *sound ? DS_OK : DSERR_OUTOFMEMORY;
 }

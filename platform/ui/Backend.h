@@ -27,8 +27,9 @@ class UiBackend {
   virtual void ShowNativeWindow(int id, bool show) = 0;
   virtual void MinimizeNativeWindow(int id) = 0;
   virtual void RaiseNativeWindow(int id) = 0;
-  // Shows `part` of `image` (the composed window) in the native window.
-  virtual void Present(int id, const Surface& image, const CRect& part) = 0;
+  // Shows `part` of `image` (the composed window) in the native window; only
+  // `changed` (inside `part`, image coordinates) differs from the last present.
+  virtual void Present(int id, const Surface& image, const CRect& part, const CRect& changed) = 0;
 
   // Turns pending native events into input and window events of the layer.
   virtual void DispatchPendingEvents() = 0;

@@ -21,7 +21,7 @@ class HeadlessBackend final : public UiBackend {
   void ShowNativeWindow(int, bool) override {}
   void MinimizeNativeWindow(int) override {}
   void RaiseNativeWindow(int) override {}
-  void Present(int, const Surface&, const CRect&) override {}
+  void Present(int, const Surface&, const CRect&, const CRect&) override {}
   void DispatchPendingEvents() override {}
 
   void Wait(int timeoutMs) override {

@@ -16,6 +16,7 @@
 namespace {
 
 std::atomic<long long> g_presents{0};
+std::atomic<long long> g_presentedPixels{0};
 
 constexpr std::uint32_t kFace = 0xD4D0C8;
 constexpr std::uint32_t kHighlight = 0xFFFFFF;
@@ -211,11 +212,8 @@ bool GetWindowDrawTarget(HWND hwnd, bool wholeWindow, WindowDrawTarget* target) 
   return true;
 }
 
-void WindowDrawn(HWND hwnd) {
-  if (WindowRef r = FindWindowRecord(hwnd)) {
-    std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
-    r->surface.MarkDirty();
-  }
+void WindowDrawn(HWND) {
+  // Each drawing call marked what it drew; a context that drew nothing marks nothing.
   if (!IsUiThread()) NotifyDrawnFromWorker();
 }
 
@@ -261,13 +259,27 @@ void Blit(Surface& dst, const Surface& src, CPoint at, const CRect& clip) {
   }
 }
 
-// Draws pending frames and takes every dirty mark of the tree.
-bool PrepareTree(WindowRecord& r) {
-  bool dirty = false;
+// Draws pending frames and takes every dirty mark of the tree, gathering the
+// marked boxes into `dirty` in the coordinates of the top-level window, where
+// this window lies at `windowAt`.
+void PrepareTree(WindowRecord& r, CPoint windowAt, CRect* dirty) {
   if (r.frameDirty) DrawWindowFrame(r);
-  if (r.surface.TakeDirty()) dirty = true;
-  for (auto& c : r.children) dirty = PrepareTree(*c) || dirty;
-  return dirty;
+  CRect area = r.surface.TakeDirtyArea();
+  if (!area.IsRectEmpty()) {
+    area.OffsetRect(windowAt.x, windowAt.y);
+    if (dirty->IsRectEmpty()) {
+      *dirty = area;
+    } else {
+      dirty->UnionRect(*dirty, area);
+    }
+  }
+  CPoint client = windowAt + ClientRectInWindow(r).TopLeft();
+  for (auto& c : r.children) PrepareTree(*c, client + c->rect.TopLeft(), dirty);
+}
+
+void PrepareTree(WindowRecord& r) {
+  CRect ignored;
+  PrepareTree(r, CPoint(0, 0), &ignored);
 }
 
 void ComposeChildren(Surface& dst, const WindowRecord& r, CPoint windowAt, const CRect& clip) {
@@ -285,12 +297,19 @@ void ComposeChildren(Surface& dst, const WindowRecord& r, CPoint windowAt, const
 
 }  // namespace
 
-void ComposeTopLevel(WindowRecord& top) {
+void ComposeTopLevel(WindowRecord& top) { ComposeTopLevel(top, CRect(0, 0, top.surface.Width(), top.surface.Height())); }
+
+void ComposeTopLevel(WindowRecord& top, const CRect& part) {
   Surface& out = top.composed;
-  if (out.Width() != top.surface.Width() || out.Height() != top.surface.Height())
+  CRect area = part;
+  if (out.Width() != top.surface.Width() || out.Height() != top.surface.Height()) {
     out.Resize(top.surface.Width(), top.surface.Height());
-  std::copy(top.surface.Data(), top.surface.Data() + static_cast<size_t>(out.Width()) * out.Height(), out.Data());
-  ComposeChildren(out, top, CPoint(0, 0), CRect(0, 0, out.Width(), out.Height()));
+    area = CRect(0, 0, out.Width(), out.Height());
+  }
+  if (!area.IntersectRect(area, CRect(0, 0, out.Width(), out.Height()))) return;
+  for (int y = area.top; y < area.bottom; ++y)
+    std::copy(top.surface.Row(y) + area.left, top.surface.Row(y) + area.right, out.Row(y) + area.left);
+  ComposeChildren(out, top, CPoint(0, 0), area);
   top.layoutDirty = false;
 }
 
@@ -300,21 +319,28 @@ bool PresentAll() {
   bool presented = false;
   std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
   for (auto& top : Ui().topLevels) {
-    bool dirty = PrepareTree(*top);
-    if (top->layoutDirty) dirty = true;
-    if (!dirty) continue;
-    ComposeTopLevel(*top);
+    CRect changed;
+    PrepareTree(*top, CPoint(0, 0), &changed);
+    // A window moved, shown or restacked inside its top-level window changes more than its own pixels.
+    if (top->layoutDirty || top->composed.Width() != top->surface.Width() ||
+        top->composed.Height() != top->surface.Height())
+      changed = CRect(0, 0, top->surface.Width(), top->surface.Height());
+    if (changed.IsRectEmpty()) continue;
+    ComposeTopLevel(*top, changed);
     if (!top->visible || top->minimized || !top->native) continue;
     CRect part(0, 0, top->composed.Width(), top->composed.Height());
     if ((top->style & WS_CAPTION) == WS_CAPTION && !backend->IsHeadless()) part = ClientRectInWindow(*top);
-    backend->Present(top->native, top->composed, part);
+    if (!changed.IntersectRect(changed, part)) continue;
+    backend->Present(top->native, top->composed, part, changed);
     ++g_presents;
+    g_presentedPixels += static_cast<long long>(changed.Width()) * changed.Height();
     presented = true;
   }
   return presented;
 }
 
 long long PresentCount() { return g_presents.load(); }
+long long PresentedPixels() { return g_presentedPixels.load(); }
 
 Surface ComposeWindowImage(HWND hwnd) {
   WindowRef r = FindWindowRecord(hwnd);

@@ -140,7 +140,7 @@ class SdlBackend final : public UiBackend {
     if (Native* n = Find(id)) SDL_RaiseWindow(n->window);
   }
 
-  void Present(int id, const Surface& image, const CRect& part) override {
+  void Present(int id, const Surface& image, const CRect& part, const CRect& changed) override {
     Native* n = Find(id);
     if (!n || image.Width() <= 0 || image.Height() <= 0) return;
     SDL_Surface* target = SDL_GetWindowSurface(n->window);
@@ -148,11 +148,15 @@ class SdlBackend final : public UiBackend {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.Data()), image.Width(),
                                                              image.Height(), 32, image.Width() * 4, SDL_PIXELFORMAT_RGB888);
     if (!source) return;
-    SDL_Rect from{part.left, part.top, part.Width(), part.Height()};
-    SDL_Rect to{0, 0, part.Width(), part.Height()};
+    CRect area = changed;
+    if (target != n->presentedTo) area = part;
+    n->presentedTo = target;
+    SDL_Rect from{area.left, area.top, area.Width(), area.Height()};
+    SDL_Rect to{area.left - part.left, area.top - part.top, area.Width(), area.Height()};
     SDL_BlitSurface(source, &from, target, &to);
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(n->window);
+    SDL_Rect update = to;
+    SDL_UpdateWindowSurfaceRects(n->window, &update, 1);
   }
 
   void DispatchPendingEvents() override {
@@ -196,6 +200,9 @@ class SdlBackend final : public UiBackend {
   struct Native {
     SDL_Window* window;
     CRect rect;  // the shown part on the screen
+    // The window surface last presented to; SDL makes a new one when the
+    // window changes size or is exposed anew, and that one needs every pixel.
+    SDL_Surface* presentedTo = nullptr;
   };
   Native* Find(int id) {
     auto it = m_windows.find(id);

@@ -32,3 +32,5 @@ Surface ComposeWindowImage(HWND hwnd);
 Surface ComposeScreenImage();
 // Presents happened so far (tests: a present happens only after drawing).
 long long PresentCount();
+// Pixels presented so far: a present carries only the box that changed.
+long long PresentedPixels();

@@ -111,6 +111,8 @@ void MarkLayoutDirty(WindowRecord& r);
 void DrawWindowFrame(WindowRecord& r);
 bool PresentAll();                   // composes and presents what changed; true when something was shown
 void ComposeTopLevel(WindowRecord& top);
+// Composes only `part` (window coordinates) over the last composed image.
+void ComposeTopLevel(WindowRecord& top, const CRect& part);
 Surface ComposeScreen();            // every visible top-level window in z-order
 void NotifyDrawnFromWorker();
 

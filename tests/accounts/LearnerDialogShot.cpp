@@ -1,9 +1,12 @@
 // Shows a learner dialog of a program folder headless, as the demo account
 // "演示" sees it, and writes a PNG of it:
-//   learner_dialog_shot PROGRAM_FOLDER selbook|znfx|setebhs OUT.png
-// The dialog is cancelled afterwards: nothing is written.
+//   learner_dialog_shot PROGRAM_FOLDER selbook|znfx|setebhs OUT.png [SCRIPT]
+// The dialog is cancelled afterwards: nothing is written. With an event
+// script file, that script is replayed instead (OUT.png is then unused).
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -17,8 +20,8 @@
 #include "tests/accounts/TestLearnerApp.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: learner_dialog_shot PROGRAM_FOLDER selbook|znfx|setebhs OUT.png\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: learner_dialog_shot PROGRAM_FOLDER selbook|znfx|setebhs OUT.png [SCRIPT]\n");
     return 2;
   }
   if (!UiStartup(UiBackendKind::Headless)) return 1;
@@ -35,7 +38,12 @@ int main(int argc, char** argv) {
   if (!dialog) return 2;
   std::string error;
   EventScript script;
-  if (!script.Parse("wait 400\nshot " + std::string(argv[3]) + "\nkey ESCAPE\n", &error)) {
+  std::string text = "wait 400\nshot " + std::string(argv[3]) + "\nkey ESCAPE\n";
+  if (argc == 5) {
+    std::ifstream in(argv[4]);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  if (!script.Parse(text, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

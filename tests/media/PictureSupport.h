@@ -102,6 +102,16 @@ struct BmpSpec {
 
 inline std::size_t Stride(int width, int bitCount) { return ((static_cast<std::size_t>(width) * bitCount + 31) / 32) * 4; }
 
+// The bytes of a 24-bit BMP file whose every byte of pixels is `fill`.
+inline std::string FlatBmpFile(int width, int height, std::uint8_t fill = 0x40) {
+  BmpSpec bmp;
+  bmp.width = width;
+  bmp.height = height;
+  bmp.bits.assign(Stride(width, 24) * static_cast<std::size_t>(height), fill);
+  auto bytes = bmp.Build();
+  return std::string(bytes.begin(), bytes.end());
+}
+
 // A surface filled with one colour and a window-like context drawing on it.
 struct Canvas {
   Surface surface;

@@ -223,6 +223,8 @@ TEST_F(DlgtmpTest, ButtonsLightUnderThePointerAndDarkenWhenPressed) {
   CRect r;
   RunSteps({[&] {
               if (!Shown(dlg)) return false;
+              // The first paint (background only) comes before the pointer.
+              dlg.UpdateWindow();
               dlg.GetWindowRect(&r);
               InjectMouseMove(r.left + 60, r.top + 85);
               return true;
@@ -307,6 +309,41 @@ TEST_F(DlgtmpTest, PlacedByItsOffsetFromTheMainWindow) {
     EXPECT_EQ(placed, CRect(c.placed.x, c.placed.y, c.placed.x + 240, c.placed.y + 120)) << "sized to the picture";
     if (main.GetSafeHwnd()) main.DestroyWindow();
   }
+}
+
+TEST_F(DlgtmpTest, AScreenReadsItsOwnFolderDrawsItsBackgroundInPlaceAndKeepsAChoiceChecked) {
+  m_temp.Write("sub/back.bmp", SolidBmp(240, 120, {0x204080}));
+  m_temp.Write("sub/radio.bmp", SolidBmp(80, 15, {0xC00000, 0xFF0000}));
+  m_temp.Write("sub/yes.bmp", SolidBmp(80, 30, {0x00C000, 0x00FF00, 0x008000}));
+  m_temp.Write("sub/choice.txt",
+               "[mainmenu]\r\nbackbmpfile{\\back.bmp,10,5,0,1,none,,}\r\ngroupnumber{1}\r\nitemnumber{2}\r\n"
+               "{甲,\\radio.bmp,20,70,5,0,none,none,note//$Ans=A;,0,20,70,100,85,none}\r\n"
+               "{好,\\yes.bmp,140,70,2,0,none,none,note,0,140,70,220,100,EXIT}\r\n");
+  CDlgtmp dlg(&m_app);
+  dlg.m_strFolder = m_temp.Program("sub");
+  dlg.m_strPromptFile = m_temp.Program("sub\\choice.txt");
+  std::vector<COLORREF> seen;
+  RunSteps({[&] { return Shown(dlg); },
+            [&] {
+              Click(dlg, 30, 75);
+              return true;
+            },
+            [&] {
+              // Covered and shown again: the paint alone draws it.
+              dlg.Invalidate();
+              dlg.UpdateWindow();
+              CClientDC dc(&dlg);
+              seen = {dc.GetPixel(30, 75), dc.GetPixel(12, 7), dc.GetPixel(5, 2)};
+              Click(dlg, 150, 80);
+              return true;
+            }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(Boxes().empty()) << "every name was found under the screen's folder";
+  EXPECT_EQ(m_app.m_strAnswer, CString("A"));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], RGB(0xFF, 0, 0)) << "the checked frame";
+  EXPECT_EQ(seen[1], RGB(0x20, 0x40, 0x80)) << "the background from its own x and y";
+  EXPECT_NE(seen[2], RGB(0x20, 0x40, 0x80)) << "nothing of it above and left of them";
 }
 
 TEST_F(DlgtmpTest, ChoiceButtonsSpellTheAnswer) {
@@ -461,6 +498,14 @@ TEST_F(Dlgtmp1Test, ScrollButtonsMoveTheContentAndStayInPlace) {
   EXPECT_EQ(dlg.m_strExitAnswer, CString("B"));
   EXPECT_EQ(dlg.m_strResult, CString("B"));
   EXPECT_EQ(view.reports, (std::vector<WPARAM>{1}));
+  dlg.DestroyWindow();
+
+  // Numbers that give no window still give one pixel.
+  dlg.m_nRight = 0;
+  dlg.m_nBottom = 0;
+  ASSERT_TRUE(dlg.CreateModeless());
+  dlg.GetClientRect(&client);
+  EXPECT_EQ(client, CRect(0, 0, 1, 1));
   dlg.DestroyWindow();
 
   // Made again for the next screen; a missing file says so and shows nothing.

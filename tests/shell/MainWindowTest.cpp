@@ -109,7 +109,7 @@ TEST_F(MainWindow, ShowsTheMainMenuAtTheStageSize) {
 
   // Background and every still button are on screen, pixel for pixel.
   CMenuItem* tile = Button(0, 0);
-  CMenuItem* exit = Button(1, 2);
+  CMenuItem* exit = Button(1, 3);
   ASSERT_NE(tile, nullptr);
   ASSERT_NE(exit, nullptr);
   Picture expected;
@@ -191,7 +191,7 @@ TEST_F(MainWindow, AReleaseAwayFromThePressedButtonDoesNothing) {
 }
 
 TEST_F(MainWindow, TheExitButtonClosesTheWindowAndEndsTheLoop) {
-  CMenuItem* exit = Button(1, 2);
+  CMenuItem* exit = Button(1, 3);
   ASSERT_NE(exit, nullptr);
   ASSERT_EQ(exit->m_strAction, "EXIT");
   lastFrame = frame->GetSafeHwnd();
@@ -220,19 +220,22 @@ TEST_F(MainWindow, TheMinimiseButtonMinimisesTheWindow) {
   EXPECT_EQ(view->GetLastAction(), "SW_MINIMIZE");
 }
 
-TEST_F(MainWindow, TimerOneRedrawsAnAnimatedButtonWhoseStateChanged) {
+TEST_F(MainWindow, TimerOneStepsAnAnimatedButtonUntilItRests) {
   CMenuItem* star = nullptr;
   for (int g = 0; g < doc->m_menu.m_nGroups; ++g)
     for (int i = 0; i < doc->m_menu.m_nItems[g]; ++i)
-      if (Button(g, i) && Button(g, i)->m_nPictureKind == 4) star = Button(g, i);
+      if (Button(g, i) && Button(g, i)->m_nPictureKind == CMenuItem::Animated) star = Button(g, i);
   ASSERT_NE(star, nullptr);
-  const BYTE frameBefore = star->m_nAnimFrame;
-  // A new state outside the rest state, in which the animation steps.
-  BYTE state = CMenuItem::Normal;
-  while (state == star->m_nState || state == star->m_nRestState) ++state;
-  star->m_nState = state;
-  EXPECT_TRUE(RunUntil([&] { return star->m_nAnimFrame != frameBefore; }))
-      << "drawn again: its animation stepped";
+  ASSERT_NE(star->m_nState, star->m_nRestState) << "the demo's star moves";
+  for (int tick = 0; tick < 3; ++tick) {
+    const BYTE before = star->m_nAnimFrame;
+    EXPECT_TRUE(RunUntil([&] { return star->m_nAnimFrame != before; })) << "tick " << tick;
+  }
+  star->m_nState = star->m_nRestState;
+  RunUntil([] { return false; }, 400);
+  const BYTE resting = star->m_nAnimFrame;
+  RunUntil([] { return false; }, 400);
+  EXPECT_EQ(star->m_nAnimFrame, resting) << "at rest it is not drawn again";
 }
 
 }  // namespace

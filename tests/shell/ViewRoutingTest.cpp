@@ -11,11 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/QMButton.h"
+#include "engine/ShellOpen.h"
+#include "engine/TextObjects.h"
 #include "platform/base/Clock.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/controls/Clipboard.h"
@@ -308,6 +312,11 @@ TEST_F(ViewRouting, LinksOpenOnTheDesktopWithTheirOwnWorkingFolder) {
     EXPECT_EQ(folders[0], c.folder) << c.action;
   }
   EXPECT_EQ(fs::current_path(), before);
+
+  // Links of page objects reach the desktop the same way.
+  launched.clear();
+  EngineShellExecute(nullptr, "open", "http://y/", nullptr, nullptr, SW_SHOW);
+  EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", "http://y/"}}));
   SetShellLauncher({});
 }
 
@@ -370,7 +379,62 @@ TEST_F(ViewRouting, TimerOneDoesNothingWhileNoMenuPageIsLoaded) {
   EXPECT_NE(star->m_nAnimFrame, frameBefore) << "drawn once loaded";
   const BYTE frameAfter = star->m_nAnimFrame;
   Send(WM_TIMER, kViewTimerButtons, 0);
-  EXPECT_EQ(star->m_nAnimFrame, frameAfter) << "not again while its state stays";
+  EXPECT_NE(star->m_nAnimFrame, frameAfter) << "it steps on every tick while it is not at rest";
+}
+
+TEST_F(ViewRouting, TimerOneRedrawsAnAnimatedPageButtonOnlyWhenItsStateChanged) {
+  auto owned = std::make_unique<CQMButton>(&app);
+  CQMButton* button = owned.get();
+  button->m_strPicture = ToProgramPath((s_folder / "skin" / "star.bmp").string());
+  button->m_nLayout = 4;
+  button->m_nFrames = 6;
+  button->m_nResetState = 1;
+  button->m_bShown = 1;
+  ASSERT_GE(doc->m_site.AddObject(0, std::move(owned), QMK_BUTTON), 0);
+  struct Step {
+    SHORT state;
+    BYTE frame;  // the next frame after the tick
+  } steps[] = {
+      {0, 2},  // first seen: drawn
+      {0, 2},  // unchanged: not drawn
+      {2, 3},  // changed: drawn
+      {3, 3},  // disabled: never drawn
+      {2, 3},  // back to the state last drawn
+  };
+  for (const Step& step : steps) {
+    button->m_nState = step.state;
+    Send(WM_TIMER, kViewTimerButtons, 0);
+    EXPECT_EQ(button->m_nCurrentFrame, step.frame) << step.state;
+  }
+  EXPECT_EQ(doc->m_pCurObject, static_cast<CPageObject*>(button));
+  EXPECT_EQ(doc->m_nCurKind, QMK_BUTTON);
+  doc->m_site.ClearLayer(0);
+}
+
+TEST_F(ViewRouting, EnteringAMenuPageClearsThePageAndTakesItsBackgroundNames) {
+  struct Case {
+    WPARAM enter;
+    const char* script;
+    LRESULT result;
+    SHORT objectsLeft;
+  } cases[] = {
+      {1, "ACT_PD//", 0, 1},     // the background only
+      {0, "", 0, 0},             // no script text
+      {0, "ACT_PD//$Q=1;", 0, 0},
+      {0, "ACT_PD", -1, 0},      // a script text without "//"
+  };
+  for (const Case& c : cases) {
+    doc->m_site.ClearLayer(0);
+    doc->m_site.AddObject(0, std::make_unique<CQMText>(&app), QMK_TEXT);
+    doc->m_bPagePresent = 1;
+    doc->m_menu.m_strExtra2 = "bmp\\popup.bmp";
+    doc->m_menu.m_strExtra3 = c.script;
+    app.m_strDefaultBackBmp = "before";
+    EXPECT_EQ(Send(UM_SHOWMENUPAGE, c.enter, 0), c.result) << c.script;
+    EXPECT_EQ(doc->m_site.m_nCount[0], c.objectsLeft) << c.script;
+    EXPECT_EQ(doc->m_bPagePresent, c.enter ? 1 : 0) << c.script;
+    EXPECT_EQ(Str(app.m_strDefaultBackBmp), c.enter ? "before" : "bmp\\popup.bmp") << c.script;
+  }
 }
 
 TEST_F(ViewRouting, AWordDraggedOntoANotebookButtonIsCopiedThere) {

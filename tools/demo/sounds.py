@@ -3,6 +3,7 @@
 
 import math
 import struct
+import subprocess
 import wave
 
 RATE = 22050
@@ -60,9 +61,20 @@ SOUNDS = {
     "menuwav/empty.wav": lambda: [0.0] * int(RATE * 0.05),
     "menuwav/correct.wav": lambda: sequence([([note("C5")], 0.09), ([note("E5")], 0.09), ([note("G5"), note("C6")], 0.3)]),
     "menuwav/wrong.wav": lambda: sequence([([note("E4")], 0.12), ([note("C4")], 0.3)], 0.3),
+    # The pointer-over cue of the "more" button.
+    "menuwav/hover.wav": lambda: tone([note("C6"), note("G6")], 0.08, 0.25, release=0.3),
+    # The entry sound of the sound-test page.
+    "menuwav/enter.wav": lambda: sequence([([note("E5")], 0.08), ([note("A5")], 0.16)], 0.25),
     "wav/default.wav": lambda: sequence([([note("G4"), note("D5")], 0.4)], 0.3),
     "wav/empty.wav": lambda: [0.0] * int(RATE * 0.05),
     "wav/hello.wav": lambda: sequence([([note("C5")], 0.15), ([note("G5")], 0.15), ([note("E5")], 0.15), ([note("C6")], 0.45)], 0.3),
+}
+
+
+# Cues the media player plays: MP3 bytes, one under the ".qmw" name courseware uses.
+COMPRESSED = {
+    "menuwav/chime.mp3": lambda: sequence([([note("G5")], 0.12), ([note("D6")], 0.3)], 0.3),
+    "menuwav/bell.qmw": lambda: sequence([([note("C5"), note("E5"), note("G5")], 0.5)], 0.3),
 }
 
 
@@ -72,5 +84,13 @@ def build(out):
         path = out / rel
         path.parent.mkdir(parents=True, exist_ok=True)
         write_wav(path, make())
+        made.append(rel)
+    for rel, make in COMPRESSED.items():
+        path = out / rel
+        path.parent.mkdir(parents=True, exist_ok=True)
+        pcm = path.with_suffix(".tmp.wav")
+        write_wav(pcm, make())
+        subprocess.run(["lame", "--quiet", "-b", "32", "--noreplaygain", str(pcm), str(path)], check=True)
+        pcm.unlink()
         made.append(rel)
     return made

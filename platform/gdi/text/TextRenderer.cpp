@@ -157,7 +157,7 @@ SIZE DrawGbkText(Surface& surface, const RECT& clip, int x, int y, const LOGFONT
     if (f.StrikeOut())
       FillBand(surface, bounds, ox, oy, dx, dy, width, f.StrikeOffset(), f.StrikeOffset() + f.LineThickness(), pixel);
   }
-  surface.MarkDirty();
+  surface.MarkDirty(CRect(bounds));
   return {width, tm.tmHeight};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/BitmapResources.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -54,8 +55,14 @@ HBITMAP BitmapFromBmpBytes(const std::string& bytes) {
       file.bfOffBits < sizeof(BITMAPFILEHEADER) + header.biSize + tableEntries * sizeof(RGBQUAD))
     return nullptr;
   if (header.biCompression != BI_RGB && header.biSizeImage > bytes.size() - file.bfOffBits) return nullptr;
-  if (header.biWidth <= 0 || header.biHeight == 0 || header.biWidth > 16384 || header.biHeight > 16384 ||
-      header.biHeight < -16384)
+  // No picture of the program comes near these; a lying header of a compressed
+  // file would otherwise ask for a gigabyte.
+  constexpr int kMaxSide = 16384;
+  constexpr long long kMaxPixels = 1LL << 24;
+  if (header.biWidth <= 0 || header.biHeight == 0 || header.biWidth > kMaxSide || header.biHeight > kMaxSide ||
+      header.biHeight < -kMaxSide)
+    return nullptr;
+  if (static_cast<long long>(header.biWidth) * std::abs(static_cast<long long>(header.biHeight)) > kMaxPixels)
     return nullptr;
   size_t stride = DibStride(header.biWidth, header.biBitCount);
   size_t rows = static_cast<size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);

@@ -245,6 +245,16 @@ TEST_F(MenuFileTest, FailuresShowTheirMessageAndLeaveTheMenuUnloaded) {
   EXPECT_EQ(menu->m_bLoaded, 1);
   EXPECT_EQ(Texts(boxes.texts), "菜单文件中的菜单名>32,修改菜单文件!|There are only one bmp.|");
 
+  // A file full of long names is malformed once a read, not once a name.
+  std::string noise;
+  for (int i = 0; i < 30; ++i) noise += "[" + longName + "]";
+  for (int read = 0; read < 2; ++read) {
+    boxes.texts.clear();
+    auto garbled = Read(noise, "mainmenu");
+    EXPECT_EQ(garbled->m_bLoaded, 0);
+    EXPECT_EQ(Texts(boxes.texts), "菜单文件中的菜单名>32,修改菜单文件!|没找到匹配的菜单名:mainmenu|");
+  }
+
   // A file that cannot be opened is a message, not an exception.
   boxes.texts.clear();
   CMMenu missing(&app);

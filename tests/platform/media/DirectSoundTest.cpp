@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -187,6 +188,36 @@ TEST_F(DirectSoundTest, WithoutADeviceTheNullOutputPlaysSoundsToTheirEndInRealTi
   EXPECT_NEAR(static_cast<double>(SoundBufferFramesMixed(buffer)), static_cast<double>(AudioMixer::MsToFrames(50)),
               2.0);
   buffer->Release();
+}
+
+TEST_F(DirectSoundTest, TheNullOutputSleepsWhileNothingPlaysAndItsClockRunsOn) {
+  AudioMixer& mixer = AudioMixer::Instance();
+  mixer.Start(AudioOutputKind::Null);
+  std::atomic<int> blocks{0};
+  mixer.SetOutputObserver([&](const float*, int) { ++blocks; });
+  const std::uint64_t before = mixer.Frames();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  EXPECT_EQ(blocks.load(), 0) << "nothing plays, so nothing is mixed";
+  const std::uint64_t target = mixer.Frames() + AudioMixer::MsToFrames(10);
+  EXPECT_GT(target, before + AudioMixer::MsToFrames(10));
+  mixer.WaitForClock(target, 5000);  // must wake from the wall clock, no render notifies it
+  EXPECT_GT(mixer.Frames(), target);
+
+  // A source wakes the output; the clock does not jump back.
+  IDirectSoundBuffer* buffer = MakeBuffer(DSBCAPS_STATIC, mono22k.nAvgBytesPerSec / 20, &mono22k);
+  ASSERT_NE(buffer, nullptr);
+  buffer->Play(0, 0, 0);
+  const std::uint64_t playing = mixer.Frames();
+  DWORD status = DSBSTATUS_PLAYING;
+  for (int i = 0; i < 500 && status; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    buffer->GetStatus(&status);
+  }
+  EXPECT_EQ(status, 0u);
+  EXPECT_GT(blocks.load(), 0);
+  EXPECT_GE(mixer.Frames(), playing);
+  buffer->Release();
+  mixer.SetOutputObserver(nullptr);
 }
 
 }  // namespace

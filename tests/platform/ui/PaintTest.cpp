@@ -128,6 +128,38 @@ TEST_F(PaintTest, PresentsOnlyWhenSomethingWasDrawn) {
   EXPECT_EQ(ComposeWindowImage(wnd).Pixel(6, 6), kBlue);
 }
 
+TEST_F(PaintTest, AContextThatDrawsNothingPresentsNothingAndADrawingPresentsOnlyItsBox) {
+  CColourWnd wnd(kGreen);
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 200, 100)));
+  CColourWnd child(kBlue);
+  ASSERT_TRUE(CreateChild(child, wnd, CRect(100, 50, 150, 90), 7));
+  PumpFor(30);
+  long long presents = PresentCount();
+  long long pixels = PresentedPixels();
+  { CClientDC idle(&wnd); }  // a timer tick that finds nothing to redraw
+  PumpFor(20);
+  EXPECT_EQ(PresentCount(), presents);
+
+  {
+    CClientDC dc(&wnd);
+    dc.FillSolidRect(10, 20, 36, 36, RGB(255, 0, 0));
+  }
+  PumpFor(10);
+  EXPECT_EQ(PresentCount(), presents + 1);
+  EXPECT_EQ(PresentedPixels(), pixels + 36 * 36);
+
+  // A child's drawing is presented where the child lies in its top-level window.
+  {
+    CClientDC dc(&child);
+    dc.FillSolidRect(0, 0, 4, 4, RGB(255, 255, 255));
+  }
+  PumpFor(10);
+  EXPECT_EQ(PresentedPixels(), pixels + 36 * 36 + 16);
+  Surface image = ComposeWindowImage(wnd);
+  EXPECT_EQ(image.Pixel(101, 51), 0xFFFFFFu);
+  EXPECT_EQ(image.Pixel(20, 30), 0xFF0000u);
+}
+
 TEST_F(PaintTest, PaintContextClipsToTheInvalidAreaAndReadsBack) {
   CColourWnd wnd(kGreen);
   ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 50, 50)));

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "platform/media/CodecModule.h"
+
+MidiSourceBackend* NewFluidMidiSource();

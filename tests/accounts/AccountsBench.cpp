@@ -1,0 +1,116 @@
+// The learner's waits: confirming a book of 3709 words, the review records'
+// save step at a group change, and smart review over 3709 review records.
+
+#include <benchmark/benchmark.h>
+
+#include "accounts/DlgZNFX.h"
+#include "accounts/LearnerDatabases.h"
+#include "accounts/PoLED.h"
+#include "accounts/StudyChoice.h"
+#include "platform/ado/ConnectionPool.h"
+#include "platform/base/Encoding.h"
+#include "platform/base/Paths.h"
+#include "platform/ui/UiLoop.h"
+#include "tests/accounts/AccountsTestSupport.h"
+#include "tests/accounts/TestLearnerApp.h"
+#include "tests/accounts/WorkFolder.h"
+
+namespace {
+
+constexpr int kWords = 3709;
+
+// A word library whose book "大书" (table big) holds 3709 words, and learner
+// "tom" with a settings row and 3709 review records of those words.
+struct BigFolder {
+  BigFolder() {
+    Exec(folder.Zaz("wordlib.mdb"),
+         {wordlib::BookTable("big"),
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3709) "
+          "INSERT INTO big (ID, word, meaning) SELECT i, 'w' || ((i * 7919) % 3709), '意思' FROM n",
+          "INSERT INTO 书库索引 VALUES ('大书', 3709, 'big')"},
+         wordlib::kWordLibraryPassword);
+    CreateLearnerDatabase(folder.work.c_str(), "tom");
+    Exec(folder.Zaz("qmuser_tom.mdb"),
+         {"INSERT INTO userrecord (本次选择书库, 出题顺序, 是否分组, 每组题数, 总单词数, 当前组) "
+          "VALUES ('新课程标准&&Xkb', '按书中顺序', 1, 20, 3709, 1)",
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3709) "
+          "INSERT INTO LED (word, degree, time0, nexttime) SELECT 'w' || i, i % 5, '2026-12-01 10:00:00', "
+          "'2026-12-02 10:00:00' FROM n"});
+    app.workDir = folder.work.c_str();
+    app.userName = "tom";
+  }
+  WorkFolder folder;
+  TestLearnerApp app;
+};
+
+// From OK to the choice stored, the word library opened anew with its key.
+void BM_ConfirmBookOf3709Words(benchmark::State& state) {
+  static const char* const orders[] = {"随机", "按书中顺序", "按字母多少", "按字典升序", "按字典逆序"};
+  BigFolder big;
+  CStudyChoice choice;
+  choice.m_strWorkDir = big.folder.work.c_str();
+  choice.m_strUserName = "tom";
+  choice.m_strBookName = "大书";
+  choice.m_strQuestionOrder = orders[state.range(0)];
+  for (auto _ : state) {
+    ado::CloseIdleConnections(ToHostPath(WordLibraryPath(choice.m_strWorkDir)));
+    if (!choice.SaveStudyChoice()) state.SkipWithError("not stored");
+  }
+  state.SetLabel(GbkToUtf8(orders[state.range(0)]));
+}
+BENCHMARK(BM_ConfirmBookOf3709Words)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The save step of a 20-word group in a review, over 3709 records.
+void BM_SaveGroupOf20Over3709Records(benchmark::State& state) {
+  BigFolder big;
+  big.app.studyKind = "复习";
+  RowList list;
+  for (int i = 0; i < 20; ++i) {
+    const std::string word = "w" + std::to_string(i * 180 + 7);
+    list.rows.push_back({word, "意思", "", "", "", "", "1", "1", "3", "2026-12-02 10:00:00"});
+  }
+  _ConnectionPtr conn = Connect(big.folder.Zaz("qmuser_tom.mdb"));
+  for (auto _ : state) {
+    CPoLED led;
+    led.SetBookName("大书");
+    led.SetConnection(conn);
+    if (!led.UpdateWordRecord(&list)) state.SkipWithError("not saved");
+  }
+}
+BENCHMARK(BM_SaveGroupOf20Over3709Records)->Unit(benchmark::kMillisecond);
+
+// The review index over 3709 records in each order.
+void BM_ReviewIndexOf3709Records(benchmark::State& state) {
+  static const char* const orders[] = {"随机", "按学习时序", "按字母多少", "按字典升序", "按字典逆序"};
+  BigFolder big;
+  CDlgZNFX dlg;
+  dlg.m_filter = CReviewFilter{2, 0, 0, 0, 0};
+  dlg.m_strOrder = orders[state.range(0)];
+  for (auto _ : state) {
+    if (!dlg.BuildReviewIndex()) state.SkipWithError("not written");
+  }
+  state.SetLabel(GbkToUtf8(orders[state.range(0)]));
+}
+BENCHMARK(BM_ReviewIndexOf3709Records)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Smart review opening with 3709 records listed (headless window layer).
+void BM_SmartReviewOpensWith3709Records(benchmark::State& state) {
+  if (!UiStartup(UiBackendKind::Headless)) {
+    state.SkipWithError("no window layer");
+    return;
+  }
+  {
+    BigFolder big;
+    for (auto _ : state) {
+      CDlgZNFX dlg;
+      dlg.m_filter.nMode = 2;
+      dlg.Create(IDD_ZNFX);
+      if (dlg.m_nTotal != kWords) state.SkipWithError("not listed");
+      dlg.DestroyWindow();
+    }
+  }
+  UiShutdown();
+}
+BENCHMARK(BM_SmartReviewOpensWith3709Records)->Unit(benchmark::kMillisecond);
+
+}  // namespace

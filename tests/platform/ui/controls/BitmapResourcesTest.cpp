@@ -1,0 +1,55 @@
+// Bitmap files of the program folder: a header's size is believed only as far
+// as the file and the picture limits allow.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/ui/controls/BitmapResources.h"
+
+namespace {
+
+// A BMP file of an 8-bit run-length picture of the given size whose data is
+// one end-of-picture mark, whatever the size says.
+std::string RunLengthBmp(int width, int height) {
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 8;
+  info.biCompression = BI_RLE8;
+  info.biSizeImage = 2;
+  info.biClrUsed = 256;
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info + 256 * sizeof(RGBQUAD);
+  file.bfSize = file.bfOffBits + 2;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  bytes.append(256 * sizeof(RGBQUAD), '\0');
+  bytes.append("\0\1", 2);
+  return bytes;
+}
+
+TEST(BitmapResourcesTest, AHeaderBeyondThePictureLimitsIsRefused) {
+  struct Case {
+    int width, height;
+    bool loads;
+  } cases[] = {
+      {64, 64, true},
+      {2048, 2048, true},
+      {4097, 4096, false},    // past 16 M pixels, the most a picture may have
+      {16384, 16384, false},  // within the side limit, but a gigabyte of pixels
+      {8192, -4096, false},
+      {16385, 1, false},
+  };
+  for (const Case& c : cases) {
+    HBITMAP bitmap = BitmapFromBmpBytes(RunLengthBmp(c.width, c.height));
+    EXPECT_EQ(bitmap != nullptr, c.loads) << c.width << " x " << c.height;
+    if (bitmap) DeleteObject(bitmap);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The whole program on an X display (Xvfb when none is set), on a copy of the
+// demo program folder: how long from start until its first window is mapped,
+// over many rounds, and what the running program costs while it sits idle on
+// its first screen. It prints figures and asserts nothing.
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/ui/XProbe.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRounds = 30;
+constexpr int kIdleSeconds = 20;
+
+// QM_BENCH_PROGRAM names another build of the program, for a comparison.
+const char* Program() {
+  const char* other = std::getenv("QM_BENCH_PROGRAM");
+  return other ? other : QM_PROGRAM;
+}
+
+pid_t StartProgram(const fs::path& folder) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    int null = open("/dev/null", O_WRONLY);  // the figures stay readable
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(Program(), Program(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+void StopProgram(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// Waits for the next window mapped on the display; false after `timeoutMs`.
+bool WaitForMap(Display* display, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify) return true;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left));
+  }
+}
+
+void Drain(Display* display) {
+  XSync(display, False);
+  while (XPending(display)) {
+    XEvent event;
+    XNextEvent(display, &event);
+  }
+}
+
+// CPU ticks and context switches of every thread of a process.
+struct Usage {
+  long long ticks = 0;
+  long long switches = 0;
+  int threads = 0;
+};
+
+Usage ReadUsage(pid_t pid) {
+  Usage usage;
+  fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator(tasks, error)) {
+    ++usage.threads;
+    std::ifstream stat(task.path() / "stat");
+    std::string line((std::istreambuf_iterator<char>(stat)), {});
+    std::size_t close = line.rfind(')');
+    if (close != std::string::npos) {
+      std::istringstream fields(line.substr(close + 2));
+      std::string field;
+      for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14 || i == 15) usage.ticks += std::atoll(field.c_str());  // utime, stime
+      }
+    }
+    std::ifstream status(task.path() / "status");
+    for (std::string entry; std::getline(status, entry);) {
+      if (entry.rfind("voluntary_ctxt_switches:", 0) == 0 || entry.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        usage.switches += std::atoll(entry.substr(entry.find(':') + 1).c_str());
+    }
+  }
+  return usage;
+}
+
+}  // namespace
+
+int main() {
+  int xvfb = 0;
+  if (!std::getenv("DISPLAY")) xvfb = StartXvfb();
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::printf("program start: no X display, skipped\n");
+    StopXvfb(xvfb);
+    return 0;
+  }
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+
+  fs::path folder = fs::temp_directory_path() / ("qm-bench-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::copy(QM_PROGRAM_FOLDER, folder, fs::copy_options::recursive);
+
+  std::vector<double> firstWindow;
+  for (int round = 0; round < kRounds; ++round) {
+    Drain(display);
+    auto started = Clock::now();
+    pid_t pid = StartProgram(folder);
+    bool mapped = WaitForMap(display, 10000);
+    auto shown = Clock::now();
+    StopProgram(pid);
+    if (mapped) firstWindow.push_back(std::chrono::duration<double, std::milli>(shown - started).count());
+  }
+  if (firstWindow.empty()) {
+    std::printf("program start: no window was mapped\n");
+  } else {
+    std::sort(firstWindow.begin(), firstWindow.end());
+    std::printf("program start to first window mapped (%zu rounds): min %.1f ms, median %.1f ms, max %.1f ms\n",
+                firstWindow.size(), firstWindow.front(), firstWindow[firstWindow.size() / 2], firstWindow.back());
+  }
+
+  // Idle: the program on its first screen with nothing happening.
+  Drain(display);
+  pid_t pid = StartProgram(folder);
+  if (WaitForMap(display, 10000)) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // let start-up settle
+    Usage before = ReadUsage(pid);
+    auto from = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
+    Usage after = ReadUsage(pid);
+    double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    double cpu = 100.0 * static_cast<double>(after.ticks - before.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
+                 seconds;
+    std::printf("idle on the first screen over %.0f s: %.2f %% of a core, %.1f wake-ups a second, %d threads\n",
+                seconds, cpu, static_cast<double>(after.switches - before.switches) / seconds, after.threads);
+  } else {
+    std::printf("idle: no window was mapped\n");
+  }
+  StopProgram(pid);
+
+  fs::remove_all(folder);
+  XCloseDisplay(display);
+  StopXvfb(xvfb);
+  return 0;
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""A learner's walk through the demo folder's menus with the mouse, headless:
+sub-menus three levels deep and back, the prompt screens (modal and
+scrollable), the cue sounds, a loaded menu file, a lesson and back, and exit.
+
+Usage: test_menu_walk.py PROGRAM_EXECUTABLE PROGRAM_FOLDER [SHOT_FOLDER]"""
+
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import test_program_run as run  # noqa: E402  (takes the two paths off the command line)
+
+SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
+
+
+def screen(x, y):
+    """A page point as a screen point: the 800 x 600 window is centred on 1024 x 768."""
+    return f"{x + 112} {y + 84}"
+
+
+class MenuWalk(unittest.TestCase):
+    setUp = run.ProgramRun.setUp
+    tearDown = run.ProgramRun.tearDown
+    run_program = run.ProgramRun.run_program
+
+    def shot(self, name):
+        folder = SHOTS or self.scratch
+        folder.mkdir(parents=True, exist_ok=True)
+        return f"shot {folder / (name + '.png')}"
+
+    def test_every_kind_of_menu_action_is_reached_with_the_mouse(self):
+        steps = [
+            "wait 300", self.shot("01-main"),
+            f"click {screen(613, 36)}", "wait 300", self.shot("02-more"),           # level 1
+            f"click {screen(400, 272)}", "wait 300", self.shot("03-sounds"),         # level 2
+            f"click {screen(400, 275)}", "wait 200",                                  # MP3 press cue
+            f"click {screen(580, 275)}", "wait 200",                                  # .qmw press cue
+            f"click {screen(220, 275)}", "wait 200",                                  # WAV press cue
+            f"click {screen(415, 162)}", f"click {screen(565, 162)}", "wait 200",
+            self.shot("04-sounds-chosen"),
+            f"click {screen(400, 518)}", "wait 300", self.shot("05-more-again"),     # RETURN
+            f"click {screen(400, 158)}", "wait 500", self.shot("06-guide-kind2"),    # scrolling prompt, kind 2
+            f"click {screen(100 + 485, 70 + 31)}", "wait 300",                        # its close button
+            f"click {screen(400, 518)}", "wait 300", self.shot("07-main-again"),     # RETURN to the main menu
+            f"click {screen(112, 534)}", "wait 500", self.shot("08-help"),           # modal prompt, kind 0
+            f"click {screen(120 + 485, 70 + 407)}", "wait 300",                       # its close button
+            f"click {screen(682, 388)}", "wait 500", self.shot("09-guide-kind1"),    # scrolling prompt, kind 1
+            f"click {screen(100 + 572, 70 + 432)}", "move 20 20", "wait 300",       # scroll down
+            self.shot("10-guide-scrolled"),
+            f"click {screen(100 + 572, 70 + 28)}", "wait 800", "move 20 20",        # up, resting on it
+            f"click {screen(100 + 485, 70 + 31)}", "wait 300",
+            f"click {screen(494, 388)}", "wait 500", self.shot("11-loaded"),         # LOAD:kejian.txt
+            f"click {screen(715, 565)}", "wait 300",                                  # its EXIT: back
+            f"click {screen(118, 220)}", "wait 300",                                  # word browsing
+            f"click {screen(400, 178)}", "wait 500", self.shot("12-lesson"),         # QMTL_TL5.txt
+            f"click {screen(736, 32)}", "wait 300",                                   # QMTLEXIT
+            f"click {screen(400, 518)}", "wait 300",                                  # RETURN
+            self.shot("13-main-last"),
+            f"click {screen(688, 534)}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(log[-1], ["exit", "0"])
+        menus = [(Path(f[1].replace("\\", "/")).name, f[2]) for f in log if f[0] == "menu"]
+        pages = [m for m in menus if not m[0].startswith(("DLGTMP_", "dlg"))]
+        self.assertEqual(pages, [
+            ("menufile.txt", "mainmenu"), ("menufile.txt", "more"), ("menufile.txt", "sounds"),
+            ("menufile.txt", "more"), ("menufile.txt", "mainmenu"), ("kejian.txt", "mainmenu"),
+            ("menufile.txt", "mainmenu"), ("menufile.txt", "browse"), ("QMTL_TL5.txt", "mainmenu"),
+            ("menufile.txt", "browse"), ("menufile.txt", "mainmenu")])
+        media = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "media" and f[1]]
+        self.assertIn("chime.mp3", media, "an MP3 cue goes to the media player")
+        self.assertIn("bell.qmw", media, "a .qmw cue goes to the media player")
+        sounds = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "sound"]
+        self.assertIn("correct.wav", sounds, "a WAV cue goes to the sound engine")
+        self.assertIn("hover.wav", sounds, "the hover cue of the more button")
+        self.assertIn("enter.wav", sounds, "the sound-test page's entry sound")
+        self.assertEqual([f[1] for f in log if f[0] == "mode"], ["5", "0"], "the lesson starts and ends")
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        windows = [f for f in log if f[0] == "window"]
+        self.assertIn(["window", "", "212", "154", "600", "460"], [w[:6] for w in windows], "the guide screen")
+
+    def test_an_unreadable_main_menu_says_why_and_ends_with_1(self):
+        # The file is there but holds no main menu: nothing could be shown or left.
+        (self.folder / "menufile.txt").write_bytes("[other]\r\n".encode("gbk"))
+        code, log, stderr = self.run_program("wait-box 10000\nanswer OK\nwait 2000\n")
+        self.assertEqual(code, 1, stderr)
+        self.assertEqual([f[1] for f in log if f[0] == "box"], ["没找到匹配的菜单名:mainmenu"])
+        self.assertEqual([f for f in log if f[0] == "menu"], [], "no page was shown")
+
+    def test_a_menu_button_whose_menu_is_missing_keeps_the_page(self):
+        text = (self.folder / "menufile.txt").read_bytes().decode("gbk")
+        (self.folder / "menufile.txt").write_bytes(text.replace(",more}", ",nosuchmenu}").encode("gbk"))
+        steps = ["wait 300", f"click {screen(613, 36)}", "wait-box 3000", "answer OK", "wait 300",
+                 f"click {screen(40 + 72, 150 + 70)}", "wait 300", f"click {screen(400, 518)}", "wait 300",
+                 f"click {screen(688, 534)}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual([f[1] for f in log if f[0] == "box"], ["没找到匹配的菜单名:nosuchmenu"])
+        self.assertEqual([f[2] for f in log if f[0] == "menu"], ["mainmenu", "browse", "mainmenu"],
+                         "the main menu stayed and its buttons still work")
+
+
+if __name__ == "__main__":
+    if not run.EXECUTABLE.exists() or not (run.FOLDER / "mavlen.ini").exists():
+        print("skipped: the program or the demo program folder is not built")
+        sys.exit(77)
+    unittest.main()
