@@ -31,9 +31,11 @@ deps:
 	fi
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON
 
+# A build folder configured before warnings became errors turns them on too.
 configure: deps $(BUILD)/build.ninja
+	@grep -q '^QM_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DQM_WERROR=ON >/dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -49,7 +51,8 @@ test: build program
 
 test-sanitize: deps
 	@[ -f $(BUILD_SAN)/build.ninja ] || cmake -S . -B $(BUILD_SAN) -G Ninja \
-	    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQM_SANITIZE=ON -DQM_BENCH=OFF
+	    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DQM_SANITIZE=ON -DQM_BENCH=OFF -DQM_WERROR=ON
+	@grep -q '^QM_WERROR:BOOL=ON' $(BUILD_SAN)/CMakeCache.txt || cmake -S . -B $(BUILD_SAN) -DQM_WERROR=ON >/dev/null
 	cmake --build $(BUILD_SAN) -j $(JOBS)
 	cmake --build $(BUILD_SAN) --target program_folder
 	ctest --test-dir $(BUILD_SAN) -j $(JOBS) --output-on-failure

@@ -22,8 +22,6 @@ const CBookSeries kBookSeries[13] = {
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 // A notebook is offered once it holds enough words for a lesson.
 constexpr long kNotebookMinimum = 6;
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 const char* const kNoRecords = "用户没有需要复习的记录。";
 const char* const kNoTable = "无法打开用户单词学习记录表。";
 

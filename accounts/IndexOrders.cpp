@@ -8,8 +8,6 @@
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 short Number16(const _variant_t& id) { return static_cast<short>(static_cast<long>(id)); }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "accounts/LearnerDatabases.h"
 
+#include <cstring>
+
+#include "accounts/DatabaseAccess.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/FileSystem.h"
@@ -25,14 +28,14 @@ bool OpenLearnerSource(_ConnectionPtr& connection, _RecordsetPtr& rs, const CStr
   try {
     connection->Open(_bstr_t(connect), "", "", adModeUnknown);
   } catch (const _com_error& e) {
-    MessageBoxA(nullptr, e.Description(), openCaption, MB_OK | MB_ICONWARNING);
+    Warn(e.Description(), openCaption);
     return false;
   }
   try {
     if (clientCursor) rs->CursorLocation = adUseClient;
     rs->Open(_variant_t(source), connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, commandType);
   } catch (const _com_error&) {
-    MessageBoxA(nullptr, failure, "提示", MB_OK | MB_ICONWARNING);
+    Warn(failure, "提示");
     connection->Close();
     return false;
   }
@@ -57,7 +60,7 @@ bool IsValidUserName(const CString& userName) {
       ++i;
       continue;
     }
-    if (byte < 0x20 || byte == 0x7F || byte == '\\' || byte == '/' || byte == ':' || byte == '#') return false;
+    if (byte < 0x20 || byte == 0x7F || std::strchr("\\/:*?\"<>|#", byte)) return false;
   }
   return true;
 }
@@ -68,8 +71,6 @@ BOOL CreateLearnerDatabase(const CString& workDir, const CString& userName) {
 }
 
 namespace {
-
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
 
 void CopySettings(const _RecordsetPtr& rs) {
   CString book = VariantToCString(rs->GetCollect("本次选择书库"));
@@ -109,29 +110,13 @@ void AddDefaultRow(const _RecordsetPtr& rs) {
 
 BOOL AppendSignInRow(const CString& workDir, const CString& userName) {
   if (!IsValidUserName(userName)) return FALSE;
-  _ConnectionPtr connection;
-  _RecordsetPtr rs;
-  if (FAILED(connection.CreateInstance("ADODB.Connection"))) return FALSE;
-  try {
-    connection->Open(_bstr_t(PlainConnectString(LearnerDatabasePath(workDir, userName))), "", "", adModeUnknown);
-  } catch (const _com_error& e) {
-    Warn(e.Description(), "警告");
+  CTableAccess db;
+  if (!db.Open(PlainConnectString(LearnerDatabasePath(workDir, userName)), "userrecord", "无法打开userrecord表。")) {
     return FALSE;
   }
-  if (FAILED(rs.CreateInstance("ADODB.Recordset"))) {
-    connection->Close();
-    return FALSE;
-  }
+  _RecordsetPtr& rs = db.rs;
   try {
-    rs->Open("userrecord", connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
-  } catch (const _com_error&) {
-    Warn("无法打开userrecord表。", "提示");
-    connection->Close();
-    return FALSE;
-  }
-  BOOL stored = TRUE;
-  try {
-    if (rs->BOF && rs->adoEOF) {
+    if (db.IsEmpty()) {
       AddDefaultRow(rs);
     } else {
       rs->MoveLast();
@@ -139,12 +124,10 @@ BOOL AppendSignInRow(const CString& workDir, const CString& userName) {
     }
     rs->Update();
   } catch (const _com_error&) {
-    // A damaged settings row (a null number, say) must not pass for a sign-in.
+    // A null number reads as 0; what fails here is the write itself.
     rs->CancelUpdate();
-    Warn("无法写入userrecord表。", "提示");
-    stored = FALSE;
+    ShowDatabaseWarning("无法写入userrecord表。", "提示");
+    return FALSE;
   }
-  rs->Close();
-  connection->Close();
-  return stored;
+  return TRUE;
 }

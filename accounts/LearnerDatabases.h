@@ -27,7 +27,9 @@ CString BlankLearnerPath(const CString& workDir);
 CString LearnerDatabasePath(const CString& workDir, const CString& userName);
 
 // A user name becomes part of a file name and of a Find criterion: it must be
-// 1 to 16 bytes and hold no path separator, "..", "#", ":" or control byte.
+// 1 to 16 bytes and hold no path separator, "..", "#", a character a file
+// name cannot hold (: * ? " < > |) or control byte. Characters are checked,
+// not bytes: a trail byte 0x5C or 0x7C of a Chinese character is allowed.
 bool IsValidUserName(const CString& userName);
 
 // Replaces the learner's database with a fresh copy of the blank one. FALSE

@@ -58,18 +58,18 @@ int CPoLED::UpdateWordRecord(const CWordListRows* list) {
   try {
     bool empty = m_pRecordset->GetadoEOF() && m_pRecordset->GetBOF();
     for (int i = 0; i < count; ++i) {
-      CString studiedText = list->GetItemText(i, 9);
+      CString studiedText = list->GetItemText(i, WordColumn::TimeShown);
       if (studiedText == "0") continue;
       StudiedRow row;
       // A time that does not read as one would store a broken date: the row
       // is left out rather than written.
       if (!row.studied.ParseDateTime(studiedText, 0, 0)) continue;
-      row.word = list->GetItemText(i, 0);
-      row.meaning = list->GetItemText(i, 1);
-      row.symbol = list->GetItemText(i, 2);
-      row.appeared = Integer16(list->GetItemText(i, 6));
-      row.correct = Integer16(list->GetItemText(i, 7));
-      row.rating = list->GetItemText(i, 8);
+      row.word = list->GetItemText(i, WordColumn::Word);
+      row.meaning = list->GetItemText(i, WordColumn::Meaning);
+      row.symbol = list->GetItemText(i, WordColumn::Symbol);
+      row.appeared = Integer16(list->GetItemText(i, WordColumn::Shown));
+      row.correct = Integer16(list->GetItemText(i, WordColumn::Right));
+      row.rating = list->GetItemText(i, WordColumn::Degree);
       if (empty) {
         // A word twice in one list (a forgotten word added to a group that
         // holds it) still gets one record.

@@ -5,12 +5,6 @@
 #include "platform/ado/Ado.h"
 #include "platform/base/MessageBox.h"
 
-namespace {
-
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
-}  // namespace
-
 BOOL CStudyChoice::ResolveNotebook(const char* openCaption) {
   _ConnectionPtr connection;
   _RecordsetPtr rs;

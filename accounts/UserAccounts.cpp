@@ -1,46 +1,26 @@
 #include "accounts/UserAccounts.h"
 
+#include "accounts/DatabaseAccess.h"
 #include "accounts/LearnerDatabases.h"
 #include "accounts/PasswordCode.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/FileSystem.h"
-#include "platform/base/MessageBox.h"
 
 namespace {
-
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
 
 // The user list opened on "qmusers" for one operation, closed at its end.
 class UserTable {
  public:
   explicit UserTable(const CString& workDir) {
-    if (FAILED(m_connection.CreateInstance("ADODB.Connection"))) return;
-    try {
-      m_connection->Open(_bstr_t(PlainConnectString(UserListPath(workDir))), "", "", adModeUnknown);
-    } catch (const _com_error& e) {
-      Warn(e.Description(), "警告");
-      return;
-    }
-    m_connected = true;
-    if (FAILED(rs.CreateInstance("ADODB.Recordset"))) return;
-    try {
-      rs->Open("qmusers", m_connection.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdTable);
-      m_open = true;
-    } catch (const _com_error&) {
-      Warn("无法打开user表。", "提示");
-    }
+    m_db.Open(PlainConnectString(UserListPath(workDir)), "qmusers", "无法打开user表。");
   }
-  ~UserTable() {
-    if (m_open) rs->Close();
-    if (m_connected) m_connection->Close();
-  }
-  bool IsOpen() const { return m_open; }
+  bool IsOpen() const { return m_db.IsOpen(); }
 
   // Leaves the record set on the account's row, or at EOF.
   bool Find(const CString& userName) {
-    if (!rs->BOF || !rs->adoEOF) rs->MoveFirst();
-    if (rs->BOF && rs->adoEOF) return false;
+    if (m_db.IsEmpty()) return false;
+    rs->MoveFirst();
     rs->Find(_bstr_t("username=#" + userName + "#"), 0, adSearchForward);
     return !rs->adoEOF;
   }
@@ -48,13 +28,16 @@ class UserTable {
     return CodePassword(VariantToCString(rs->GetCollect("password")), 0) == password;
   }
 
-  _RecordsetPtr rs;
-
  private:
-  _ConnectionPtr m_connection;
-  bool m_connected = false;
-  bool m_open = false;
+  CTableAccess m_db;
+
+ public:
+  _RecordsetPtr& rs = m_db.rs;
 };
+
+// A password has a stored form only up to 16 bytes; a longer one would be
+// stored as the empty password.
+bool IsStorablePassword(const CString& password) { return password.GetLength() <= kStoredPasswordBytes; }
 
 // Finds the account and checks its password.
 AccountResult Verify(UserTable& table, const CString& userName, const CString& password) {
@@ -83,9 +66,12 @@ AccountResult CheckAccount(const CString& workDir, const CString& userName, cons
 
 AccountResult AddAccount(const CString& workDir, const CString& userName, const CString& password) {
   if (!IsValidUserName(userName)) return AccountResult::InvalidName;
+  if (!IsStorablePassword(password)) return AccountResult::InvalidPassword;
   UserTable table(workDir);
   if (!table.IsOpen()) return AccountResult::Failed;
   if (table.Find(userName)) return AccountResult::NameTaken;
+  // The database first: a row without its database could never sign in.
+  if (!CreateLearnerDatabase(workDir, userName)) return AccountResult::FileFailed;
   try {
     table.rs->AddNew();
     table.rs->PutCollect("username", _variant_t(userName));
@@ -94,15 +80,17 @@ AccountResult AddAccount(const CString& workDir, const CString& userName, const 
     table.rs->Update();
   } catch (const _com_error&) {
     table.rs->CancelUpdate();
-    Warn("又出毛病了。", "提示");
+    DeleteFileA(LearnerDatabasePath(workDir, userName));
+    ShowDatabaseWarning("又出毛病了。", "提示");
     return AccountResult::StoreFailed;
   }
-  return CreateLearnerDatabase(workDir, userName) ? AccountResult::Done : AccountResult::FileFailed;
+  return AccountResult::Done;
 }
 
 AccountResult ChangeAccount(const CString& workDir, const CString& userName, const CString& password,
                             const CString& newName, const CString& newPassword) {
   if (!IsValidUserName(newName)) return AccountResult::InvalidName;
+  if (!IsStorablePassword(newPassword)) return AccountResult::InvalidPassword;
   UserTable table(workDir);
   AccountResult verified = Verify(table, userName, password);
   if (verified != AccountResult::Done) return verified;
@@ -113,13 +101,10 @@ AccountResult ChangeAccount(const CString& workDir, const CString& userName, con
   }
   CString oldPath = LearnerDatabasePath(workDir, userName);
   CString newPath = LearnerDatabasePath(workDir, newName);
-  // The file moves first so that a failed move leaves the account as it was;
-  // a file left at the new name by an earlier account is replaced, as when an
-  // account is created.
-  if (renamed) {
-    DeleteFileA(newPath);
-    if (!MoveFileA(oldPath, newPath)) return AccountResult::FileFailed;
-  }
+  // The file moves first so that a failed move leaves the account as it was.
+  // A file already at the new name may be someone's history: the move fails
+  // and both files stay.
+  if (renamed && !MoveFileA(oldPath, newPath)) return AccountResult::FileFailed;
   try {
     table.rs->PutCollect("username", _variant_t(newName));
     table.rs->PutCollect("password", _variant_t(CodePassword(newPassword, 1)));
@@ -127,7 +112,7 @@ AccountResult ChangeAccount(const CString& workDir, const CString& userName, con
   } catch (const _com_error&) {
     table.rs->CancelUpdate();
     if (renamed) MoveFileA(newPath, oldPath);
-    Warn("又出毛病了。", "提示");
+    ShowDatabaseWarning("又出毛病了。", "提示");
     return AccountResult::StoreFailed;
   }
   return AccountResult::Done;
@@ -141,7 +126,7 @@ AccountResult DeleteAccount(const CString& workDir, const CString& userName, con
     table.rs->Delete(adAffectCurrent);
     table.rs->Update();
   } catch (const _com_error&) {
-    Warn("又出毛病了。", "提示");
+    ShowDatabaseWarning("又出毛病了。", "提示");
     return AccountResult::StoreFailed;
   }
   return DeleteFileA(LearnerDatabasePath(workDir, userName)) ? AccountResult::Done : AccountResult::FileFailed;

@@ -7,10 +7,14 @@
 
 #include "platform/base/CString.h"
 
+// The longest password a stored form holds.
+constexpr int kStoredPasswordBytes = 16;
+
 enum class AccountResult {
   Done,
   Failed,         // the user list could not be opened; a message has been shown
   InvalidName,    // empty, too long, or not usable in a file name or a search
+  InvalidPassword,  // longer than a stored password can hold
   NoUser,
   WrongPassword,
   NameTaken,
@@ -21,7 +25,8 @@ enum class AccountResult {
 // The account names in table order; empty when the list cannot be opened.
 std::vector<CString> ListAccounts(const CString& workDir);
 AccountResult CheckAccount(const CString& workDir, const CString& userName, const CString& password);
-// Adds the row and makes a fresh learner's database for it.
+// Makes a fresh learner's database, then adds the row; a row that cannot be
+// stored takes the new database back.
 AccountResult AddAccount(const CString& workDir, const CString& userName, const CString& password);
 // Renames the account and its learner's database and sets the new password.
 // Nothing changes unless both the row and the file change.

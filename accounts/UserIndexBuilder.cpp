@@ -6,12 +6,6 @@
 #include "accounts/LearnerDatabases.h"
 #include "platform/base/MessageBox.h"
 
-namespace {
-
-void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
-}  // namespace
-
 BOOL CUserIndexBuilder::ReadIndexSource(std::vector<_variant_t>& numbers) {
   _ConnectionPtr sourceConnection;
   _RecordsetPtr source;

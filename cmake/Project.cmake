@@ -2,6 +2,9 @@
 # declare the project's libraries, tests, benchmarks and fuzz targets.
 
 set(QM_WARNINGS -Wall -Wextra)
+if(QM_WERROR)
+  list(APPEND QM_WARNINGS -Werror)
+endif()
 
 # Literals are compiled to code page 936 (GB18030, whose bytes equal GBK for every
 # GBK character) so that "提示" in code equals the bytes

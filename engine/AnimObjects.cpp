@@ -14,11 +14,6 @@
 
 namespace {
 
-bool FileExists(const CString& path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 int RowBytes(int width) { return (width * 3 + 3) & ~3; }
 
 // Ticks of a forced replay of the end state, whatever the pass count.

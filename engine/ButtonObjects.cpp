@@ -13,15 +13,6 @@
 
 namespace {
 
-bool StartsWith(const CString& text, const char* prefix) {
-  const int n = static_cast<int>(std::strlen(prefix));
-  return text.GetLength() >= n && std::memcmp(text.GetString(), prefix, static_cast<size_t>(n)) == 0;
-}
-
-bool StartsWithEither(const CString& text, const char* upper, const char* lower) {
-  return StartsWith(text, upper) || StartsWith(text, lower);
-}
-
 void Post(HWND wnd, UINT message) {
   if (wnd) PostMessage(wnd, message, 0, 0);
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "media/menu/MenuHost.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/WinTypes.h"
@@ -21,9 +22,8 @@ struct PromptScreenRun {
   int nInitStage = 0;  // how far the screen got; 7 when it was fully shown
 };
 
-class CEngineApp {
+class CEngineApp : public CMenuHost {
  public:
-  virtual ~CEngineApp() = default;
 
   CString m_strProgramDir;
   CString m_strWorkDir;   // base of paths that begin with "$"
@@ -65,19 +65,23 @@ class CEngineApp {
   // Click and cue sounds allowed.
   BOOL m_bSoundOn = 1;
 
+  CString MenuProgramDir() const override { return m_strProgramDir; }
+  bool TransparentMenus() const override { return m_bTransMenu != 0; }
+  bool SoundOn() const override { return m_bSoundOn != 0; }
+
   // The stage: the size of the main window, its back buffer and every page's
   // drawing surface; 640 x 480 until the first menu page read sets it, and
   // only the first call counts.
   CSize m_sizeStage{640, 480};
   // A first menu whose background did not load has no size: the stage keeps
   // waiting for one rather than becoming an invisible window.
-  virtual void SetStageSize(int cx, int cy) {
+  void SetStageSize(int cx, int cy) override {
     if (m_bStageSizeSet || cx <= 0 || cy <= 0) return;
     m_bStageSizeSet = true;
     m_sizeStage = CSize(cx, cy);
   }
   // Minimises and updates the main window; the application supplies it.
-  virtual void MinimizeMainWindow() {}
+  void MinimizeMainWindow() override {}
 
   // The sound engine the application owns; null when there is none.
   virtual CDDSound* GetSoundEngine() { return nullptr; }

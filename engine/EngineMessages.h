@@ -2,8 +2,8 @@
 // Private window messages the page objects and scripts post to the view; the
 // numbers and names are the program's one table of them.
 
+#include "media/PrivateMessages.h"
 #include "platform/base/WinTypes.h"
-#include "shell/PrivateMessages.h"
 
 // Posts UM_STEPDONE to the view (the window a device context belongs to);
 // nothing for a context of no window.

@@ -4,9 +4,12 @@
 
 #include "engine/FillerCheck.h"
 
+#include <optional>
+#include <type_traits>
+
 #include "engine/EngineMessages.h"
 #include "engine/FillerObjects.h"
-#include "engine/QMButton.h"
+#include "engine/KindTable.h"
 #include "engine/Site.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
@@ -33,20 +36,19 @@ void GotoLabel(CSite& site, HWND host, const CString& action) {
   label.Trim();
   for (int layer = 0; layer < CSite::kLayers; ++layer) {
     for (int i = 0; i < site.m_nCount[static_cast<size_t>(layer)]; ++i) {
-      CPageObject* object = site.m_arrObjects[static_cast<size_t>(layer)][static_cast<size_t>(i)].get();
-      int step = 0;
-      bool match = false;
-      if (site.m_kinds[layer][i] == QMK_BUTTON) {
-        auto* button = dynamic_cast<CQMButton*>(object);
-        match = button && button->m_strName == label;
-        if (match) step = button->m_nStep;
-      } else if (auto* obj = dynamic_cast<CQMObj*>(object)) {
-        match = obj->m_strLabel == label;
-        step = obj->m_nStep;
-      }
-      if (!match) continue;
+      std::optional<int> step;
+      VisitObject(site.m_arrObjects[static_cast<size_t>(layer)][static_cast<size_t>(i)].get(), site.m_kinds[layer][i],
+                  [&]<class T>(const T& object) {
+                    if constexpr (std::is_same_v<T, CQMButton>) {
+                      if (object.m_strName == label) step = object.m_nStep;
+                    } else {
+                      if (object.m_strLabel == label) step = object.m_nStep;
+                    }
+                  });
+      const std::optional<int> index = step ? site.JumpIndex(*step) : std::nullopt;
+      if (!index) continue;
       site.m_nCurLayer = 0;
-      site.m_nCurObject = step - 1;
+      site.m_nCurObject = *index;
       StepDone(host);
     }
   }

@@ -3,6 +3,7 @@
 // arithmetic fill-in's equation and the server's lists.
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "engine/ActionObjects.h"
@@ -11,6 +12,7 @@
 #include "engine/ObjectFont.h"
 #include "engine/QMButton.h"
 #include "engine/Site.h"
+#include "platform/base/Paths.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/ui/WindowApi.h"
 
@@ -20,39 +22,6 @@ constexpr DWORD kBoxStyle = WS_CHILD | WS_VISIBLE | WS_BORDER;  // 0x50800000
 constexpr DWORD kPlainBoxStyle = WS_CHILD | WS_VISIBLE;        // 0x50000000
 constexpr UINT kAnswerFormat = DT_CENTER | DT_NOPREFIX;        // 0x801
 constexpr std::string_view kOperators = "+-*/^()=";
-
-bool StartsWith(const CString& text, std::string_view keyword) { return text.view().starts_with(keyword); }
-
-bool StartsWithEither(const CString& text, std::string_view upper, std::string_view lower) {
-  return StartsWith(text, upper) || StartsWith(text, lower);
-}
-
-CString DocumentPath(const CEngineApp* app, const CString& file) {
-  const CString folder = app ? app->m_strWorkDir : CString();
-  return !file.IsEmpty() && file[0] == '\\' ? folder + file : folder + "\\" + file;
-}
-
-// The step number of the first object carrying the label, layers and objects
-// in order; page buttons compare their own label.
-bool FindLabel(const CSite& site, const CString& label, int& step) {
-  for (int layer = 0; layer < CSite::kLayers; ++layer) {
-    const auto& objects = site.m_arrObjects[static_cast<size_t>(layer)];
-    const int count = std::min<int>(site.m_nCount[static_cast<size_t>(layer)], static_cast<int>(objects.size()));
-    for (int i = 0; i < count; ++i) {
-      CPageObject* object = objects[static_cast<size_t>(i)].get();
-      if (site.m_kinds[layer][i] == QMK_BUTTON) {
-        if (auto* button = dynamic_cast<CQMButton*>(object); button && button->m_strLabel == label) {
-          step = button->m_nStep;
-          return true;
-        }
-      } else if (auto* obj = dynamic_cast<CQMObj*>(object); obj && obj->m_strLabel == label) {
-        step = obj->m_nStep;
-        return true;
-      }
-    }
-  }
-  return false;
-}
 
 bool IsOperatorByte(char c) { return kOperators.find(c) != std::string_view::npos; }
 
@@ -136,19 +105,18 @@ int CQMFiller::Judge(const CString& action) {
       m_pApp->m_runPromptScreen(file, m_rcObj.left, m_rcObj.top + 30);
     }
   } else if (StartsWithEither(action, "LOAD:", "load:")) {
-    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp, action.Mid(5));
+    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp->m_strWorkDir, action.Mid(5));
     if (m_hWnd) ::PostMessage(m_hWnd, UM_LOADPAGE, 0, 0);
     return 1;
   } else if (StartsWithEither(action, "CALL:", "call:")) {
-    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp, action.Mid(5));
+    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp->m_strWorkDir, action.Mid(5));
     if (m_hWnd) ::PostMessage(m_hWnd, UM_RUNDOCUMENT, 0, 0);
   } else if (StartsWithEither(action, "GOTO:", "goto:")) {
     CString label = action.Mid(5);
     label.Trim();
-    int step = 0;
-    if (m_pSite && FindLabel(*m_pSite, label, step)) {
+    if (const std::optional<int> index = m_pSite ? m_pSite->LabelTarget(label) : std::nullopt) {
       m_pSite->m_nCurLayer = 0;
-      m_pSite->m_nCurObject = step - 1;
+      m_pSite->m_nCurObject = *index;
     }
   }
   return QMR_DONE;

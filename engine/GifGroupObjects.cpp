@@ -3,9 +3,9 @@
 // shown and hides them once it is.
 
 #include <algorithm>
+#include <type_traits>
 
-#include "engine/LineObjects.h"
-#include "engine/MediaObjects.h"
+#include "engine/KindTable.h"
 #include "engine/Site.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/media/AnimatedGif.h"
@@ -62,8 +62,10 @@ void Invalidate(CDC* dc, CRect rect) {
 }
 
 const CString& NameOf(CPageObject* object, BYTE kind) {
-  if (kind == QMK_BUTTON) return static_cast<CQMButton*>(object)->m_strName;
-  return static_cast<CQMObj*>(object)->m_strName;
+  static const CString kNone;
+  const CString* name = &kNone;
+  VisitObject(object, kind, [&](const auto& member) { name = &member.m_strName; });
+  return *name;
 }
 
 }  // namespace
@@ -83,25 +85,18 @@ void CQMX::ApplyToMember(CDC* dc, CPageObject* member, BYTE kind) { Apply(dc, me
 void CQMX::Apply(CDC* dc, CPageObject* member, BYTE kind, int depth) {
   if (!member) return;
   const BOOL shown = m_bShown != 1 ? 1 : 0;
-  if (kind == QMK_BUTTON) {
-    auto* button = static_cast<CQMButton*>(member);
-    button->m_bShown = shown;
-    Invalidate(dc, button->m_rcButton);
-    return;
-  }
-  auto* object = static_cast<CQMObj*>(member);
-  object->m_bShown = shown;
-  if (kind == QMK_X) {
-    auto* group = static_cast<CQMX*>(member);
-    if (group != this && depth < kMaxGroupDepth) group->ShowMembersAt(nullptr, depth + 1);
-    return;
-  }
-  CRect rect = object->m_rcObj;
-  if (kind == QMK_SHAPE) {
-    const int grow = static_cast<CQMShape*>(member)->m_nWidth + 3;
-    rect.InflateRect(grow, grow);
-  }
-  Invalidate(dc, rect);
+  VisitObject(member, kind, [&]<class T>(T& object) {
+    object.m_bShown = shown;
+    if constexpr (std::is_same_v<T, CQMButton>) {
+      Invalidate(dc, object.m_rcButton);
+    } else if constexpr (std::is_same_v<T, CQMX>) {
+      if (&object != this && depth < kMaxGroupDepth) object.ShowMembersAt(nullptr, depth + 1);
+    } else {
+      CRect rect = object.m_rcObj;
+      if constexpr (std::is_same_v<T, CQMShape>) rect.InflateRect(object.m_nWidth + 3, object.m_nWidth + 3);
+      Invalidate(dc, rect);
+    }
+  });
 }
 
 void CQMX::AddMember(CPageObject* object, BYTE kind) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/DocumentFile.h"
-#include "engine/Loaders.h"
+#include "engine/KindTable.h"
 #include "engine/Site.h"
 
 namespace {
@@ -143,65 +143,7 @@ void CInitCsite::ParseElements(const std::string& s, size_t pos) {
 
 void CInitCsite::BuildObjects() {
   if (!m_pSite) return;
-  CSite* site = m_pSite;
-  constexpr int layer = 0;
-  for (CRecord& record : m_records) {
-    const CString& tag = FieldAt(record, 0);
-    if (tag == "QMText" || tag == "QMText2") {
-      const CFontRecord font = FontFromRecord(record, 11);
-      if (tag == "QMText") {
-        AddTextObject(site, layer, record, font);
-      } else {
-        AddText2Object(site, layer, record, font);
-      }
-    } else if (tag == "QMBmp") {
-      AddBmpObject(site, layer, record);
-    } else if (tag == "QMBmp2") {
-      AddBmp2Object(site, layer, record);
-    } else if (tag == "QMExpression") {
-      AddExpressionObject(site, layer, record, FontFromRecord(record, 11));
-    } else if (tag == "QMWav") {
-      AddWavObject(site, layer, record);
-    } else if (tag == "QMAvi") {
-      AddAviObject(site, layer, record);
-    } else if (tag == "QMAni") {
-      AddAniObject(site, layer, record);
-    } else if (tag == "QMLink") {
-      AddLinkObject(site, layer, record);
-    } else if (tag == "QMErase") {
-      AddEraseObject(site, layer, record);
-    } else if (tag == "QMSelect") {
-      AddSelectObject(site, layer, record);
-    } else if (tag == "QMIFELSE") {
-      AddIfElseObject(site, layer, record);
-    } else if (tag == "QMPopwnd") {
-      AddPopwndObject(site, layer, record);
-    } else if (tag == "QMFiller") {
-      AddFillerObject(site, layer, record);
-    } else if (tag == "QMMFiller") {
-      AddMFillerObject(site, layer, record, FontFromRecord(record, 19));
-    } else if (tag == "QMFServer") {
-      AddFServerObject(site, layer, record);
-    } else if (tag == "QMButton") {
-      AddButtonObject(site, layer, record);
-    } else if (tag == "QMvar") {
-      AddVarObject(site, layer, record);
-    } else if (tag == "QMGif") {
-      AddGifObject(site, layer, record);
-    } else if (tag == "QMTS") {
-      AddTSObject(site, layer, record);
-    } else if (tag == "QMTSEND") {
-      AddTSEndObject(site, layer, record);
-    } else if (tag == "QMX") {
-      AddXObject(site, layer, record);
-    } else if (tag == "QMLine") {
-      AddLineObject(site, layer, record);
-    } else if (tag == "QMShape") {
-      AddShapeObject(site, layer, record);
-    }
-    if (tag == "QMCoor") AddCoorObject(site, layer, record);
-    if (tag == "QMCoorFunc") AddCoorFuncObject(site, layer, record);
-  }
+  for (CRecord& record : m_records) LoadObjectFromRecord(m_pSite, 0, record);
 }
 
 void CInitCsite::ClearRecords() {

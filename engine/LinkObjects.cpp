@@ -9,21 +9,13 @@
 #include "engine/EngineMessages.h"
 #include "engine/PageTarget.h"
 #include "engine/ShellOpen.h"
+#include "media/PictureFile.h"
 #include "platform/base/File.h"
 #include "platform/base/FileSystem.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/ui/WindowApi.h"
 
 namespace {
-
-bool StartsWith(const CString& text, const char* prefix) {
-  const int n = static_cast<int>(std::strlen(prefix));
-  return text.GetLength() >= n && std::memcmp(text.GetString(), prefix, static_cast<size_t>(n)) == 0;
-}
-
-bool StartsWithEither(const CString& text, const char* upper, const char* lower) {
-  return StartsWith(text, upper) || StartsWith(text, lower);
-}
 
 void Post(HWND wnd, UINT message) {
   if (wnd) PostMessage(wnd, message, 0, 0);
@@ -52,11 +44,6 @@ PromptScreenRun Ask(CEngineApp* app, const CString& file, int x, int y) {
 
 void Show(CEngineApp* app, const CString& file, int x, int y) {
   if (app && app->m_runPromptScreen) app->m_runPromptScreen(file, x, y);
-}
-
-bool FileExists(const CString& path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -145,12 +132,7 @@ int CQMErase::Draw(CDC* dc) {
       dc->TextOut(m_rcObj.left, m_rcObj.top, message);
       return QMR_MISSING;
     }
-    if (m_strPicture.GetLength() >= 4 && m_strPicture.Right(4) == ".jpg") {
-      m_dib.LoadJpeg(m_strPicture);
-    } else {
-      CFile file;
-      if (file.Open(m_strPicture, CFile::modeRead)) m_dib.Read(&file);
-    }
+    LoadPicture(m_dib, m_strPicture);
   }
   if (!m_dib.m_pHeader) return QMR_DONE;  // a file that could not be read shows nothing
   // Picture rows are stored bottom-up: the source y counts from the bottom.

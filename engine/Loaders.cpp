@@ -129,21 +129,24 @@ CFontRecord FontFromRecord(const CRecord& record, int firstNumber) {
   return font;
 }
 
-void AddTextObject(CSite* site, int layer, const CRecord& record, const CFontRecord& font) {
+void AddTextObject(CSite* site, int layer, const CRecord& record) {
+  const CFontRecord font = FontFromRecord(record, 11);
   auto obj = std::make_unique<CQMText>(site->m_pApp);
   ReadText(*obj, record, font);
   ReadStepLabelText(*obj, record, 25);
   Store(site, layer, std::move(obj), QMK_TEXT);
 }
 
-void AddExpressionObject(CSite* site, int layer, const CRecord& record, const CFontRecord& font) {
+void AddExpressionObject(CSite* site, int layer, const CRecord& record) {
+  const CFontRecord font = FontFromRecord(record, 11);
   auto obj = std::make_unique<CQMExpression>(site->m_pApp);
   ReadText(*obj, record, font);
   ReadStepLabelText(*obj, record, 25);
   Store(site, layer, std::move(obj), QMK_EXPRESSION);
 }
 
-void AddText2Object(CSite* site, int layer, const CRecord& record, const CFontRecord& font) {
+void AddText2Object(CSite* site, int layer, const CRecord& record) {
+  const CFontRecord font = FontFromRecord(record, 11);
   auto obj = std::make_unique<CQMText2>(site->m_pApp);
   ReadText(*obj, record, font);
   obj->m_nAngle = FieldInt(record, 25);
@@ -431,7 +434,8 @@ void AddGifObject(CSite* site, int layer, const CRecord& record) {
   Store(site, layer, std::move(obj), QMK_GIF);
 }
 
-void AddMFillerObject(CSite* site, int layer, const CRecord& record, const CFontRecord& font) {
+void AddMFillerObject(CSite* site, int layer, const CRecord& record) {
+  const CFontRecord font = FontFromRecord(record, 19);
   auto obj = std::make_unique<CQMMFiller>(site->m_pApp);
   obj->m_strName = FieldAt(record, 1);
   obj->m_rcObj = FieldRect(record, 2);

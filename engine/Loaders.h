@@ -8,13 +8,13 @@
 
 class CSite;
 
-// The font of a text element: five numbers from `firstNumber`, eight bytes
-// after them, then the face name (cut to 31 bytes at a character boundary).
+// The font of a text element: five numbers from `firstNumber` (11 for the
+// text kinds, 19 for the fill-in box with text), eight bytes after them, then the face name (cut to 31 bytes at a character boundary).
 CFontRecord FontFromRecord(const CRecord& record, int firstNumber);
 
-void AddTextObject(CSite* site, int layer, const CRecord& record, const CFontRecord& font);
-void AddText2Object(CSite* site, int layer, const CRecord& record, const CFontRecord& font);
-void AddExpressionObject(CSite* site, int layer, const CRecord& record, const CFontRecord& font);
+void AddTextObject(CSite* site, int layer, const CRecord& record);
+void AddText2Object(CSite* site, int layer, const CRecord& record);
+void AddExpressionObject(CSite* site, int layer, const CRecord& record);
 void AddBmpObject(CSite* site, int layer, const CRecord& record);
 void AddBmp2Object(CSite* site, int layer, const CRecord& record);
 void AddWavObject(CSite* site, int layer, const CRecord& record);
@@ -32,7 +32,7 @@ void AddFServerObject(CSite* site, int layer, const CRecord& record);
 void AddButtonObject(CSite* site, int layer, const CRecord& record);
 void AddVarObject(CSite* site, int layer, const CRecord& record);
 void AddGifObject(CSite* site, int layer, const CRecord& record);
-void AddMFillerObject(CSite* site, int layer, const CRecord& record, const CFontRecord& font);
+void AddMFillerObject(CSite* site, int layer, const CRecord& record);
 void AddLineObject(CSite* site, int layer, const CRecord& record);
 void AddShapeObject(CSite* site, int layer, const CRecord& record);
 // The media-file field of the record is rewritten in place with the full path.

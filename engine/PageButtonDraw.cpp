@@ -48,7 +48,7 @@ void CQMButton::Draw(CDC* dc) {
       m_nCurrentFrame = static_cast<BYTE>(m_nCurrentFrame >= n ? 1 : m_nCurrentFrame + 1);
       break;
     default:
-      strip = m_nState == 0 ? 1 : 2;
+      strip = m_nState == CMenuItem::Normal ? 1 : 2;
       break;
   }
   const int width = m_pHeader->biWidth;

@@ -22,8 +22,6 @@ std::vector<CString> Lines(const CString& text) {
   return lines;
 }
 
-bool StartsWith(const CString& line, std::string_view prefix) { return line.view().starts_with(prefix); }
-
 }  // namespace
 
 PageListPick ReadPageList(const CString& text, int row, int column) {

@@ -6,29 +6,16 @@
 
 #include <cstring>
 
+#include "media/PictureFile.h"
 #include "platform/base/File.h"
 #include "platform/base/FileSystem.h"
 #include "platform/gdi/GdiApi.h"
 
-namespace {
-
-bool FileExists(const CString& path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool EndsWithJpg(const CString& lowerPath) {
-  return lowerPath.GetLength() >= 4 && lowerPath.Right(4) == ".jpg";
-}
-
-}  // namespace
-
 int CQMBmp::LoadIfChanged(CDC* dc, const char* missingFormat, bool jpgTwin) {
   if (m_strFile == m_strLoaded) return 0;
   m_strLoaded = m_strFile;
-  if (jpgTwin && !FileExists(m_strFile) && m_strFile.GetLength() >= 3) {
-    const CString twin = m_strFile.Left(m_strFile.GetLength() - 3) + "jpg";
-    if (FileExists(twin)) m_strFile = twin;
+  if (jpgTwin) {
+    if (const CString found = FindPicture(m_strFile); !found.IsEmpty()) m_strFile = found;
   }
   if (!FileExists(m_strFile)) {
     m_dib.Free();
@@ -41,13 +28,7 @@ int CQMBmp::LoadIfChanged(CDC* dc, const char* missingFormat, bool jpgTwin) {
   // The held path is the one now in m_strFile, so that the next draw of an
   // unchanged object does not read the file again.
   m_strLoaded = m_strFile;
-  if (EndsWithJpg(m_strFile)) {
-    m_dib.LoadJpeg(m_strFile);
-  } else {
-    m_dib.Free();
-    CFile file;
-    if (file.Open(m_strFile, CFile::modeRead)) m_dib.Read(&file);
-  }
+  LoadPicture(m_dib, m_strFile);
   const CSize size = m_dib.GetDimensions();
   m_cx = size.cx;
   m_cy = size.cy;

@@ -3,6 +3,7 @@
 // the variables and the windows that receive the posted messages.
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "engine/ActionObjects.h"
@@ -13,6 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
+#include "platform/base/Paths.h"
 #include "platform/ui/WindowApi.h"
 
 namespace {
@@ -20,44 +22,9 @@ namespace {
 // One DELAY wait period; with the script thread's own pause it lasts about 100 ms.
 constexpr DWORD kDelayPeriodMs = 50;
 
-bool StartsWith(const CString& text, std::string_view keyword) { return text.view().starts_with(keyword); }
-
-bool StartsWithEither(const CString& text, std::string_view upper, std::string_view lower) {
-  return StartsWith(text, upper) || StartsWith(text, lower);
-}
-
 // Posting to no window would reach no handler: nothing is posted then.
 void PostTo(HWND window, UINT message) {
   if (window) PostMessage(window, message, 0, 0);
-}
-
-// The work folder joined with a file name of a LOAD: or CALL: statement.
-CString DocumentPath(const CEngineApp* app, const CString& file) {
-  const CString folder = app ? app->m_strWorkDir : CString();
-  return file[0] == '\\' ? folder + file : folder + "\\" + file;
-}
-
-// The step number of the first object carrying the label: layers from 0,
-// objects from index 0; page buttons compare their own label.
-bool FindLabel(const CSite& site, const CString& label, int& step) {
-  for (int layer = 0; layer < CSite::kLayers; ++layer) {
-    const auto& objects = site.m_arrObjects[static_cast<size_t>(layer)];
-    const int count = std::min<int>(site.m_nCount[static_cast<size_t>(layer)], static_cast<int>(objects.size()));
-    for (int i = 0; i < count; ++i) {
-      CPageObject* object = objects[static_cast<size_t>(i)].get();
-      if (!object) continue;
-      if (site.m_kinds[layer][i] == QMK_BUTTON) {
-        if (auto* button = dynamic_cast<CQMButton*>(object); button && button->m_strLabel == label) {
-          step = button->m_nStep;
-          return true;
-        }
-      } else if (auto* obj = dynamic_cast<CQMObj*>(object); obj && obj->m_strLabel == label) {
-        step = obj->m_nStep;
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -112,12 +79,12 @@ int CQMIFELSE::RunScript(CString& statement) {
   if (StartsWith(s, "暂停")) return SCRIPT_RUNNING;
 
   if (StartsWithEither(s, "LOAD:", "load:")) {
-    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp, s.Mid(5));
+    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp->m_strWorkDir, s.Mid(5));
     PostTo(m_hWnd, UM_LOADPAGE);
     return SCRIPT_CHANGED;
   }
   if (StartsWithEither(s, "CALL:", "call:")) {
-    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp, s.Mid(5));
+    if (m_pApp) m_pApp->m_strCurrentDocument = DocumentPath(m_pApp->m_strWorkDir, s.Mid(5));
     PostTo(m_hWnd, UM_RUNDOCUMENT);
     return SCRIPT_DONE;
   }
@@ -126,22 +93,20 @@ int CQMIFELSE::RunScript(CString& statement) {
   if (StartsWithEither(s, "GOTO:", "goto:")) {
     CString label = s.Mid(5);
     label.Trim();
-    int step = 0;
-    if (m_pSite && FindLabel(*m_pSite, label, step)) {
+    if (const std::optional<int> index = m_pSite ? m_pSite->LabelTarget(label) : std::nullopt) {
       m_pSite->m_nCurLayer = 0;
-      m_pSite->m_nCurObject = step - 1;
+      m_pSite->m_nCurObject = *index;
     }
     return SCRIPT_DONE;
   }
   if (StartsWithEither(s, "CALLFOR:", "callfor:")) {
     CString label = s.Mid(8);
     label.Trim();
-    int step = 0;
-    if (m_pSite && FindLabel(*m_pSite, label, step)) {
+    if (const std::optional<int> index = m_pSite ? m_pSite->LabelTarget(label) : std::nullopt) {
       m_pSite->m_nCurLayer = 0;
       m_pSite->m_nSavedLayer = m_pSite->m_nCurLayer;
       m_pSite->m_nSavedObject = m_pSite->m_nCurObject;
-      m_pSite->m_nCurObject = step - 1;
+      m_pSite->m_nCurObject = *index;
     }
     return SCRIPT_DONE;
   }

@@ -32,3 +32,7 @@ struct ScriptValue {
   float m_fNumber = 0.0f;
   int m_nKind = 0;
 };
+
+// The text a number assignment stores in a page variable, by the variable's
+// kind (0 text, 1 number) and the value's kind.
+CString FormatAssignment(int variableKind, const ScriptValue& value);

@@ -1,16 +1,8 @@
 #include "engine/Site.h"
 
-#include "engine/FillerObjects.h"
+#include <algorithm>
 
-namespace {
-const char* const kTags[kQMKindCount] = {
-    "QMText", "QMText2",  "QMBmp",    "QMBmp2",  "QMExpression", "QMWav",   "QMAvi",
-    "QMAni",  "QMCoor",   "QMCoorFunc", "QMLink", "QMErase",     "QMSelect", "QMIFELSE",
-    "QMPopwnd", "QMFiller", "QMFServer", "QMButton", "QMvar",     "QMGif",   "QMMFiller",
-    "QMLine", "QMShape",  "QMTS",     "QMTSEND", "QMX"};
-}  // namespace
-
-const char* QMKindTag(int kind) { return kind >= 0 && kind < kQMKindCount ? kTags[kind] : ""; }
+#include "engine/KindTable.h"
 
 CSite::CSite(CEngineApp* app) : m_pApp(app) { m_nCurrent.fill(-1); }
 
@@ -100,4 +92,30 @@ void CSite::FocusNextFiller() {
       return;
     }
   }
+}
+
+std::optional<int> CSite::FindLabelStep(const CString& label) const {
+  for (int layer = 0; layer < kLayers; ++layer) {
+    const auto& objects = m_arrObjects[static_cast<size_t>(layer)];
+    const int count = std::min<int>(m_nCount[static_cast<size_t>(layer)], static_cast<int>(objects.size()));
+    for (int i = 0; i < count; ++i) {
+      std::optional<int> step;
+      // Page buttons carry a label of their own beside the menu item's name.
+      VisitObject(objects[static_cast<size_t>(i)].get(), m_kinds[layer][i], [&](const auto& object) {
+        if (object.m_strLabel == label) step = object.m_nStep;
+      });
+      if (step) return step;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> CSite::JumpIndex(int step) const {
+  if (step < 1 || step > m_nCount[0]) return std::nullopt;
+  return step - 1;
+}
+
+std::optional<int> CSite::LabelTarget(const CString& label) const {
+  const std::optional<int> step = FindLabelStep(label);
+  return step ? JumpIndex(*step) : std::nullopt;
 }

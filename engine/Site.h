@@ -6,47 +6,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/EngineApp.h"
+#include "engine/ObjectKind.h"
 #include "engine/QMObj.h"
 
 class CQMFiller;
-
-// Kind bytes: the contract of every dispatcher on page objects.
-enum QMKind : BYTE {
-  QMK_TEXT = 0,
-  QMK_TEXT2 = 1,
-  QMK_BMP = 2,
-  QMK_BMP2 = 3,
-  QMK_EXPRESSION = 4,
-  QMK_WAV = 5,
-  QMK_AVI = 6,
-  QMK_ANI = 7,
-  QMK_COOR = 8,
-  QMK_COORFUNC = 9,
-  QMK_LINK = 10,
-  QMK_ERASE = 11,
-  QMK_SELECT = 12,
-  QMK_IFELSE = 13,
-  QMK_POPWND = 14,
-  QMK_FILLER = 15,
-  QMK_FSERVER = 16,
-  QMK_BUTTON = 17,
-  QMK_VAR = 18,
-  QMK_GIF = 19,
-  QMK_MFILLER = 20,
-  QMK_LINE = 21,
-  QMK_SHAPE = 22,
-  QMK_TS = 23,
-  QMK_TSEND = 24,
-  QMK_X = 25,
-};
-constexpr int kQMKindCount = 26;
-
-// The document tag of each kind, in kind order.
-const char* QMKindTag(int kind);
 
 struct FillerRingNode {
   CQMFiller* m_pFiller = nullptr;  // not owned
@@ -80,6 +48,16 @@ class CSite {
   CQMFiller* GetFillerAt(SHORT layer, SHORT index) const;
 
   void FocusNextFiller();
+
+  // The step number of the first object carrying the label, exactly and
+  // case-sensitively: layers from 0, objects from index 0.
+  std::optional<int> FindLabelStep(const CString& label) const;
+  // The layer-0 index a jump to that step resumes at (step - 1), or nothing
+  // when the step names no object of layer 0: a jump there is ignored rather
+  // than leaving the run position outside the layer.
+  std::optional<int> JumpIndex(int step) const;
+  // Both: where a GOTO: or CALLFOR: to the label resumes.
+  std::optional<int> LabelTarget(const CString& label) const;
 
   // Forgets counts, run position and ring without deleting; nothing calls it.
   void Reset();

@@ -1,8 +1,6 @@
 #include "engine/SoundRoute.h"
 
-#include <string>
-
-#include "platform/media/MediaHost.h"
+#include "platform/base/FileSystem.h"
 
 bool IsMediaPlayerName(const CString& name, bool wma) {
   if (name.GetLength() < 4) return false;
@@ -14,7 +12,7 @@ SoundRoute RouteSound(const CString& name, bool wma) {
   if (IsMediaPlayerName(name, wma)) return {true, name};
   if (name.GetLength() >= 3) {
     const CString twin = name.Left(name.GetLength() - 3) + "qmw";
-    if (!MediaFileExists(std::string(name.GetString())) && MediaFileExists(std::string(twin.GetString())))
+    if (!FileExists(name) && FileExists(twin))
       return {true, twin};
   }
   return {false, name};

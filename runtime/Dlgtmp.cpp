@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/media/SystemWave.h"
 #include "platform/os/Shell.h"
+#include "platform/ui/EventLog.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
@@ -94,6 +95,7 @@ BOOL CDlgtmp::OnInitDialog() {
   m_nInitStage = 3;
   m_menu.ParseMenu("mainmenu");
   m_menu.m_bLoaded = 1;
+  EventLog::Write("menu", {m_strPromptFile.view(), "mainmenu"});
 
   CString back = m_menu.m_strBackBmp;
   CString jpg = back.GetLength() >= 3 ? back.Left(back.GetLength() - 3) + "jpg" : back;

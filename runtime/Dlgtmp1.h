@@ -5,8 +5,8 @@
 // "MM_VSCROLL...") move it, and resting the pointer on a scroll button keeps
 // scrolling. Closing it reports to the view, which reads m_strExitAnswer.
 
+#include "media/PrivateMessages.h"
 #include "runtime/Dlgtmp.h"
-#include "shell/PrivateMessages.h"
 
 class CDlgtmp1 : public CDlgtmp {
  public:

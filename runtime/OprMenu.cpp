@@ -8,7 +8,7 @@
 #include "platform/ui/WindowApi.h"
 #include "runtime/Dlgtmp.h"
 #include "runtime/Dlgtmp1.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 
 COprMenu::COprMenu() {
   RegisterHandCursor();

@@ -8,7 +8,7 @@
 #include "runtime/Dlgtmp.h"
 #include "runtime/Dlgtmp1.h"
 #include "runtime/OprMenu.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 
 namespace {
 

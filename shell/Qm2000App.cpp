@@ -68,6 +68,7 @@ void CQm2000App::InstallPromptScreens() {
     PromptScreenRun ran;
     ran.nResult = static_cast<int>(dlg.DoModal());
     ran.nInitStage = dlg.m_nInitStage;
+    m_strPromptYesNo = dlg.m_strResult;
     return ran;
   };
   m_askPromptScreen = run;
@@ -155,7 +156,7 @@ void CQm2000App::PlayMediaFile(const CString& path) {
 int CQm2000App::PlayMS() {
   const CString model = m_sound.GetLastQmreSound();
   if (model.IsEmpty()) return 1;
-  return m_sound.Play(model, 1);
+  return m_sound.Play(model, kSoundModeReplaceable);
 }
 
 CString CQm2000App::GetRecordingPath() const { return RecordingFilePath(m_strWorkDir); }
@@ -176,7 +177,7 @@ void CQm2000App::StopRecording() {
 void CQm2000App::OfferRecording(DWORD periodMs, DWORD limitMs) {
   const CString file = GetRecordingPath();
   RecordingOffer offer;
-  offer.offer = [&] { return m_sound.Play(file, 1); };
+  offer.offer = [&] { return m_sound.Play(file, kSoundModeReplaceable); };
   offer.voiceBusy = [&] { return m_sound.IsVoicePlaying() != FALSE; };
   offer.pause = m_pause;
   offer.periodMs = periodMs;

@@ -105,6 +105,8 @@ class CQm2000App : public CWinApp, public CEngineApp, public CLearnerApp {
   StartupCalls m_startup;
   // The pause between offers of the recording (Sleep unless a test replaces it).
   std::function<void(DWORD ms)> m_pause;
+  // The "$YESNO=" answer of the last prompt screen.
+  CString m_strPromptYesNo;
 
  private:
   // Fills the engine's prompt-screen hooks with the modal prompt screen.

@@ -1,7 +1,9 @@
 #include "shell/Qm2000View.h"
 
-#include "engine/MediaObjects.h"
-#include "engine/QMButton.h"
+#include <type_traits>
+
+#include "engine/KindTable.h"
+#include "media/PrivateMessages.h"
 #include "media/menu/MMenu.h"
 #include "media/menu/MenuItem.h"
 #include "media/menu/MenuSound.h"
@@ -13,7 +15,6 @@
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
 #include "runtime/Dlgtmp1.h"
-#include "shell/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 
@@ -143,10 +144,6 @@ void CQm2000View::OnInitialUpdate() {
   }
   StartDueWordLoader();
 }
-
-// The sign-in of start-up: IDCANCEL when the learner gives up. Until the
-// sign-in screen is built every start is signed in.
-INT_PTR CQm2000View::RunSignIn() { return IDOK; }
 
 void CQm2000View::OnDestroy() {
   CScrollView::OnDestroy();
@@ -324,16 +321,15 @@ void CQm2000View::RedrawPageButtons(CDC* dc) {
       doc->m_pCurObject = object;
       doc->m_nCurKind = kind;
       CQMButton* button = nullptr;
-      if (kind == QMK_WAV) {
-        auto* wav = static_cast<CQMWav*>(object);
-        if (wav->m_bButton) button = &wav->m_button;
-      } else if (kind == QMK_AVI) {
-        auto* avi = static_cast<CQMAVI*>(object);
-        if (avi->m_nDisplayMode != 1) button = &avi->m_button;
-      } else if (kind == QMK_BUTTON) {
-        auto* own = static_cast<CQMButton*>(object);
-        if (own->m_bShown) button = own;
-      }
+      VisitObject(object, kind, [&]<class T>(T& o) {
+        if constexpr (std::is_same_v<T, CQMWav>) {
+          if (o.m_bButton) button = &o.m_button;
+        } else if constexpr (std::is_same_v<T, CQMAVI>) {
+          if (o.m_nDisplayMode != 1) button = &o.m_button;
+        } else if constexpr (std::is_same_v<T, CQMButton>) {
+          if (o.m_bShown) button = &o;
+        }
+      });
       if (button) RedrawIfStateChanged(button, button->m_nLayout, button->m_nState, [&] { button->Draw(dc); });
     }
   }

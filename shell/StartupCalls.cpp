@@ -7,6 +7,7 @@
 #include "shell/DocumentTemplate.h"
 #include "shell/GifComponent.h"
 #include "shell/Qm2000App.h"
+#include "shell/SignIn.h"
 
 StartupCalls StartupCalls::Platform() {
   StartupCalls c;
@@ -34,5 +35,6 @@ StartupCalls StartupCalls::Platform() {
     window->ShowWindow(SW_SHOW);
     window->UpdateWindow();
   };
+  c.signIn = [](CQm2000App& app) { return RunSignInDialog(app); };
   return c;
 }

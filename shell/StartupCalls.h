@@ -9,6 +9,7 @@
 #include "platform/base/WinTypes.h"
 
 class CDDSound;
+class CQm2000App;
 class CWinApp;
 class CWnd;
 
@@ -28,6 +29,9 @@ struct StartupCalls {
   std::function<BOOL(CDDSound& sound)> initSound;
   std::function<BOOL(CDDSound& sound)> startSoundFeeder;
   std::function<void(CWnd* mainWindow)> showMainWindow;  // shown, then updated
+  // The view's first update ends with the sign-in: IDOK, or IDCANCEL when
+  // the learner leaves.
+  std::function<INT_PTR(CQm2000App& app)> signIn;
 
   static StartupCalls Platform();
 };

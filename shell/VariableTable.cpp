@@ -1,32 +1,10 @@
 #include "shell/VariableTable.h"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
-#include <cmath>
 
 #include "engine/ActionObjects.h"
 #include "engine/Fields.h"
 #include "platform/base/MessageBox.h"
-
-namespace {
-
-// "%f" in the C locale, whatever the process locale says.
-CString FormatFixed(double v) {
-  char buffer[512];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
-  return CString(buffer, static_cast<int>(result.ptr - buffer));
-}
-
-// Truncation toward zero; values beyond the int range saturate, NaN reads 0.
-int TruncateSaturated(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483648.0f) return INT_MAX;
-  if (v <= -2147483648.0f) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-}  // namespace
 
 bool CVariableTable::DefineVariable(const CQMvar& var) {
   return DefineVariable(var.m_strVarName, var.m_strValue, var.m_nKind, var.m_nScope);
@@ -105,17 +83,6 @@ bool CVariableTable::SetVariableNumber(const CString& name, const ScriptValue& v
   }
   AfxMessageBox("变量不存在");
   return false;
-}
-
-CString CVariableTable::FormatAssignment(int variableKind, const ScriptValue& value) {
-  if (variableKind == 0) {
-    if (value.m_nKind == ScriptValue::kText) return value.m_strText;
-    CString text;
-    text.Format("%d", TruncateSaturated(value.m_fNumber));
-    return text;
-  }
-  if (variableKind == 1 && value.m_nKind == ScriptValue::kNumber) return FormatFixed(value.m_fNumber);
-  return FormatFixed(LeadingDouble(value.m_strText.GetString()));
 }
 
 std::vector<VariableNode> CVariableTable::Snapshot() const {

@@ -38,9 +38,6 @@ class CVariableTable : public CScriptVariables {
   // A copy of the table in declaration order.
   std::vector<VariableNode> Snapshot() const;
 
-  // The text a number assignment stores, by the variable's kind and the value's kind.
-  static CString FormatAssignment(int variableKind, const ScriptValue& value);
-
  private:
   mutable std::mutex m_lock;
   std::vector<VariableNode> m_pVariables;

@@ -6,13 +6,13 @@
 #include <cctype>
 #include <cstdio>
 
+#include "media/PrivateMessages.h"
 #include "platform/base/Clock.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/controls/Clipboard.h"
-#include "shell/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "accounts/LearnerDatabases.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/MessageBox.h"
 #include "study/SoundLibrary.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "accounts/LearnerDatabases.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
@@ -10,11 +11,7 @@
 
 namespace {
 
-constexpr int kMark = 5, kShown = 6, kRight = 7, kDegree = 8, kTimeShown = 9;
-
 short ClampTo16(long value) { return static_cast<short>(std::clamp<long>(value, SHRT_MIN, SHRT_MAX)); }
-
-void Warn(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
 
 // Moves to the word's record; false when the table has none.
 bool FindWord(const _RecordsetPtr& rs, const CString& word) {
@@ -29,12 +26,12 @@ bool FindWord(const _RecordsetPtr& rs, const CString& word) {
 void IncrementWordCounter(CLessonWordList& list, int row, const CString& name) {
   CString text;
   if (name == "出现") {
-    text.Format("%d", atoi(list.GetItemText(row, kShown)) + 1);
-    list.SetItemText(row, kShown, text);
-    list.SetItemText(row, kTimeShown, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S"));
+    text.Format("%d", atoi(list.GetItemText(row, WordColumn::Shown)) + 1);
+    list.SetItemText(row, WordColumn::Shown, text);
+    list.SetItemText(row, WordColumn::TimeShown, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S"));
   } else if (name == "作对") {
-    text.Format("%d", atoi(list.GetItemText(row, kRight)) + 1);
-    list.SetItemText(row, kRight, text);
+    text.Format("%d", atoi(list.GetItemText(row, WordColumn::Right)) + 1);
+    list.SetItemText(row, WordColumn::Right, text);
   }
 }
 
@@ -53,9 +50,9 @@ bool UpdateForgottenWords(const _ConnectionPtr& connection, const CLessonWordLis
   try {
     rowCount = std::min(rowCount, list.GetItemCount());
     for (int i = 0; i < rowCount; ++i) {
-      CString mark = list.GetItemText(i, kMark);
+      CString mark = list.GetItemText(i, WordColumn::Mark);
       if (mark != "MEM" && mark != "FGT") continue;
-      CString word = list.GetItemText(i, 0);
+      CString word = list.GetItemText(i, WordColumn::Word);
       // Always searched, also when the table started empty: a word standing
       // twice in a group must not get two records.
       bool found = FindWord(rs, word);
@@ -70,8 +67,8 @@ bool UpdateForgottenWords(const _ConnectionPtr& connection, const CLessonWordLis
       } else {
         rs->AddNew();
         rs->PutCollect("word", _variant_t(word));
-        rs->PutCollect("meaning", _variant_t(list.GetItemText(i, 1)));
-        rs->PutCollect("symbol", _variant_t(list.GetItemText(i, 2)));
+        rs->PutCollect("meaning", _variant_t(list.GetItemText(i, WordColumn::Meaning)));
+        rs->PutCollect("symbol", _variant_t(list.GetItemText(i, WordColumn::Symbol)));
         rs->PutCollect("fcount", _variant_t(short{1}));
         rs->Update();
       }
@@ -120,12 +117,12 @@ bool LoadTf600Words(const CString& workDir, CLessonWordList& list, int rowCount,
       rs->Find(_bstr_t(criterion), 0, adSearchForward);
       if (rs->adoEOF) continue;
       row = list.InsertItem(row, VariantToCString(rs->GetCollect("word")));
-      list.SetItemText(row, 1, VariantToCString(rs->GetCollect("meaning")));
-      list.SetItemText(row, 2, VariantToCString(rs->GetCollect("symbol")));
-      list.SetItemText(row, kShown, "0");
-      list.SetItemText(row, kRight, "0");
-      list.SetItemText(row, kDegree, "本次未评价");
-      list.SetItemText(row, kTimeShown, "0");
+      list.SetItemText(row, WordColumn::Meaning, VariantToCString(rs->GetCollect("meaning")));
+      list.SetItemText(row, WordColumn::Symbol, VariantToCString(rs->GetCollect("symbol")));
+      list.SetItemText(row, WordColumn::Shown, "0");
+      list.SetItemText(row, WordColumn::Right, "0");
+      list.SetItemText(row, WordColumn::Degree, "本次未评价");
+      list.SetItemText(row, WordColumn::TimeShown, "0");
       if (questionOrder.size() <= static_cast<size_t>(row)) questionOrder.resize(static_cast<size_t>(row) + 1);
       questionOrder[static_cast<size_t>(row)] = row;
       ++row;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "accounts/LearnerDatabases.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
@@ -12,8 +13,6 @@
 #include "study/SoundLibrary.h"
 
 namespace {
-
-void Warn(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
 
 CString FieldText(const _RecordsetPtr& rs, const char* name) { return VariantToCString(rs->GetCollect(name)); }
 
@@ -103,17 +102,17 @@ void CGroupWords::LoadGroupWords(int first) {
         index->MoveNext();
         if (!word) continue;
         int row = m_list.InsertItem(i - first, FieldText(word, "word"));
-        m_list.SetItemText(row, 1, FieldText(word, "meaning"));
-        m_list.SetItemText(row, 2, FieldText(word, "symbol"));
-        m_list.SetItemText(row, 3, TrueFalse(m_bSpellRecall));
-        m_list.SetItemText(row, 4, TrueFalse(m_bMeaningRecall));
+        m_list.SetItemText(row, WordColumn::Meaning, FieldText(word, "meaning"));
+        m_list.SetItemText(row, WordColumn::Symbol, FieldText(word, "symbol"));
+        m_list.SetItemText(row, WordColumn::SpellRecall, TrueFalse(m_bSpellRecall));
+        m_list.SetItemText(row, WordColumn::MeaningRecall, TrueFalse(m_bMeaningRecall));
         bool marked = m_nBookmark != -1 &&
                       std::find(m_arrBookmarks.begin(), m_arrBookmarks.end(), i) != m_arrBookmarks.end();
-        m_list.SetItemText(row, 5, TrueFalse(marked));
-        m_list.SetItemText(row, 6, "0");
-        m_list.SetItemText(row, 7, "0");
-        m_list.SetItemText(row, 8, "本次未评价");
-        m_list.SetItemText(row, 9, "0");
+        m_list.SetItemText(row, WordColumn::Mark, TrueFalse(marked));
+        m_list.SetItemText(row, WordColumn::Shown, "0");
+        m_list.SetItemText(row, WordColumn::Right, "0");
+        m_list.SetItemText(row, WordColumn::Degree, "本次未评价");
+        m_list.SetItemText(row, WordColumn::TimeShown, "0");
         word->Close();
         ++i;
       }
@@ -149,13 +148,14 @@ void CGroupWords::AppendForgottenWords() {
       for (int skipped = 0; skipped < m_nForgottenOffset && !rs->adoEOF; ++skipped) rs->MoveNext();
       for (int added = 0; added < m_nForgottenPerGroup && !rs->adoEOF; ++added, rs->MoveNext()) {
         int row = m_list.InsertItem(m_list.GetItemCount(), FieldText(rs, "word"));
-        m_list.SetItemText(row, 1, FieldText(rs, "meaning"));
-        m_list.SetItemText(row, 2, FieldText(rs, "symbol"));
-        for (int column : {3, 4, 5}) m_list.SetItemText(row, column, "false");
-        m_list.SetItemText(row, 6, "0");
-        m_list.SetItemText(row, 7, "0");
-        m_list.SetItemText(row, 8, "本次未评价");
-        m_list.SetItemText(row, 9, "0");
+        m_list.SetItemText(row, WordColumn::Meaning, FieldText(rs, "meaning"));
+        m_list.SetItemText(row, WordColumn::Symbol, FieldText(rs, "symbol"));
+        for (int column : {WordColumn::SpellRecall, WordColumn::MeaningRecall, WordColumn::Mark})
+          m_list.SetItemText(row, column, "false");
+        m_list.SetItemText(row, WordColumn::Shown, "0");
+        m_list.SetItemText(row, WordColumn::Right, "0");
+        m_list.SetItemText(row, WordColumn::Degree, "本次未评价");
+        m_list.SetItemText(row, WordColumn::TimeShown, "0");
         ++m_nForgottenOffset;
       }
     }
@@ -177,16 +177,16 @@ void CGroupWords::LoadReviewGroupWords(int first) {
         index->MoveNext();
         if (!word) continue;
         int row = m_list.InsertItem(i - first, FieldText(word, "word"));
-        m_list.SetItemText(row, 1, FieldText(word, "meaning"));
-        m_list.SetItemText(row, 2, FieldText(word, "symbol"));
-        m_list.SetItemText(row, 3, TrueFalse(m_bSpellRecall));
-        m_list.SetItemText(row, 4, TrueFalse(m_bMeaningRecall));
-        m_list.SetItemText(row, 5, "false");
-        m_list.SetItemText(row, 6, FieldText(word, "aaccount"));
-        m_list.SetItemText(row, 7, FieldText(word, "caccount"));
-        m_list.SetItemText(row, 8, FieldText(word, "degree"));
-        m_list.SetItemText(row, 9, "0");
-        m_list.SetItemText(row, 10, FieldText(word, "bookname"));
+        m_list.SetItemText(row, WordColumn::Meaning, FieldText(word, "meaning"));
+        m_list.SetItemText(row, WordColumn::Symbol, FieldText(word, "symbol"));
+        m_list.SetItemText(row, WordColumn::SpellRecall, TrueFalse(m_bSpellRecall));
+        m_list.SetItemText(row, WordColumn::MeaningRecall, TrueFalse(m_bMeaningRecall));
+        m_list.SetItemText(row, WordColumn::Mark, "false");
+        m_list.SetItemText(row, WordColumn::Shown, FieldText(word, "aaccount"));
+        m_list.SetItemText(row, WordColumn::Right, FieldText(word, "caccount"));
+        m_list.SetItemText(row, WordColumn::Degree, FieldText(word, "degree"));
+        m_list.SetItemText(row, WordColumn::TimeShown, "0");
+        m_list.SetItemText(row, WordColumn::BookName, FieldText(word, "bookname"));
         word->Close();
         ++i;
       }
@@ -206,18 +206,18 @@ void CGroupWords::FinishLoad() {
 void CGroupWords::UpdateRowStats(int row, bool addShown, bool addRight, int degree, const CString& time) {
   CString text;
   if (addShown) {
-    text.Format("%d", atoi(m_list.GetItemText(row, 6)) + 1);
-    m_list.SetItemText(row, 6, text);
+    text.Format("%d", atoi(m_list.GetItemText(row, WordColumn::Shown)) + 1);
+    m_list.SetItemText(row, WordColumn::Shown, text);
   }
   if (addRight) {
-    text.Format("%d", atoi(m_list.GetItemText(row, 7)) + 1);
-    m_list.SetItemText(row, 7, text);
+    text.Format("%d", atoi(m_list.GetItemText(row, WordColumn::Right)) + 1);
+    m_list.SetItemText(row, WordColumn::Right, text);
   }
   if (degree != 0) {
     text.Format("%d", degree);
-    m_list.SetItemText(row, 8, text);
+    m_list.SetItemText(row, WordColumn::Degree, text);
   }
-  if (time == "now") m_list.SetItemText(row, 9, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S"));
+  if (time == "now") m_list.SetItemText(row, WordColumn::TimeShown, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S"));
 }
 
 void CGroupWords::RateCurrentWord(const CString& caption) {
@@ -263,7 +263,7 @@ bool CGroupWords::AddWordToNotebook(COleDataObject* data, DROPEFFECT, CPoint poi
   int row = atoi(text.Mid(8));
   // A row number from outside the list names no word: nothing is added.
   if (row < 0 || row >= m_list.GetItemCount()) return false;
-  CString word = m_list.GetItemText(row, 0);
+  CString word = m_list.GetItemText(row, WordColumn::Word);
   _RecordsetPtr rs = NewRecordset();
   rs->CursorLocation = adUseClient;
   try {
@@ -287,8 +287,8 @@ bool CGroupWords::AddWordToNotebook(COleDataObject* data, DROPEFFECT, CPoint poi
     rs->AddNew();
     rs->PutCollect("ID", _variant_t(static_cast<short>(std::min<long>(id, SHRT_MAX))));
     rs->PutCollect("word", _variant_t(word));
-    rs->PutCollect("meaning", _variant_t(m_list.GetItemText(row, 1)));
-    rs->PutCollect("symbol", _variant_t(m_list.GetItemText(row, 2)));
+    rs->PutCollect("meaning", _variant_t(m_list.GetItemText(row, WordColumn::Meaning)));
+    rs->PutCollect("symbol", _variant_t(m_list.GetItemText(row, WordColumn::Symbol)));
     rs->PutCollect("bookname", _variant_t(m_strBookName));
     rs->PutCollect("date", _variant_t(COleDateTime::GetCurrentTime()));
     rs->Update();

@@ -12,7 +12,7 @@
 
 class CLessonWordList : public CWordListRows {
  public:
-  static constexpr int kColumns = 11;
+  static constexpr int kColumns = WordColumn::Count;
   using Row = std::array<CString, kColumns>;
 
   int GetItemCount() const override { return static_cast<int>(m_rows.size()); }

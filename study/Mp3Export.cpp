@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/File.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/Paths.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/controls/FolderBrowser.h"
@@ -20,8 +21,8 @@ bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 bool CWordListExportSource::Next(CString& word, CString& meaning) {
   if (m_next >= m_rows.GetItemCount()) return false;
-  word = m_rows.GetItemText(m_next, 0);
-  meaning = m_rows.GetItemText(m_next, 1);
+  word = m_rows.GetItemText(m_next, WordColumn::Word);
+  meaning = m_rows.GetItemText(m_next, WordColumn::Meaning);
   ++m_next;
   return true;
 }

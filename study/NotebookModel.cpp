@@ -8,8 +8,6 @@
 
 namespace {
 
-void Warn(const char* text, const char* caption) { MessageBox(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
-
 CString TextOf(const _RecordsetPtr& rs, const char* name) { return VariantToCString(rs->GetCollect(name)); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 
 bool IsValidCacheName(const CString& word) {
@@ -10,11 +11,6 @@ bool IsValidCacheName(const CString& word) {
     if (word.Find(*c) >= 0) return false;
   }
   return true;
-}
-
-bool FileExists(const CString& path) {
-  CFileStatus status;
-  return CFile::GetStatus(path, status) && !(status.m_attribute & CFile::directory);
 }
 
 bool ReadClip(CFile& library, long offset, long length, std::vector<BYTE>& clip) {

@@ -15,7 +15,6 @@
 // not "." or "..", so "listword\" + word + ".mp3" stays inside its folder.
 bool IsValidCacheName(const CString& word);
 
-bool FileExists(const CString& path);
 
 // Reads the clip at offset/length of an open library file. False when the
 // index row points outside the file (negative, empty or past its end): a

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "accounts/WordListRows.h"
 #include "engine/EngineApp.h"
+#include "media/PrivateMessages.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/FileSystem.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/controls/DragDrop.h"
-#include "shell/PrivateMessages.h"
 #include "study/SoundLibrary.h"
 #include "study/Symbol.h"
 
@@ -93,7 +95,7 @@ void CWordList::DrawItem(LPDRAWITEMSTRUCT item) {
   }
 
   CFont* oldFont = nullptr;
-  if (GetItemText(row, 5) == "true") {
+  if (GetItemText(row, WordColumn::Mark) == "true") {
     oldFont = dc->SelectObject(&m_fontMark);
     COLORREF text = dc->SetTextColor(kMarkColour);
     // The mark's column ends at x = 25 whatever the horizontal scroll.
@@ -105,8 +107,8 @@ void CWordList::DrawItem(LPDRAWITEMSTRUCT item) {
   CFont* previous = dc->SelectObject(&m_fontWord);
   if (!oldFont) oldFont = previous;
   if (!selected) dc->SetTextColor(m_crWord);
-  if (GetItemText(row, 3) == "false") {
-    CString word = GetItemText(row, 0);
+  if (GetItemText(row, WordColumn::SpellRecall) == "false") {
+    CString word = GetItemText(row, WordColumn::Word);
     if (m_bUpcase) word.MakeUpper();
     CRect cell(rc.left + 20, rc.top, rc.left + 150, rc.bottom);
     dc->DrawText(word, &cell, kCellFormat);
@@ -114,16 +116,16 @@ void CWordList::DrawItem(LPDRAWITEMSTRUCT item) {
 
   dc->SelectObject(&m_fontMeaning);
   if (!selected) dc->SetTextColor(m_crMeaning);
-  if (GetItemText(row, 4) == "false") {
+  if (GetItemText(row, WordColumn::MeaningRecall) == "false") {
     CRect cell(rc.left + 150, rc.top, rc.left + 390, rc.bottom);
-    dc->DrawText(GetItemText(row, 1), &cell, kCellFormat);
+    dc->DrawText(GetItemText(row, WordColumn::Meaning), &cell, kCellFormat);
   }
 
   dc->SelectObject(&m_fontSymbol);
   if (!selected) dc->SetTextColor(m_crSymbol);
   if (m_bSymbol) {
     CRect cell(rc.left + 390, rc.top, rc.left + 500, rc.bottom);
-    CSymbol().DrawPhonetic(dc, GetItemText(row, 2), &cell, kCellFormat);
+    CSymbol().DrawPhonetic(dc, GetItemText(row, WordColumn::Symbol), &cell, kCellFormat);
   }
 
   dc->SelectObject(oldFont);
@@ -134,11 +136,11 @@ void CWordList::OnClick(NMHDR*, LRESULT* result) {
   int row = GetSelectionMark();
   if (row < 0) row = 0;
   if (CWnd* parent = GetParent()) parent->PostMessage(UM_WORDSELECTED, static_cast<WPARAM>(row), 0);
-  PlayWordSound(GetItemText(row, 0));
-  SetItemText(row, 3, "false");
-  SetItemText(row, 4, "false");
+  PlayWordSound(GetItemText(row, WordColumn::Word));
+  SetItemText(row, WordColumn::SpellRecall, "false");
+  SetItemText(row, WordColumn::MeaningRecall, "false");
   Invalidate(TRUE);
-  SetItemText(row, 9, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S"));
+  SetItemText(row, WordColumn::TimeShown, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S"));
   *result = 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "accounts/LearnerDatabases.h"
 #include "engine/EngineApp.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileFind.h"

@@ -6,8 +6,8 @@
 // Enter within the first moments after creation is ignored, so the key press
 // that opened the page does not answer at once.
 
+#include "media/PrivateMessages.h"
 #include "platform/ui/controls/Edit.h"
-#include "shell/PrivateMessages.h"
 
 // What an edit box posts on Enter, by mode: 0 a fill-in answer
 // (UM_FILLERANSWER), 1 the group box (UM_GOTOGROUP), 2 the position box

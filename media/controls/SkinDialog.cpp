@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "media/PictureFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/File.h"
 #include "platform/gdi/GdiObjects.h"
@@ -16,20 +17,7 @@ constexpr int kPlainMargin = 8;
 
 }  // namespace
 
-bool LoadSkinPicture(CDib& dib, const CString& path) {
-  dib.Free();
-  if (path.GetLength() >= 4 && path.Right(4) == ".jpg") {
-    CFileStatus status;
-    if (CFile::GetStatus(path, status) && !(status.m_attribute & CFile::directory)) dib.LoadJpeg(path);
-    return dib.m_pBits != nullptr;
-  }
-  CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
-  const BOOL ok = dib.Read(&file);
-  file.Close();
-  if (!ok) dib.Free();
-  return ok && dib.m_pBits != nullptr;
-}
+bool LoadSkinPicture(CDib& dib, const CString& path) { return LoadPicture(dib, path); }
 
 CSkinDialog::CSkinDialog(UINT templateId, const CString& picturePath, CWnd* parent)
     : CDialog(templateId, parent), m_strBackPath(picturePath) {

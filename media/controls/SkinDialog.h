@@ -27,9 +27,8 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Dialog.h"
 
-// Reads a dialog picture: a path ending in ".jpg" as JPEG when the file
-// exists, any other path as BMP when it opens. False, and an empty picture,
-// otherwise.
+// Reads a dialog picture through the one picture loader: a path ending in
+// ".jpg" as JPEG, any other as BMP. False, and an empty picture, otherwise.
 bool LoadSkinPicture(CDib& dib, const CString& path);
 
 class CSkinDialog : public CDialog {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
-#include "engine/EngineApp.h"
 #include "media/menu/MenuFields.h"
 #include "media/menu/MenuPicture.h"
 #include "platform/base/MessageBox.h"
@@ -17,8 +15,8 @@ namespace {
 constexpr int kMaxBlockLength = 1023;
 }  // namespace
 
-CMMenu::CMMenu(CEngineApp* app) : m_pApp(app) {
-  if (app) m_strProgramDir = app->m_strProgramDir;
+CMMenu::CMMenu(CMenuHost* app) : m_pApp(app) {
+  if (app) m_strProgramDir = app->MenuProgramDir();
 }
 
 CMMenu::~CMMenu() {
@@ -308,7 +306,7 @@ int CMMenu::ClassifyAction(CString action) {
 }
 
 void CMMenu::BlendButtons() {
-  if (!m_pApp || !m_pApp->m_bTransMenu) return;
+  if (!m_pApp || !m_pApp->TransparentMenus()) return;
   for (auto& group : m_groups)
     for (CMenuItem* button : group)
       if (button) button->BlendWithBackground(*this);

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "media/Dib.h"
+#include "media/menu/MenuHost.h"
 #include "media/menu/MenuItem.h"
 #include "platform/base/CString.h"
 #include "platform/base/File.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/DeviceContext.h"
 
-class CEngineApp;
 
 // What CMMenu::ClassifyAction makes of a button's action.
 constexpr int ACTION_LINK = 2;             // "MM_..." or "LINK_..."
@@ -38,7 +38,7 @@ class CMMenu : public CDib {
 
   // `app` gives the program folder, the transparent-menu switch, the stage
   // size and the main window; it may be null (no folder, no blending).
-  explicit CMMenu(CEngineApp* app = nullptr);
+  explicit CMMenu(CMenuHost* app = nullptr);
   ~CMMenu() override;
 
   void SetMenuFile(const CString& path) { m_strMenuFile = path; }
@@ -90,6 +90,6 @@ class CMMenu : public CDib {
   bool ParseMenuBody(const CString& name);
   int ReadByte();
 
-  CEngineApp* m_pApp = nullptr;  // not owned
+  CMenuHost* m_pApp = nullptr;  // not owned
   bool m_bLongNameReported = false;  // this read has reported a name too long
 };

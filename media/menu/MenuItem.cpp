@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-#include "engine/EngineApp.h"
 #include "media/menu/MenuPicture.h"
 #include "media/menu/MenuSound.h"
 #include "platform/gdi/GdiTypes.h"
@@ -183,12 +181,12 @@ void CMenuItem::DrawFocusFrame(CDC* dc) {
   dc->SetROP2(oldRop);
 }
 
-void CMenuItem::PlayHoverSound(const CEngineApp* app) const {
-  if (app && !app->m_bSoundOn) return;
+void CMenuItem::PlayHoverSound(const CMenuHost* app) const {
+  if (app && !app->SoundOn()) return;
   PlayMenuSound(m_strHoverSound);
 }
 
-void CMenuItem::PlayPressSound(const CEngineApp* app) const {
-  if (app && !app->m_bSoundOn) return;
+void CMenuItem::PlayPressSound(const CMenuHost* app) const {
+  if (app && !app->SoundOn()) return;
   PlayMenuSound(m_strPressSound);
 }

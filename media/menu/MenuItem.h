@@ -6,13 +6,13 @@
 #include <array>
 
 #include "media/Dib.h"
+#include "media/menu/MenuHost.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiClasses.h"
 
-class CEngineApp;
 
 // The transparent colour of button pictures: where it shows, the page behind does.
 constexpr BYTE kMenuKeyRed = 176;
@@ -67,8 +67,8 @@ class CMenuItem : public CDib {
 
   // Hover and press sounds, through the installed player, when the
   // application's sound switch is on (a null application counts as on).
-  void PlayHoverSound(const CEngineApp* app) const;
-  void PlayPressSound(const CEngineApp* app) const;
+  void PlayHoverSound(const CMenuHost* app) const;
+  void PlayPressSound(const CMenuHost* app) const;
 
   // Frames in the strip: kind 2 three, kind 3 four, kind 4 the frame count
   // (at least 1), any other two.

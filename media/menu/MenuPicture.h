@@ -10,6 +10,3 @@
 // `reportMissing` is set, shows "BMP文件%s不能打开." with the lower-cased
 // name. True when the picture holds bits afterwards.
 bool LoadMenuPicture(CDib& dib, const CString& name, bool reportMissing);
-
-// True when `name` is an existing plain file (not a folder or a device).
-bool MenuFileExists(const CString& name);

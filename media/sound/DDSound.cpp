@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/base/Clock.h"
+#include "platform/base/FileSystem.h"
 #include "platform/media/MediaHost.h"
 #include "platform/media/SystemWave.h"
 #include "platform/ui/EventLog.h"
@@ -79,7 +80,7 @@ int CDDSound::Play(const CString& givenPath, int mode) {
     return 1;
   }
 
-  if (!MediaFileExists(static_cast<const char*>(path))) {
+  if (!FileExists(path)) {
     // A page that waits for this voice's end must not wait for ever: the
     // window set now hears of it at once.
     const bool refused = m_nVoiceMode.load() == kSoundModeNotify && IsVoicePlaying();

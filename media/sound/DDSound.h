@@ -18,13 +18,14 @@
 #include <mutex>
 #include <vector>
 
+#include "media/PrivateMessages.h"
 #include "platform/base/CString.h"
 #include "platform/base/Thread.h"
 #include "platform/media/DirectSound.h"
 #include "platform/media/Mmio.h"
-#include "shell/PrivateMessages.h"
 
-// Modes of CDDSound::Play besides "replaceable, no notice".
+// Modes of CDDSound::Play; every other number plays like kSoundModeReplaceable.
+constexpr int kSoundModeReplaceable = 1;  // a later sound replaces it; no notice
 constexpr int kSoundModeNotify = 0;    // notice at the end; not replaceable
 constexpr int kSoundModeLoop = 8;      // ".mus" only: loops without end
 constexpr int kSoundModeOneShot = 666; // static buffer, played once

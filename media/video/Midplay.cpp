@@ -57,7 +57,7 @@ void CMidplay::Stop() {
 void CMidplay::PlayClip(CDDSound& engine) {
   char name[32];
   std::snprintf(name, sizeof(name), "\\qmmid\\%d.wav", rand() % 10);
-  engine.Play(m_strProgramDir + name, 1);
+  engine.Play(m_strProgramDir + name, kSoundModeReplaceable);
 }
 
 void CMidplay::StopClip(CDDSound& engine) { engine.StopVoice(); }

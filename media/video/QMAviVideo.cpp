@@ -1,5 +1,6 @@
 #include "media/video/QMAviVideo.h"
 
+#include "platform/base/FileSystem.h"
 #include "platform/media/MediaHost.h"
 #include "platform/ui/WindowApi.h"
 
@@ -15,7 +16,7 @@ MCIERROR CQMAviVideo::Send(UINT message, DWORD flags, void* params) {
 }
 
 BOOL CQMAviVideo::Open(const CString& path, HWND host, int rows, int) {
-  if (m_bOpen || !MediaFileExists(static_cast<const char*>(path))) return FALSE;
+  if (m_bOpen || !FileExists(path)) return FALSE;
   MCI_DGV_OPEN_PARMS open{};
   open.dwCallback = 0;
   open.lpstrDeviceType = "MPEGVideo2";

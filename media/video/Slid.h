@@ -6,8 +6,8 @@
 // paints itself from two bitmaps: the track (resource 148, 244 × 32) and the
 // thumb (resource 147, drawn at the thumb rectangle).
 
+#include "media/PrivateMessages.h"
 #include "platform/ui/controls/Bars.h"
-#include "shell/PrivateMessages.h"
 
 constexpr UINT kSliderTrackBitmap = 148;
 constexpr UINT kSliderThumbBitmap = 147;

@@ -133,3 +133,9 @@ class CString {
   std::string m_s;
 };
 
+// Prefix tests on the bytes, case-sensitive: the script and action keywords
+// are written in one case or the other ("LOAD:" or "load:"), never mixed.
+inline bool StartsWith(const CString& text, std::string_view prefix) { return text.view().starts_with(prefix); }
+inline bool StartsWithEither(const CString& text, std::string_view upper, std::string_view lower) {
+  return StartsWith(text, upper) || StartsWith(text, lower);
+}

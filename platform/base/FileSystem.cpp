@@ -217,6 +217,11 @@ DWORD GetFileAttributesA(LPCSTR path) {
   return attributes;
 }
 
+bool FileExists(const CString& path) {
+  struct stat st;
+  return !path.IsEmpty() && stat(ToHostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 UINT GetDriveTypeA(LPCSTR root) {
   if (!root) return DRIVE_FIXED;  // the drive of the program folder
   struct stat st;

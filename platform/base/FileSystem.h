@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/base/CString.h"
 #include "platform/base/LastError.h"
 #include "platform/base/WinTypes.h"
 
@@ -31,6 +32,9 @@ BOOL CreateDirectoryA(LPCSTR path, void* securityAttributes);
 BOOL RemoveDirectoryA(LPCSTR path);
 // FILE_ATTRIBUTE_* bits, or INVALID_FILE_ATTRIBUTES when nothing is there.
 DWORD GetFileAttributesA(LPCSTR path);
+// True when the path names an existing plain file: not a folder, and not a
+// device or pipe that a reader could block on. An empty path names nothing.
+bool FileExists(const CString& path);
 
 // There are no drives: no drive is listed and none is a CD-ROM. A root that
 // exists (a "C:\" root always does) is a fixed drive, any other has no root.

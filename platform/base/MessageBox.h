@@ -60,6 +60,9 @@ inline int MessageBox(HWND owner, const char* text, const char* caption, UINT ty
   return MessageBoxA(owner, text, caption, type);
 }
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
+// A warning with one OK button and no owner: how the learner's and the
+// word databases report a failure.
+inline void Warn(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING); }
 
 // Debug text to stderr, as UTF-8.
 void OutputDebugStringA(const char* text);

@@ -148,6 +148,10 @@ std::string ToHostPath(const char* programPath) {
   return Resolve(path);
 }
 
+CString DocumentPath(const CString& folder, const CString& name) {
+  return !name.IsEmpty() && name[0] == '\\' ? folder + name : folder + "\\" + name;
+}
+
 CString ToProgramPath(const std::string& hostPath) {
   std::string gbk = Utf8ToGbk(hostPath);
   // Only "/" bytes of the UTF-8 text are separators; GBK "/" never occurs as a

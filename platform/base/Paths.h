@@ -35,6 +35,10 @@ inline DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) { return GetCurrentDi
 std::string ToHostPath(const char* programPath);
 inline std::string ToHostPath(const CString& programPath) { return ToHostPath(programPath.GetString()); }
 
+// A file of a folder: folder + name when the name begins with "\", otherwise
+// folder + "\" + name. An empty name gives the folder with a "\".
+CString DocumentPath(const CString& folder, const CString& name);
+
 // The program form of a host path.
 CString ToProgramPath(const std::string& hostPath);
 

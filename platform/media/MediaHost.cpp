@@ -1,9 +1,8 @@
 #include "platform/media/MediaHost.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
 
+#include "platform/base/FileSystem.h"
 #include "platform/base/Paths.h"
 #include "platform/base/FileSystem.h"
 
@@ -37,8 +36,4 @@ FILE* MediaOpenFile(const std::string& programPath, const char* mode) {
   return OpenRegularStream(MediaNativePath(programPath), mode);
 }
 
-bool MediaFileExists(const std::string& programPath) {
-  if (programPath.empty()) return false;
-  struct stat st {};
-  return ::stat(MediaNativePath(programPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool MediaFileExists(const std::string& programPath) { return FileExists(CString(programPath)); }

@@ -11,13 +11,12 @@
 
 #include "accounts/WordListRows.h"
 #include "platform/ado/Ado.h"
+#include "tests/support/TempFolder.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
 class LearnerDatabase {
  public:
   LearnerDatabase() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "accounts.XXXXXX").string();
-    m_folder = ::mkdtemp(pattern.data());
     std::ofstream(m_folder + "/user.mdb", std::ios::binary).close();
     m_connection.CreateInstance("ADODB.Connection");
     m_connection->Open(_bstr_t("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + m_folder + "/user.mdb;"), "", "",
@@ -26,8 +25,6 @@ class LearnerDatabase {
   }
   ~LearnerDatabase() {
     m_connection->Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
   const _ConnectionPtr& Connection() const { return m_connection; }
   std::string File(const std::string& name) const { return m_folder + "/" + name; }
@@ -40,7 +37,8 @@ class LearnerDatabase {
   }
 
  private:
-  std::string m_folder;
+  TempFolder m_temp{"accounts"};
+  std::string m_folder = m_temp.Host();
   _ConnectionPtr m_connection;
 };
 

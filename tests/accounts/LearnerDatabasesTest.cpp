@@ -28,6 +28,9 @@ TEST(LearnerDatabases, UserNamesThatMakeSafeFileNames) {
       {"abcdefghijklmnop", true}, {"", false},      {"abcdefghijklmnopq", false},
       {"..\\..\\x", false},   {"..", false},        {"a/b", false},     {"a\\b", false},
       {"c:x", false},         {"a#b", false},       {"a\tb", false},
+      {"a*b", false},         {"a?b", false},       {"a\"b", false},   {"a<b", false},
+      {"a>b", false},         {"a|b", false},       {"   ", true},      // blanks are a name
+      {"\x81\x7C", true},     // '|' as a trail byte
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidUserName(c.name), c.valid) << c.name;
 }
@@ -115,6 +118,40 @@ TEST(LearnerDatabases, SignInFailuresAreShownAndReported) {
   Exec(folder.Zaz("qmuser_bad.mdb"), {"CREATE TABLE other (x INTEGER)"});
   EXPECT_FALSE(AppendSignInRow(work, "bad"));
   EXPECT_EQ(folder.boxes.back(), "无法打开userrecord表。|提示");
+}
+
+TEST(LearnerDatabases, CreateWithoutTheBlankFileFailsAndLeavesNoFile) {
+  WorkFolder folder;
+  std::filesystem::remove(folder.Zaz("adeef553"));
+  EXPECT_FALSE(CreateLearnerDatabase(folder.work.c_str(), "tom"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Zaz("qmuser_tom.mdb")));
+}
+
+TEST(LearnerDatabases, ANameWhoseTrailByteIsABackslashMakesItsOwnFile) {
+  WorkFolder folder;
+  const CString name("\x9C\x5C");  // one character; its second byte is "\"
+  ASSERT_TRUE(IsValidUserName(name));
+  ASSERT_TRUE(CreateLearnerDatabase(folder.work.c_str(), name));
+  EXPECT_TRUE(AppendSignInRow(folder.work.c_str(), name));
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.work + "/zaz")) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("qmuser_", 0) == 0 && file.size() > 4 && file.substr(file.size() - 4) == ".mdb") ++files;
+  }
+  EXPECT_EQ(files, 1u) << "one file in the folder, not a folder named after the lead byte";
+}
+
+TEST(LearnerDatabases, NullNumbersOfADamagedSettingsRowReadAsZero) {
+  WorkFolder folder;
+  ASSERT_TRUE(CreateLearnerDatabase(folder.work.c_str(), "tom"));
+  Exec(folder.Zaz("qmuser_tom.mdb"), {"INSERT INTO userrecord (本次登陆时间, 本次选择书库) VALUES ('2026-01-01 10:00:00', 'x&&y')"});
+  EXPECT_TRUE(AppendSignInRow(folder.work.c_str(), "tom"));
+  const std::vector<Row> rows = Rows(folder.Zaz("qmuser_tom.mdb"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].book, "x&&y");
+  EXPECT_EQ(std::vector<int>({rows[1].grouped, rows[1].perGroup, rows[1].words, rows[1].group, rows[1].forgotten}),
+            std::vector<int>({0, 0, 0, 0, 0}));
+  EXPECT_TRUE(folder.boxes.empty());
 }
 
 }  // namespace

@@ -72,11 +72,18 @@ TEST_F(UserAccounts, ChangeRenamesRowAndDatabaseTogether) {
   EXPECT_EQ(ChangeAccount(work, "tom", "x", "bob", "n"), AccountResult::WrongPassword);
   EXPECT_EQ(ChangeAccount(work, "tom", "p", "amy", "n"), AccountResult::NameTaken);
   EXPECT_EQ(ChangeAccount(work, "tom", "p", "tom", "p2"), AccountResult::Done);  // same name: new password only
+  // A file already at the new name may be someone's history: both stay.
+  EXPECT_EQ(ChangeAccount(work, "tom", "p2", "bob", "n"), AccountResult::FileFailed);
+  std::ifstream leftover(folder.Zaz("qmuser_bob.mdb"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leftover), {}), "left over");
+  EXPECT_TRUE(HasDatabase("tom"));
+  EXPECT_EQ(CheckAccount(work, "tom", "p2"), AccountResult::Done);
+  std::filesystem::remove(folder.Zaz("qmuser_bob.mdb"));
   EXPECT_EQ(ChangeAccount(work, "tom", "p2", "bob", "n"), AccountResult::Done);
   EXPECT_EQ(ListAccounts(work), Names({"bob", "amy"}));
   EXPECT_EQ(CheckAccount(work, "bob", "n"), AccountResult::Done);
   EXPECT_FALSE(HasDatabase("tom"));
-  EXPECT_TRUE(AppendSignInRow(work, "bob"));  // the moved database, not the leftover file
+  EXPECT_TRUE(AppendSignInRow(work, "bob"));  // the moved database
 }
 
 TEST_F(UserAccounts, FailedMoveLeavesTheAccountAsItWas) {
@@ -106,6 +113,44 @@ TEST_F(UserAccounts, MissingUserListIsShownAndReported) {
   ASSERT_EQ(folder.boxes.size(), 2u);
   EXPECT_NE(folder.boxes[1].find("|警告"), std::string::npos);
   EXPECT_FALSE(HasDatabase("tom"));
+}
+
+TEST_F(UserAccounts, AnAccountIsStoredOnlyWithItsDatabase) {
+  // The blank database is missing: no row may point at a database that is not there.
+  std::filesystem::rename(folder.Zaz("adeef553"), folder.Zaz("adeef553.away"));
+  EXPECT_EQ(AddAccount(work, "tom", "p"), AccountResult::FileFailed);
+  EXPECT_EQ(ListAccounts(work), Names());
+  EXPECT_FALSE(HasDatabase("tom"));
+  std::filesystem::rename(folder.Zaz("adeef553.away"), folder.Zaz("adeef553"));
+
+  // The row cannot be stored: the new database goes again, and the learner is told.
+  Exec(folder.Zaz("userrec.mdb"),
+       {"CREATE TRIGGER refuse BEFORE INSERT ON qmusers BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+  EXPECT_EQ(AddAccount(work, "tom", "p"), AccountResult::StoreFailed);
+  EXPECT_EQ(ListAccounts(work), Names());
+  EXPECT_FALSE(HasDatabase("tom"));
+  EXPECT_EQ(folder.boxes, std::vector<std::string>({"又出毛病了。|提示"}));
+}
+
+TEST_F(UserAccounts, PasswordsBeyondWhatTheStoredFormHoldsAreRefused) {
+  const CString longest("0123456789abcdef");
+  ASSERT_EQ(AddAccount(work, "tom", longest + "g"), AccountResult::InvalidPassword);
+  EXPECT_EQ(ListAccounts(work), Names());
+  ASSERT_EQ(AddAccount(work, "tom", longest), AccountResult::Done);
+  EXPECT_EQ(CheckAccount(work, "tom", longest), AccountResult::Done);
+  EXPECT_EQ(CheckAccount(work, "tom", ""), AccountResult::WrongPassword);
+  EXPECT_EQ(ChangeAccount(work, "tom", longest, "tom", longest + "g"), AccountResult::InvalidPassword);
+  EXPECT_EQ(CheckAccount(work, "tom", longest), AccountResult::Done);
+}
+
+TEST_F(UserAccounts, PasswordsOfEveryKindSignInAgainFromTheFile) {
+  // " ?" has the key 32, which a blank XOR-ed with it would make a zero byte.
+  for (const char* password : {"", "a", "MiXeDcAsE123", " ?", "密码", "\xB0\x7C"}) {
+    SCOPED_TRACE(password);
+    ASSERT_EQ(AddAccount(work, "tom", password), AccountResult::Done);
+    EXPECT_EQ(CheckAccount(work, "tom", password), AccountResult::Done);
+    ASSERT_EQ(DeleteAccount(work, "tom", password), AccountResult::Done);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
@@ -35,8 +36,6 @@ void Exec(const _ConnectionPtr& conn, const std::string& sql) { conn->Execute(_b
 class StudyIndex : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "userindex.XXXXXX").string();
-    m_work = ::mkdtemp(pattern.data());
     std::filesystem::create_directory(m_work + "/zaz");
     std::ofstream(m_work + "/zaz/wordlib.mdb").close();
     std::ofstream(m_work + "/zaz/qmuser_tom.mdb").close();
@@ -65,8 +64,6 @@ class StudyIndex : public ::testing::Test {
   void TearDown() override {
     SetMessageBoxHandler(nullptr);
     learner->Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_work, ignored);
   }
   Rows Index() {
     Rows rows;
@@ -77,7 +74,8 @@ class StudyIndex : public ::testing::Test {
     return rows;
   }
 
-  std::string m_work;
+  TempFolder m_folder{"userindex"};
+  std::string m_work = m_folder.Host();
   _ConnectionPtr learner;
   CUserIndexBuilder builder;
   std::vector<std::string> boxes;

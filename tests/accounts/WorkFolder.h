@@ -12,6 +12,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/MessageBox.h"
+#include "tests/support/TempFolder.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
 inline _ConnectionPtr Connect(const std::string& path, const char* password = nullptr) {
@@ -33,8 +34,6 @@ inline void Exec(const std::string& path, const std::vector<std::string>& sql, c
 class WorkFolder {
  public:
   WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "learner.XXXXXX").string();
-    work = ::mkdtemp(pattern.data());
     std::filesystem::create_directory(work + "/zaz");
     Exec(Zaz("adeef553"), wordlib::LearnerTables());
     Exec(Zaz("userrec.mdb"), wordlib::UserListTables());
@@ -50,11 +49,10 @@ class WorkFolder {
   }
   ~WorkFolder() {
     SetMessageBoxHandler(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(work, ignored);
   }
   std::string Zaz(const std::string& name) const { return work + "/zaz/" + name; }
 
-  std::string work;
+  TempFolder folder{"learner"};
+  std::string work = folder.Host();
   std::vector<std::string> boxes;
 };

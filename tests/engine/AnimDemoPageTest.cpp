@@ -22,21 +22,12 @@
 #include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ObjectTestSupport.h"
+#include "tests/engine/PageDraw.h"
 #include "tests/support/TestText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int DrawObject(CPageObject* object, BYTE kind, CDC* dc) {
-  switch (kind) {
-    case QMK_TEXT: return static_cast<CQMText*>(object)->Draw(dc);
-    case QMK_ANI: return static_cast<CQMAni*>(object)->Draw(dc);
-    case QMK_LINE: return static_cast<CQMLine*>(object)->Draw(dc);
-    case QMK_SHAPE: return static_cast<CQMShape*>(object)->Draw(dc);
-    default: return -100;
-  }
-}
 
 // One tick of the animation pass; true while a line or shape effect runs.
 bool Tick(CSite& site, CDC* dc) {
@@ -76,7 +67,7 @@ TEST(AnimDemoPage, TheBirdFliesAndEveryLineAndShapeShows) {
   for (int i = 0; i < page.site.m_nCount[0]; ++i) {
     auto [object, kind] = page.site.GetObjectAt(0, static_cast<SHORT>(i));
     static_cast<CQMObj*>(object)->m_bShown = 1;
-    EXPECT_EQ(DrawObject(object, kind, &stage.dc), 0) << "object " << i << " kind " << int(kind);
+    EXPECT_EQ(DrawPageObject(object, kind, &stage.dc), 0) << "object " << i << " kind " << int(kind);
     if (kind == QMK_ANI) bird = static_cast<CQMAni*>(object);
     if (kind == QMK_LINE) {
       ++lines;

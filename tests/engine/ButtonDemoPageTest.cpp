@@ -18,23 +18,19 @@
 #include "engine/Site.h"
 #include "engine/TextObjects.h"
 #include "platform/base/File.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
-#include "shell/VariableTable.h"
 #include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/FakeVariables.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/support/TestText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool ProgramFileExists(const CString& path) {
-  CFile f;
-  return f.Open(path, CFile::modeRead);
-}
 
 // The pixels inside the rectangle that differ between two stages.
 int Changed(const Surface& a, const Surface& b, const CRect& r) {
@@ -60,7 +56,7 @@ TEST(ButtonDemoPage, ButtonsDrawEveryStateAndTheVariableIsDeclared) {
   const Surface ground = stage.surface;
 
   std::vector<CQMButton*> buttons;
-  CVariableTable variables;
+  FakeVariables variables;
   SetMessageBoxHandler([](HWND, const char* text, const char*, UINT) {
     ADD_FAILURE() << "message box: " << text;
     return IDOK;
@@ -114,10 +110,10 @@ TEST(ButtonDemoPage, ButtonsDrawEveryStateAndTheVariableIsDeclared) {
   for (CQMButton* b : buttons) results.push_back(b->OnClick(nullptr));
   EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 0, 0, 2, 2}));
   ASSERT_EQ(screens.size(), 2u);
-  for (const CString& s : screens) EXPECT_TRUE(ProgramFileExists(s)) << s;
+  for (const CString& s : screens) EXPECT_TRUE(FileExists(s)) << s;
   for (CQMButton* b : buttons) {
     if (!b->m_strClickSound.IsEmpty()) {
-      EXPECT_TRUE(ProgramFileExists(b->m_strClickSound)) << b->m_strClickSound;
+      EXPECT_TRUE(FileExists(b->m_strClickSound)) << b->m_strClickSound;
     }
   }
 

@@ -21,23 +21,12 @@
 #include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ObjectTestSupport.h"
+#include "tests/engine/PageDraw.h"
 #include "tests/support/TestText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Draws one object as the page walk does; the object's result.
-int DrawObject(CPageObject* object, BYTE kind, CDC* dc) {
-  switch (kind) {
-    case QMK_TEXT: return static_cast<CQMText*>(object)->Draw(dc);
-    case QMK_TEXT2: return static_cast<CQMText2*>(object)->Draw(dc);
-    case QMK_BMP: return static_cast<CQMBmp*>(object)->Draw(dc);
-    case QMK_BMP2: return static_cast<CQMBmp2*>(object)->Draw(dc);
-    case QMK_EXPRESSION: return static_cast<CQMExpression*>(object)->Draw(dc);
-    default: return -100;
-  }
-}
 
 // One animation tick over the page; true while an effect still runs.
 bool Tick(CSite& site, CDC* dc) {
@@ -82,7 +71,7 @@ TEST(DemoPage, TextAndPictureObjectsDrawAndEveryEffectEnds) {
     for (int i = 0; i < objects; ++i) {
       auto [object, kind] = page.site.GetObjectAt(0, static_cast<SHORT>(i));
       static_cast<CQMObj*>(object)->m_bShown = 1;
-      const int result = DrawObject(object, kind, &stage.dc);
+      const int result = DrawPageObject(object, kind, &stage.dc);
       EXPECT_TRUE(result == 0 || result == 1) << "object " << i << " kind " << int(kind) << ": " << result;
       int code = -1;
       if (kind == QMK_BMP2) code = static_cast<CQMBmp2*>(object)->m_nShowEffect;

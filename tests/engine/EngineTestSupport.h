@@ -13,36 +13,22 @@
 #include "engine/Site.h"
 #include "platform/base/CString.h"
 #include "platform/base/Paths.h"
+#include "tests/support/TempFolder.h"
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qm_engine_XXXXXX").string();
-    m_path = mkdtemp(tmpl.data());
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
   // Writes the bytes and returns the file's path as the program writes it ("\" separators).
   CString Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(m_path / name, std::ios::binary) << bytes;
+    m_folder.Write(name, bytes);
     return ProgramPath(name);
   }
-  CString ProgramPath(const std::string& name) const { return ToProgramPath((m_path / name).string()); }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(m_path / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  const std::filesystem::path& path() const { return m_path; }
+  CString ProgramPath(const std::string& name) const { return ToProgramPath(m_folder.Host(name)); }
+  std::string Read(const std::string& name) const { return m_folder.Read(name); }
+  const std::filesystem::path& path() const { return m_folder.Path(); }
 
  private:
-  std::filesystem::path m_path;
+  TempFolder m_folder{"qm_engine"};
 };
-
 // "<tag,1,2,...,n>" where field i is the number i unless `overrides` gives it.
 inline std::string NumberedElement(const std::string& tag, int lastField,
                                    const std::map<int, std::string>& overrides = {}) {

@@ -199,14 +199,14 @@ TEST_F(FillerTest, DollarAnswerGoesIntoTheVariableAndGoesToTheLabel) {
   filler.m_strRightAction = "goto: later ";
   CQMFiller& target = Add<CQMFiller>(CRect(10, 50, 100, 70), "g");
   target.m_strLabel = "later";
-  target.m_nStep = 7;
+  target.m_nStep = 2;
   Create(filler, 0);
   Answer(filler, "李明");
   CheckFillerAnswer(site, fillerHost, 0, 0);
   Pump();
   EXPECT_EQ(variables["name"], CString("李明"));
   EXPECT_EQ(filler.m_nState, -1);
-  EXPECT_EQ(site.m_nCurObject, 6);
+  EXPECT_EQ(site.m_nCurObject, 1);
   EXPECT_EQ(Count(UM_STEPDONE), 1);
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/ActionObjects.h"
-#include "shell/VariableTable.h"
+#include "tests/engine/FakeVariables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static CVariableTable variables;
+  static FakeVariables variables;
   static bool defined = false;
   if (!defined) {
     variables.DefineVariable("a", "3.000000", 1, 0);

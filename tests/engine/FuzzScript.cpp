@@ -11,10 +11,10 @@
 #include "engine/TextObjects.h"
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
-#include "shell/VariableTable.h"
+#include "tests/engine/FakeVariables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static CVariableTable variables;
+  static FakeVariables variables;
   static CEngineApp app;
   static CSite site(&app);
   static bool ready = false;

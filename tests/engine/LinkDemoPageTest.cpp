@@ -18,36 +18,27 @@
 #include "engine/Site.h"
 #include "engine/TextObjects.h"
 #include "platform/base/File.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
 #include "tests/engine/DemoPageSupport.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ObjectTestSupport.h"
+#include "tests/engine/PageDraw.h"
 #include "tests/support/TestText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool ProgramFileExists(const CString& path) {
-  CFile f;
-  return f.Open(path, CFile::modeRead);
-}
-
 // Draws the store's objects of the kinds a page shows by drawing.
 void DrawPage(CSite& site, CDC* dc) {
   for (int i = 0; i < site.m_nCount[0]; ++i) {
     auto [object, kind] = site.GetObjectAt(0, static_cast<SHORT>(i));
     static_cast<CQMObj*>(object)->m_bShown = 1;
-    int result = 0;
-    switch (kind) {
-      case QMK_TEXT: result = static_cast<CQMText*>(object)->Draw(dc); break;
-      case QMK_BMP: result = static_cast<CQMBmp*>(object)->Draw(dc); break;
-      case QMK_ERASE: result = static_cast<CQMErase*>(object)->Draw(dc); break;
-      case QMK_LINK: static_cast<CQMLink*>(object)->m_bActive = 1; break;
-      default: break;
-    }
-    EXPECT_EQ(result, 0) << "object " << i << " kind " << int(kind);
+    if (kind == QMK_LINK) static_cast<CQMLink*>(object)->m_bActive = 1;
+    const int result = DrawPageObject(object, kind, dc);
+    EXPECT_TRUE(result == 0 || result == -100) << "object " << i << " kind " << int(kind);
   }
 }
 
@@ -100,7 +91,7 @@ TEST(LinkDemoPage, LinksChoiceAndEraserWork) {
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_GE(screens[0].Find("dlgsselect.txt"), 0);
   EXPECT_GE(screens[1].Find("dlgcorrect.txt"), 0);
-  for (const CString& s : screens) EXPECT_TRUE(ProgramFileExists(s)) << s;
+  for (const CString& s : screens) EXPECT_TRUE(FileExists(s)) << s;
 
   // Every link: pages it names exist; addresses go to the desktop.
   std::vector<std::string> opened;
@@ -117,7 +108,7 @@ TEST(LinkDemoPage, LinksChoiceAndEraserWork) {
     const int result = link->Run(&stage.dc);
     EXPECT_EQ(result, link->m_strTarget.Left(5) == "LOAD:" ? 1 : 0);
     if (!page.app.m_strCurrentDocument.IsEmpty()) {
-      EXPECT_TRUE(ProgramFileExists(page.app.m_strCurrentDocument));
+      EXPECT_TRUE(FileExists(page.app.m_strCurrentDocument));
       if (link->m_strTarget.Left(5) == "CALL:") called = page.app.m_strCurrentDocument;
     }
   }

@@ -8,6 +8,7 @@
 
 #include "engine/InitCsite.h"
 #include "engine/Site.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ std::string FullPage() {
 }
 
 void BM_LoadFullPage(benchmark::State& state) {
-  const auto file = std::filesystem::temp_directory_path() / "qm_bench_page.qmd";
+  const TempFolder temp("qm_bench_page");
+  const auto file = temp.Path() / "page.qmd";
   std::ofstream(file, std::ios::binary) << FullPage();
   CEngineApp app;
   app.m_strWorkDir = "C:\\w";
@@ -36,7 +38,6 @@ void BM_LoadFullPage(benchmark::State& state) {
     benchmark::DoNotOptimize(reader.LoadFile(CString(file.string())));
   }
   state.counters["objects"] = site.m_nCount[0];
-  std::filesystem::remove(file);
 }
 BENCHMARK(BM_LoadFullPage)->Unit(benchmark::kMicrosecond);
 

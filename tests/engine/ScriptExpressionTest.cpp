@@ -9,7 +9,7 @@
 
 #include "engine/ActionObjects.h"
 #include "platform/base/MessageBox.h"
-#include "shell/VariableTable.h"
+#include "tests/engine/FakeVariables.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -36,7 +36,7 @@ class ScriptExpression : public ::testing::Test {
   }
 
   CEngineApp app;
-  CVariableTable variables;
+  FakeVariables variables;
   CQMIFELSE obj{&app};
 };
 

@@ -19,7 +19,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/Wnd.h"
-#include "shell/VariableTable.h"
+#include "tests/engine/FakeVariables.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -88,7 +88,7 @@ class ScriptStatement : public ::testing::Test {
   CWnd view;
   CWnd popup;
   RecordingApp app;
-  CVariableTable variables;
+  FakeVariables variables;
   CSite site{&app};
   CQMIFELSE obj{&app};
   std::vector<std::string> boxes;
@@ -170,9 +170,14 @@ TEST_F(ScriptStatement, JumpsCallsAndReturnsMoveTheRunPosition) {
   Add<CQMButton>(0, 5, "btn", QMK_BUTTON).m_strName = "named";
   Add<CQMText>(0, 4, "twice", QMK_TEXT);
   Add<CQMText>(0, 9, "twice", QMK_TEXT);
-  Add<CQMText>(1, 12, "upper", QMK_TEXT);
-  Add<CQMText>(1, 13, "start2", QMK_TEXT);
-  Add<CQMText>(2, 20, "start2", QMK_TEXT);
+  Add<CQMText>(1, 3, "upper", QMK_TEXT);
+  Add<CQMText>(1, 5, "start2", QMK_TEXT);
+  Add<CQMText>(2, 1, "start2", QMK_TEXT);
+  // Steps that name no object of layer 0 (which holds 5): the jump is ignored.
+  Add<CQMText>(2, 0, "zero", QMK_TEXT);
+  Add<CQMText>(2, -3, "minus", QMK_TEXT);
+  Add<CQMText>(2, 6, "past", QMK_TEXT);
+  Add<CQMText>(2, 5, "past", QMK_TEXT);  // found second: the first match decides
 
   struct Row {
     const char* statement;
@@ -180,8 +185,9 @@ TEST_F(ScriptStatement, JumpsCallsAndReturnsMoveTheRunPosition) {
   };
   const Row rows[] = {
       {"goto:loop  ", 0, 1},   {"GOTO: \tbtn", 0, 4},  {"GOTO:named", 1, 7},  // a button by its label only
-      {"GOTO:twice", 0, 3},    {"GOTO:upper", 0, 11},  {"GOTO:start2", 0, 12},  // the lower layer wins
+      {"GOTO:twice", 0, 3},    {"GOTO:upper", 0, 2},   {"GOTO:start2", 0, 4},  // the lower layer wins
       {"GOTO:nothing", 1, 7},  {"GoTo:loop", 1, 7},    {"GOTO:Loop", 1, 7},
+      {"GOTO:zero", 1, 7},     {"GOTO:minus", 1, 7},   {"GOTO:past", 1, 7},
       {"ENDD", 1, 7},
   };
   for (const Row& row : rows) {
@@ -209,9 +215,13 @@ TEST_F(ScriptStatement, JumpsCallsAndReturnsMoveTheRunPosition) {
   EXPECT_EQ(RunStatement("ENDCALL"), 0);
   EXPECT_EQ(std::make_pair(site.m_nCurLayer, site.m_nCurObject), std::make_pair(0, 6));
 
-  RunStatement("callfor:nothing");  // no match: nothing changes
-  EXPECT_EQ(std::make_pair(site.m_nSavedLayer, site.m_nSavedObject), std::make_pair(0, 6));
-  EXPECT_EQ(std::make_pair(site.m_nCurLayer, site.m_nCurObject), std::make_pair(0, 6));
+  for (const char* s : {"callfor:nothing", "CALLFOR:zero", "CALLFOR:past"}) {
+    SCOPED_TRACE(s);
+    site.m_nCurLayer = 1;
+    RunStatement(s);  // no match, or a step outside layer 0: nothing changes
+    EXPECT_EQ(std::make_pair(site.m_nSavedLayer, site.m_nSavedObject), std::make_pair(0, 6));
+    EXPECT_EQ(std::make_pair(site.m_nCurLayer, site.m_nCurObject), std::make_pair(1, 6));
+  }
 
   obj.m_pSite = nullptr;  // no page store: the jumps do nothing
   for (const char* s : {"GOTO:loop", "CALLFOR:loop", "ENDCALL", "ENDD"}) EXPECT_EQ(RunStatement(s), 0);

@@ -1,13 +1,17 @@
 // The page store: kinds in document order, clamping, the full layer, the
 // filler ring and moving the focus along it.
 
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/FillerObjects.h"
+#include "engine/KindTable.h"
 #include "engine/Loaders.h"
 #include "engine/TextObjects.h"
 #include "tests/engine/EngineTestSupport.h"
@@ -22,6 +26,37 @@ TEST(PageStore, KindsInDocumentOrderAndUnknownTagsBuildNothing) {
   const BYTE expected[] = {QMK_TEXT, QMK_TEXT2, QMK_VAR, QMK_COOR};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(page.site.GetObjectAt(0, static_cast<SHORT>(i)).second, expected[i]) << i;
   EXPECT_EQ(page.reader.m_nRecords, 7);  // every element took a record, "</qmtext>" too
+}
+
+// Every row of the kind table: its tag builds an object of its kind, and the
+// dispatcher hands that object back as the class the loader made.
+TEST(PageStore, EveryTagBuildsItsKindAndVisitsAsItsClass) {
+  for (int kind = 0; kind < kQMKindCount; ++kind) {
+    const std::string tag = QMKindTag(kind);
+    SCOPED_TRACE(tag);
+    PageFixture page;
+    page.Load("<" + tag + ",a>x</" + tag + ">");
+    ASSERT_EQ(page.site.m_nCount[0], 1);
+    auto [object, stored] = page.site.GetObjectAt(0, 0);
+    EXPECT_EQ(stored, kind);
+    const std::type_info* visited = nullptr;
+    EXPECT_TRUE(VisitObject(object, stored, [&]<class T>(T&) { visited = &typeid(T); }));
+    ASSERT_NE(visited, nullptr);
+    EXPECT_EQ(*visited, typeid(*object));
+  }
+  EXPECT_STREQ(QMKindTag(kQMKindCount), "");
+  EXPECT_FALSE(VisitObject(nullptr, QMK_TEXT, [](auto&) { FAIL(); }));
+}
+
+// Where a jump to a step resumes: step - 1 while that names an object of
+// layer 0, nothing otherwise.
+TEST(PageStore, JumpIndexStaysInsideLayerZero) {
+  PageFixture page;
+  page.Load("<QMBmp,a><QMvar,b><QMGif,c>");
+  const std::pair<int, std::optional<int>> rows[] = {
+      {1, 0}, {3, 2}, {0, std::nullopt}, {-2, std::nullopt}, {4, std::nullopt}, {std::numeric_limits<int>::min(), std::nullopt},
+  };
+  for (const auto& [step, index] : rows) EXPECT_EQ(page.site.JumpIndex(step), index) << step;
 }
 
 TEST(PageStore, GetObjectAtClampsLayerAndIndex) {

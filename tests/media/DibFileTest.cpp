@@ -10,6 +10,7 @@
 #include "media/Dib.h"
 #include "platform/gdi/GdiObjects.h"
 #include "tests/media/PictureSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -378,8 +379,8 @@ TEST(DibBlank, BlankPicturesSlicesAndNewHeaders) {
 
 TEST(DibMapped, SavedPictureLivesInItsFileAndOpensAgain) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("qm_media_mapped_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempFolder temp("qm_media_mapped");
+  const fs::path dir = temp.Path();
   std::string path = (dir / "pic.bmp").string();
   CDib dib;
   ASSERT_TRUE(ReadBytes(dib, SpecFor(kDepths[4], 5, 3, false).Build()));
@@ -419,7 +420,6 @@ TEST(DibMapped, SavedPictureLivesInItsFileAndOpensAgain) {
   EXPECT_EQ(boxes.texts[0], "Invalid bitmap file");
   EXPECT_EQ(boxes.texts[1], "Empty bitmap file");
   EXPECT_EQ(boxes.texts[2], "Invalid bitmap file");
-  fs::remove_all(dir);
 }
 
 }  // namespace

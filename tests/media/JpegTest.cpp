@@ -16,6 +16,7 @@
 #include "media/Dib.h"
 #include "media/JpegFile.h"
 #include "tests/media/PictureSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -53,18 +54,14 @@ std::vector<std::uint8_t> Compress(int w, int h, int components, const std::vect
 
 class JpegRead : public ::testing::Test {
  protected:
-  void SetUp() override {
-    m_dir = fs::temp_directory_path() / ("qm_media_jpeg_" + std::to_string(::getpid()));
-    fs::create_directories(m_dir);
-  }
-  void TearDown() override { fs::remove_all(m_dir); }
   std::string Save(const char* name, const std::vector<std::uint8_t>& bytes) {
     std::string path = (m_dir / name).string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
     return path;
   }
-  fs::path m_dir;
+  TempFolder m_temp{"qm_media_jpeg"};
+  fs::path m_dir = m_temp.Path();
 };
 
 bool Near(int a, int b) { return std::abs(a - b) <= 12; }

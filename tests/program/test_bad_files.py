@@ -7,6 +7,7 @@ folder untouched.
 Usage: test_bad_files.py PROGRAM_EXECUTABLE PROGRAM_FOLDER"""
 
 import hashlib
+import random
 import os
 import shutil
 import struct
@@ -65,6 +66,14 @@ def huge_background_with_effect(effect: int):
     return breaks
 
 
+def random_menu_file(folder: Path):
+    (folder / "menufile.txt").write_bytes(random.Random(7).randbytes(20000))
+
+
+def one_long_name_message(test, _log, stderr):
+    test.assertLessEqual(stderr.count(">32"), 1, "a malformed menu file is reported once per read")
+
+
 def no_main_background(folder: Path):
     for name in ("main.bmp", "main.jpg"):
         if (folder / "skin" / name).exists():
@@ -76,13 +85,23 @@ def screen_point(window, page_point):
     return int(window[2]) + page_point[0], int(window[3]) + page_point[1]
 
 
+# The demo account, first in the list and without a password, signs in.
+SIGN_IN = "wait 800\nclick-control 1\nwait 800\n"
+
+
+def account_file(name: str) -> bool:
+    """The user list and the learners' databases change with every sign-in."""
+    name = name.replace("\\", "/")
+    return name.startswith("zaz/userrec.mdb") or name.startswith("zaz/qmuser_")
+
+
 @dataclass
 class Row:
     name: str
     breaks: Callable[[Path], None]
     code: int
     stderr: List[str] = field(default_factory=list)  # texts stderr must hold
-    script: str = "wait 500\n"  # the default for rows that end on a usable page
+    script: str = SIGN_IN + "wait 500\n"  # the default for rows that end on a usable page
     menus: Optional[List[str]] = None  # menu pages the log must report, in order
     headless: bool = True
     env: dict = field(default_factory=dict)
@@ -122,7 +141,12 @@ ROWS = [
         huge_background_with_effect(13), code=3, menus=["mainmenu"]),
     Row("without its background the main page keeps every button inside the window",
         no_main_background, code=0, menus=["mainmenu"], check=exit_button_reachable,
-        script="wait 500\nclick-exit\nwait 3000\n"),
+        script=SIGN_IN + "wait 500\nclick-exit\nwait 3000\n"),
+    Row("20 KB of random bytes as menufile.txt end with one message and no page",
+        random_menu_file, code=1, script=ENDS_ON_A_BOX, menus=[], check=one_long_name_message),
+    Row("a tile naming a missing menu leaves the learner on the page the click came from",
+        lambda f: replace_in_menu(f, "196,290,browse}", "196,290,nosuchmenu}"), code=3, menus=["mainmenu"],
+        stderr=["没找到匹配的菜单名:nosuchmenu"], script=SIGN_IN + "wait 500\nclick 230 300\nwait 800\n"),
     Row("a current folder deleted before start is refused with a message",
         lambda f: None, code=1, run_in_deleted_folder=True,
         script=ENDS_ON_A_BOX, stderr=["当前文件夹已被删除或不能读取"]),
@@ -133,6 +157,8 @@ def snapshot(folder: Path):
     """Every file of the folder with its size and a digest of its bytes."""
     state = {}
     for path in sorted(folder.rglob("*")):
+        if account_file(str(path.relative_to(folder))):
+            continue
         if path.is_file() and not path.is_symlink():
             state[str(path.relative_to(folder))] = (path.stat().st_size, hashlib.sha1(path.read_bytes()).hexdigest())
         elif not path.is_dir():
@@ -179,7 +205,7 @@ class BadFiles(unittest.TestCase):
 
         if "click-exit" in row.script:
             # Learn where the window lies, then click its exit button.
-            _, log, _ = run("wait 300\n")
+            _, log, _ = run(SIGN_IN + "wait 300\n")
             windows = [f for f in log if f[0] == "window" and f[1] == "MAVLEN"]
             self.assertTrue(windows, log)
             x, y = screen_point(windows[0], EXIT_BUTTON)

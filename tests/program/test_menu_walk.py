@@ -32,7 +32,7 @@ class MenuWalk(unittest.TestCase):
 
     def test_every_kind_of_menu_action_is_reached_with_the_mouse(self):
         steps = [
-            "wait 300", self.shot("01-main"),
+            *run.DEMO_SIGN_IN, "wait 300", self.shot("01-main"),
             f"click {screen(613, 36)}", "wait 300", self.shot("02-more"),           # level 1
             f"click {screen(400, 272)}", "wait 300", self.shot("03-sounds"),         # level 2
             f"click {screen(400, 275)}", "wait 200",                                  # MP3 press cue
@@ -92,7 +92,7 @@ class MenuWalk(unittest.TestCase):
     def test_a_menu_button_whose_menu_is_missing_keeps_the_page(self):
         text = (self.folder / "menufile.txt").read_bytes().decode("gbk")
         (self.folder / "menufile.txt").write_bytes(text.replace(",more}", ",nosuchmenu}").encode("gbk"))
-        steps = ["wait 300", f"click {screen(613, 36)}", "wait-box 3000", "answer OK", "wait 300",
+        steps = [*run.DEMO_SIGN_IN, "wait 300", f"click {screen(613, 36)}", "wait-box 3000", "answer OK", "wait 300",
                  f"click {screen(40 + 72, 150 + 70)}", "wait 300", f"click {screen(400, 518)}", "wait 300",
                  f"click {screen(688, 534)}", "wait 3000", ""]
         code, log, stderr = self.run_program("\n".join(steps))

@@ -6,6 +6,7 @@ Usage: test_program_run.py PROGRAM_EXECUTABLE PROGRAM_FOLDER"""
 
 import os
 import shutil
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -18,6 +19,31 @@ from pathlib import Path
 EXECUTABLE = Path(sys.argv.pop(1)).resolve()
 FOLDER = Path(sys.argv.pop(1)).resolve()
 MENU_MESSAGE = "文件{}\\menufile.txt不能打开,请检查光盘是否在光驱内。"
+# Where the sign-in dialog and the new-user form stand on the 1024 x 768 screen.
+SIGN_IN_WINDOW = ["window", "", "198", "150", "640", "480"]
+NEW_USER_WINDOW = ["window", "", "362", "249", "300", "270"]
+MAIN_WINDOW = ["window", "MAVLEN", "112", "84", "800", "600"]
+
+
+# The demo account, first in the user list and without a password, signs in.
+DEMO_SIGN_IN = ["wait 800", "click-control 1", "wait 800"]
+
+
+def name_typed(name):
+    """Script lines: the user box, preset with the first account of the list (the demo's), emptied and typed
+    over with the name."""
+    return ["click-control 1027", "wait 300", "key END", *["key BACK"] * 8, "wait 300", f"type {name}"]
+
+
+def sign_up_and_in(name, password, shots=None):
+    """Script lines: at the sign-in, a new account from the typed name and password, then signing in. Each
+    step waits a little, so that a loaded machine has drawn and placed what the next step clicks."""
+    shot = (lambda key: [f"shot {shots[key]}"] if shots and key in shots else [])
+    steps = [*name_typed(name), "click-control 1009", f"type {password}", *shot("sign_in"),
+             "click-control 1010",  # the new-user form, name and password preset
+             "click-control 1010", f"type {password}", *shot("new_user"),
+             "click-control 1", "click-control 1"]
+    return ["wait 800", *[line for step in steps for line in (step, "wait 400")]]
 
 
 def program_path(host: Path) -> str:
@@ -97,6 +123,7 @@ class ProgramRun(unittest.TestCase):
     def test_the_main_menu_shows_its_pages_and_the_exit_button_ends_the_program(self):
         # The window is centred on the 1024 x 768 screen: page point (x, y) is screen (x + 112, y + 84).
         script = "\n".join([
+            *sign_up_and_in("tom", "pw"),
             "wait 300", f"shot {self.scratch / 'main.png'}",
             "click 230 304",  # the word-browsing tile: its sub-menu
             "wait 300", f"shot {self.scratch / 'browse.png'}",
@@ -108,7 +135,7 @@ class ProgramRun(unittest.TestCase):
         self.assertEqual(code, 0, stderr)
         self.assertEqual(log[-1], ["exit", "0"])
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
-        self.assertIn(["window", "MAVLEN", "112", "84", "800", "600"], log)
+        self.assertIn(MAIN_WINDOW, log)
         menus = [f[2] for f in log if f[0] == "menu"]
         self.assertEqual(menus, ["mainmenu", "browse", "mainmenu"])
         self.assertEqual(log.count(["message", "0x659", "0", "0"]), 2, "the view logs the private messages it handles")
@@ -130,6 +157,49 @@ class ProgramRun(unittest.TestCase):
         self.assertNotEqual(region(browse, *body), region(main, *body), "the sub-menu replaced the main menu")
         self.assertEqual(region(back, *body), region(main, *body), "the back button shows the main menu again")
 
+    def user_rows(self, name):
+        with sqlite3.connect(self.folder / "zaz" / f"qmuser_{name}.mdb") as db:
+            return db.execute("SELECT COUNT(*) FROM userrecord").fetchone()[0]
+
+    def test_a_new_learner_makes_an_account_signs_in_and_signs_in_again_on_the_next_start(self):
+        shots = {"sign_in": self.scratch / "sign-in.png", "new_user": self.scratch / "new-user.png"}
+        exit_button = ["wait 500", "click 800 618", "wait 3000"]
+        code, log, stderr = self.run_program("\n".join([*sign_up_and_in("张三", "pw", shots), *exit_button, ""]))
+        self.assertEqual(code, 0, stderr)
+        windows = [f for f in log if f[0] == "window"]
+        self.assertEqual(windows[0], SIGN_IN_WINDOW, "the sign-in is the first window")
+        self.assertIn(NEW_USER_WINDOW, windows)
+        self.assertEqual(windows[-1], MAIN_WINDOW, "signed in: the main menu")
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        self.assertEqual(self.user_rows("张三"), 1, "the sign-in row")
+        width, height, rows = read_png(shots["new_user"])
+        self.assertEqual((width, height), (1024, 768))
+
+        # On the second start its name and password sign in.
+        code, log, stderr = self.run_program("\n".join(
+            ["wait 800", *name_typed("张三"), "wait 300", "click-control 1009", "wait 300", "type pw", "wait 300", "click-control 1", "wait 800",
+             *exit_button, ""]))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual([f for f in log if f[0] == "window"][-1], MAIN_WINDOW)
+        self.assertEqual(self.user_rows("张三"), 2)
+
+        # A password in the wrong letter case gets the prompt screen and no sign-in.
+        code, log, stderr = self.run_program(
+            "\n".join(["wait 800", *name_typed("张三"), "wait 300", "click-control 1009", "wait 300", "type PW", "wait 300", "click-control 1",
+                       "wait 800", ""]))
+        self.assertEqual(code, 3, stderr)
+        prompts = [f[1] for f in log if f[0] == "menu"]
+        self.assertEqual(prompts, [program_path(self.folder / "zaz" / "dlgpwerror.txt")])
+        self.assertNotIn(MAIN_WINDOW, log)
+        self.assertEqual(self.user_rows("张三"), 2)
+
+    def test_leaving_the_sign_in_ends_the_program_with_0(self):
+        code, log, stderr = self.run_program("wait 800\nkey ESCAPE\nwait 2000\n")
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(log[-1], ["exit", "0"])
+        self.assertIn(SIGN_IN_WINDOW, log)
+        self.assertNotIn(MAIN_WINDOW, log)
+
     def test_keys_and_right_clicks_pass_and_the_guide_link_opens_in_its_folder(self):
         # A stand-in desktop opener on the PATH notes its argument and working folder.
         opener_dir = self.scratch / "bin"
@@ -141,7 +211,7 @@ class ProgramRun(unittest.TestCase):
         opener.chmod(0o755)
         env = dict(os.environ, PATH=f"{opener_dir}:{os.environ.get('PATH', '')}", QM_OPENED=str(opened))
         script = "\n".join([
-            "wait 300",
+            *sign_up_and_in("tom", "pw"), "wait 300",
             "key RETURN", "wait 100", "key SPACE", "key A", "rclick 400 300", "type hello",
             "wait 300", f"shot {self.scratch / 'main.png'}",
             "click 592 618",  # the guide's link button
@@ -163,7 +233,7 @@ class ProgramRun(unittest.TestCase):
         self.assertEqual(Path(folder), (self.folder / "docs").resolve(), "the opener runs in the file's folder")
         self.assertEqual([f[2] for f in log if f[0] == "menu"], ["mainmenu"], "keys and clicks left the menu alone")
 
-    def test_a_script_that_ends_while_the_menu_shows_gives_3(self):
+    def test_a_script_that_ends_at_the_sign_in_gives_3(self):
         code, log, stderr = self.run_program("wait 200\n")
         self.assertEqual(code, 3, stderr)
         self.assertEqual(log[-1], ["exit", "3"])

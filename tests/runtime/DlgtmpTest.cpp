@@ -17,11 +17,11 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
-#include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowDC.h"
 #include "tests/media/PictureSupport.h"
-#include "tests/platform/base/TempFolder.h"
 #include "tests/support/JpegTestFile.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowDC.h"
 #include "runtime/OprMenu.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 #include "tests/media/PictureSupport.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "runtime/CueSound.h"
 #include "runtime/Dlgtmp.h"
 #include "runtime/Dlgtmp1.h"
-#include "shell/PrivateMessages.h"
+#include "media/PrivateMessages.h"
 #include "tests/media/PictureSupport.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

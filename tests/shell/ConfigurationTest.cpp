@@ -13,7 +13,7 @@
 #include "platform/base/Paths.h"
 #include "shell/Configuration.h"
 #include "shell/Qm2000App.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
+#include "tests/support/TempFolder.h"
 
 namespace main_window {
 
@@ -57,14 +59,15 @@ class MainWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     const fs::path demo = DemoFolder();
     if (demo.empty()) return;
-    s_folder = fs::temp_directory_path() / ("qm-main-window-" + std::to_string(::getpid()));
-    fs::create_directories(s_folder);
+    s_temp = std::make_unique<TempFolder>("qm-main-window");
+    s_folder = s_temp->Path();
     for (const char* name : {"menufile.txt", "mavlen.ini"}) fs::copy_file(demo / name, s_folder / name);
     for (const char* name : {"skin", "menuwav", "bmp"})
       if (fs::exists(demo / name)) fs::copy(demo / name, s_folder / name, fs::copy_options::recursive);
   }
   static void TearDownTestSuite() {
-    if (!s_folder.empty()) fs::remove_all(s_folder);
+    s_temp.reset();
+    s_folder.clear();
   }
 
   void SetUp() override {
@@ -85,6 +88,7 @@ class MainWindow : public ::testing::Test {
     frame = CMainFrame::CreateWithView(view);
     ASSERT_NE(frame, nullptr);
     app.m_pMainWnd = frame;
+    app.m_startup.signIn = [](CQm2000App&) { return INT_PTR{IDOK}; };  // signed in
     view->OnInitialUpdate();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
@@ -143,6 +147,7 @@ class MainWindow : public ::testing::Test {
     return differ;
   }
 
+  static inline std::unique_ptr<TempFolder> s_temp;
   static inline fs::path s_folder;
   CQm2000App app;
   CQm2000Doc* doc = nullptr;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineMessages.h"
+#include "media/PrivateMessages.h"
 #include "media/menu/MMenu.h"
 #include "media/sound/DDSound.h"
 #include "media/video/Slid.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowSurface.h"
 #include "shell/MainFrame.h"
-#include "shell/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"

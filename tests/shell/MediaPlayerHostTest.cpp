@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "media/PrivateMessages.h"
 #include "platform/media/Mci.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "shell/MediaPlayerHost.h"
-#include "shell/PrivateMessages.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000View.h"
 #include "tests/platform/media/MediaTestSupport.h"

@@ -18,7 +18,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/Wnd.h"
 #include "shell/Qm2000App.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/RegistryKey.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {

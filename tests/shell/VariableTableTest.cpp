@@ -44,7 +44,7 @@ TEST(VariableTable, AssignmentFormatsByKinds) {
       {7, Text("4.25"), "4.250000"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(CVariableTable::FormatAssignment(row.variableKind, row.value), row.stored)
+    EXPECT_EQ(FormatAssignment(row.variableKind, row.value), row.stored)
         << row.variableKind << " " << row.stored;
   }
 }
@@ -53,7 +53,7 @@ TEST(VariableTable, FixedFormatIgnoresTheProcessLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
   if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no comma-decimal locale installed";
-  EXPECT_EQ(CVariableTable::FormatAssignment(1, Text("1.5")), "1.500000");
+  EXPECT_EQ(FormatAssignment(1, Text("1.5")), "1.500000");
   std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

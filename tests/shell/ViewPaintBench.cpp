@@ -44,6 +44,7 @@ void BM_PaintMainMenu(benchmark::State& state) {
     view->SetDocument(doc);
     CMainFrame* frame = CMainFrame::CreateWithView(view);
     app.m_pMainWnd = frame;
+    app.m_startup.signIn = [](CQm2000App&) { return INT_PTR{IDOK}; };  // signed in
     view->OnInitialUpdate();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();

@@ -20,12 +20,12 @@
 #include "engine/QMButton.h"
 #include "engine/ShellOpen.h"
 #include "engine/TextObjects.h"
+#include "media/PrivateMessages.h"
 #include "platform/base/Clock.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/controls/Clipboard.h"
 #include "platform/ui/controls/DragDrop.h"
 #include "platform/ui/controls/GlobalMemory.h"
-#include "shell/PrivateMessages.h"
 #include "study/GroupWords.h"
 #include "tests/shell/MainWindowFixture.h"
 

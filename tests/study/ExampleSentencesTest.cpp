@@ -51,7 +51,7 @@ class ExampleSentencesTest : public ::testing::Test {
     return rows;
   }
 
-  TempFolder dir;
+  DbFolder dir;
   CString workDir;
   std::vector<std::string> boxes;
 };

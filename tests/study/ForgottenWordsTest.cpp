@@ -72,7 +72,7 @@ class ForgottenWordsTest : public ::testing::Test {
     MakeDatabase(dir.Host("zaz/wordlib.mdb"), dir.Program("zaz\\wordlib.mdb"), sql, wordlib::kWordLibraryPassword);
   }
 
-  TempFolder dir;
+  DbFolder dir;
   _ConnectionPtr learner;
   CString workDir;
   std::vector<std::string> boxes;

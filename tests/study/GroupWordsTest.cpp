@@ -59,7 +59,7 @@ class GroupWordsTest : public ::testing::Test {
   }
   void Exec(const std::string& sql) { loader.m_conn->Execute(_bstr_t(sql), nullptr, adCmdText); }
 
-  TempFolder dir;
+  DbFolder dir;
   CLessonWordList list;
   CGroupWords loader{list};
   std::vector<std::string> boxes;

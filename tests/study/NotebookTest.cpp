@@ -61,7 +61,7 @@ class NotebookTest : public ::testing::Test {
     return out;
   }
 
-  TempFolder dir;
+  DbFolder dir;
   CString workDir;
   std::vector<std::string> boxes;
 };

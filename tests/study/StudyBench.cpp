@@ -49,7 +49,7 @@ class BenchFolder {
     m_app.m_strWorkDir.TrimRight('\\');
   }
   CEngineApp m_app;
-  TempFolder m_dir;
+  DbFolder m_dir;
 };
 
 BenchFolder& Folder() {

@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "engine/EngineApp.h"
+#include "media/PrivateMessages.h"
 #include "platform/base/Clock.h"
 #include "platform/gdi/PngWriter.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WindowSurface.h"
 #include "platform/ui/controls/DragDrop.h"
-#include "shell/PrivateMessages.h"
 #include "study/Symbol.h"
 #include "study/WordList.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"

@@ -70,7 +70,7 @@ class WordSoundTest : public ::testing::Test {
     return s;
   }
 
-  TempFolder dir;
+  DbFolder dir;
   RecordingApp app;
   std::vector<std::string> boxes;
 };
@@ -233,7 +233,7 @@ TEST(DemoWordSound, AWordOfTheDemoLibraryIsCutFromItsSoundLibrary) {
   if (const char* d = std::getenv("QM_BINARY_DIR"); d && fs::exists(fs::path(d) / "program" / "zaz" / "soundlib.lib"))
     program = fs::path(d) / "program";
   if (program.empty() || !fs::exists(program / "zaz" / "soundlib.lib")) GTEST_SKIP() << "build/program has not been built";
-  TempFolder work;
+  DbFolder work;
   fs::create_directories(work.Host("zaz"));
   fs::copy_file(program / "zaz" / "wordlib.mdb", work.Host("zaz/wordlib.mdb"));
   CString workDir = work.Program("").c_str();

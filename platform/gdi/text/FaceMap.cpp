@@ -20,7 +20,7 @@ namespace {
 const char kDejaVuDir[] = "/usr/share/fonts/truetype/dejavu/";
 const char kWenQuanYi[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-bool FileExists(const std::string& path) {
+bool HostFileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -153,7 +153,7 @@ FaceFile DejaVuFile(FaceKind kind, bool bold, bool italic) {
   else if (bold) style = "-Bold";
   else if (italic) style = kind == FaceKind::Serif ? "-Italic" : "-Oblique";
   std::string path = kDejaVuDir + base + style + ".ttf";
-  if (!FileExists(path)) return {};
+  if (!HostFileExists(path)) return {};
   return {path, 0};
 }
 

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/EngineApp.h"
 #include "media/menu/MMenu.h"
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/Surface.h"
+#include "tests/media/menu/MenuTestSupport.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  CEngineApp app;
+  TestApp app;
   app.m_strProgramDir = ToProgramPath(folder.host);
   CMMenu menu(&app);
   menu.SetMenuFile(ToProgramPath(file));

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/EngineApp.h"
 #include "media/menu/MMenu.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
 #include "platform/gdi/Surface.h"
+#include "tests/media/menu/MenuTestSupport.h"
 
 int main(int argc, char** argv) {
   if (argc < 5 || (argc - 5) % 3 != 0) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path program = std::filesystem::absolute(argv[1]);
-  CEngineApp app;
+  TestApp app;
   app.m_strProgramDir = ToProgramPath(program.string());
   CMMenu menu(&app);
   menu.SetMenuFile(ToProgramPath((program / argv[2]).string()));

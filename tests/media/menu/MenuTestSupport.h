@@ -12,43 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineApp.h"
+#include "media/menu/MenuHost.h"
 #include "media/menu/MenuSound.h"
+#include "platform/base/Geometry.h"
 #include "platform/base/Paths.h"
 #include "tests/media/PictureSupport.h"
-
-// A folder removed with everything in it when the fixture ends.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "menutest.XXXXXX").string();
-    m_path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& Host() const { return m_path; }
-  // The folder in the program's form ("\tmp\menutest.x").
-  CString Program() const { return ToProgramPath(m_path); }
-  // Writes bytes to a file under the folder ("a/b.bmp"), making its folders.
-  std::string Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-    const std::filesystem::path path = std::filesystem::path(m_path) / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-  std::string Write(const std::string& relative, const std::string& text) const {
-    return Write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
-  }
-
- private:
-  std::string m_path;
-};
+#include "tests/support/TempFolder.h"
 
 // A 24-bit BMP whose pixel (x, y), y from the top, is colour(x, y) (0xRRGGBB).
 template <typename F>
@@ -81,10 +50,27 @@ inline std::vector<std::uint8_t> SolidStrip(int width, int frameHeight, const st
 
 
 // The application as the menu sees it, recording the stage size and minimising.
-class TestApp : public CEngineApp {
+class TestApp : public CMenuHost {
  public:
+  CString m_strProgramDir;
+  BOOL m_bTransMenu = 1;
+  BOOL m_bSoundOn = 1;
+  CSize m_sizeStage{640, 480};
   int m_nMinimized = 0;
+
+  CString MenuProgramDir() const override { return m_strProgramDir; }
+  bool TransparentMenus() const override { return m_bTransMenu != 0; }
+  bool SoundOn() const override { return m_bSoundOn != 0; }
+  // Only the first size counts, as in the program.
+  void SetStageSize(int cx, int cy) override {
+    if (m_bSized) return;
+    m_bSized = true;
+    m_sizeStage = CSize(cx, cy);
+  }
   void MinimizeMainWindow() override { ++m_nMinimized; }
+
+ private:
+  bool m_bSized = false;
 };
 
 // Sounds handed to the button sound player while it lives.

@@ -24,7 +24,8 @@ TEST(RealOutputTest, AVoiceEndsAndRecordingAnswersOnTheMachinesOwnDevices) {
   AudioMixer::Instance().Start(AudioOutputKind::Automatic);
   std::printf("window layer: %s, sound output: %s\n", sdl ? "SDL" : "headless",
               AudioMixer::Instance().Output() == AudioOutputKind::Sdl ? "SDL" : "null");
-  std::string dir = MakeTempFolder();
+  const TempFolder temp("qm_sound");
+  const std::string dir = temp.Host();
   {
     NotifyWnd window;
     ASSERT_TRUE(window.CreateEx(0, nullptr, "notify", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
@@ -50,7 +51,6 @@ TEST(RealOutputTest, AVoiceEndsAndRecordingAnswersOnTheMachinesOwnDevices) {
   }
   AudioMixer::Instance().Start(AudioOutputKind::Manual);
   UiShutdown();
-  RemoveFolder(dir);
 }
 
 }  // namespace

@@ -16,14 +16,14 @@ namespace {
 void BM_OpenVoiceStream(benchmark::State& state) {
   UiStartup(UiBackendKind::Headless);
   AudioMixer::Instance().Start(AudioOutputKind::Manual);
-  std::string dir = MakeTempFolder();
+  const TempFolder temp("qm_sound");
+  const std::string dir = temp.Host();
   WriteConstantWave(dir + "/voice.wav", 5000, 3000);
   CDDSound engine;
   engine.Init();
   CString path = (dir + "/voice.wav").c_str();
   for (auto _ : state) benchmark::DoNotOptimize(engine.Play(path, 1));
   engine.Release();
-  RemoveFolder(dir);
   UiShutdown();
 }
 BENCHMARK(BM_OpenVoiceStream)->Unit(benchmark::kMicrosecond);
@@ -33,7 +33,8 @@ void BM_RecordHalfBuffer(benchmark::State& state) {
   AudioMixer::Instance().Start(AudioOutputKind::Manual);
   auto device = std::make_shared<FakeCaptureDevice>();
   InstallFakeCaptureDevice(device);
-  std::string dir = MakeTempFolder();
+  const TempFolder temp("qm_sound");
+  const std::string dir = temp.Host();
   CDDSound engine;
   engine.Init();
   CString path = (dir + "/rec.wav").c_str();
@@ -48,7 +49,6 @@ void BM_RecordHalfBuffer(benchmark::State& state) {
     state.ResumeTiming();
   }
   InstallFakeCaptureDevice(nullptr);
-  RemoveFolder(dir);
   UiShutdown();
 }
 BENCHMARK(BM_RecordHalfBuffer)->Unit(benchmark::kMicrosecond);

@@ -60,17 +60,6 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   return bytes;
 }
 
-std::string MakeTempFolder() {
-  char pattern[] = "/tmp/qm_sound_XXXXXX";
-  if (!mkdtemp(pattern)) return "";
-  return pattern;
-}
-
-void RemoveFolder(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
 void SoundEngineTest::SetUp() {
   ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
   AudioMixer::Instance().Start(AudioOutputKind::Manual);
@@ -78,8 +67,6 @@ void SoundEngineTest::SetUp() {
     std::lock_guard<std::mutex> hold(m_lock);
     for (int i = 0; i < count; ++i) m_left.push_back(frames[2 * i]);
   });
-  dir = MakeTempFolder();
-  ASSERT_FALSE(dir.empty());
   ASSERT_TRUE(window.CreateEx(0, nullptr, "notify", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
   engine = std::make_unique<CDDSound>();
   engine->SetMainWindow(window.m_hWnd);
@@ -92,7 +79,6 @@ void SoundEngineTest::TearDown() {
   AudioMixer::Instance().SetOutputObserver(nullptr);
   window.DestroyWindow();
   UiShutdown();
-  RemoveFolder(dir);
 }
 
 void SoundEngineTest::Step(int ms, int grain) {

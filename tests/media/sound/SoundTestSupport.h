@@ -13,14 +13,13 @@
 
 #include "media/sound/DDSound.h"
 #include "platform/ui/Wnd.h"
+#include "tests/support/TempFolder.h"
 
 // A mono wave file whose every sample is `value` (16-bit), or 8-bit when
 // `bits` is 8, `ms` long at `rate`.
 void WriteConstantWave(const std::string& path, int ms, std::int16_t value, DWORD rate = 22050, WORD bits = 16);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
-std::string MakeTempFolder();
-void RemoveFolder(const std::string& path);
 
 class NotifyWnd : public CWnd {
  public:
@@ -48,7 +47,8 @@ class SoundEngineTest : public ::testing::Test {
   std::uint64_t OutputMark();
   std::string Path(const std::string& name) const { return dir + "/" + name; }
 
-  std::string dir;
+  TempFolder temp{"qm_sound"};
+  std::string dir = temp.Host();
   NotifyWnd window;
   std::unique_ptr<CDDSound> engine;
 

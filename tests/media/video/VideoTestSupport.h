@@ -11,6 +11,7 @@
 #include "platform/media/AudioMixer.h"
 #include "platform/media/Mci.h"
 #include "platform/ui/UiLoop.h"
+#include "tests/support/TempFolder.h"
 
 class MediaWindowTest : public ::testing::Test {
  protected:
@@ -18,16 +19,11 @@ class MediaWindowTest : public ::testing::Test {
     ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
     AudioMixer::Instance().Start(AudioOutputKind::Manual);
     InstallWindowMediaHost();
-    char pattern[] = "/tmp/qm_video_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
   }
   void TearDown() override {
     mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
     UiShutdown();
     SetMediaHost(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
   // Runs the loop until `done`, moving the mixer clock by nothing: the video
   // draws on its own thread and the timers fire on the loop.
@@ -38,5 +34,6 @@ class MediaWindowTest : public ::testing::Test {
     }
     return done();
   }
-  std::string dir;
+  TempFolder temp{"qm_video"};
+  std::string dir = temp.Host();
 };

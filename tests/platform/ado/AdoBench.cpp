@@ -9,7 +9,7 @@ const char kPassword[] = "4873quivadren";
 
 // Find of the last of 4,000 rows by a text field, from the first row.
 void BM_FindLastOf4000(benchmark::State& state) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("w.mdb"), folder.Program("w.mdb"),
                {"CREATE TABLE Xkb (ID SMALLINT, word TEXT, meaning TEXT)",
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
@@ -27,7 +27,7 @@ BENCHMARK(BM_FindLastOf4000)->Unit(benchmark::kMicrosecond);
 
 // Open and close of the encrypted word library once a handle is pooled.
 void BM_PooledOpenOfEncryptedLibrary(benchmark::State& state) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("wordlib.mdb"), folder.Program("wordlib.mdb"), {"CREATE TABLE headword (headword TEXT)"},
                kPassword);
   const _bstr_t connect(ConnectString(folder.Program("wordlib.mdb"), kPassword));
@@ -43,7 +43,7 @@ BENCHMARK(BM_PooledOpenOfEncryptedLibrary)->Unit(benchmark::kMicrosecond);
 
 // For comparison: an open that derives the key, as the first open does.
 void BM_FirstOpenOfEncryptedLibrary(benchmark::State& state) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("wordlib.mdb"), folder.Program("wordlib.mdb"), {"CREATE TABLE headword (headword TEXT)"},
                kPassword);
   const _bstr_t connect(ConnectString(folder.Program("wordlib.mdb"), kPassword));
@@ -60,7 +60,7 @@ BENCHMARK(BM_FirstOpenOfEncryptedLibrary)->Unit(benchmark::kMillisecond);
 
 // Rebuilding a study index of 3,709 rows, one AddNew and Update per row.
 void BM_Rebuild3709IndexRows(benchmark::State& state) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("qmuser_x.mdb"), folder.Program("qmuser_x.mdb"), LearnerSchema());
   for (auto _ : state) {
     _ConnectionPtr conn = OpenConnection(folder.Program("qmuser_x.mdb"));

@@ -11,23 +11,16 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/Encoding.h"
+#include "tests/support/TempFolder.h"
 
-// A temporary folder, removed with everything in it.
-class TempFolder {
+// A temporary folder whose file names are given in GBK, as the database layer takes them.
+class DbFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "adotest.XXXXXX").string();
-    m_path = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
   // The host path of a file in the folder (UTF-8; the name is given in GBK).
-  std::string Host(const std::string& name) const { return m_path + "/" + GbkToUtf8(name); }
+  std::string Host(const std::string& name) const { return m_folder.Host(GbkToUtf8(name)); }
   // The program's form of that path: GBK, "\" separators.
   std::string Program(const std::string& name) const {
-    std::string p = m_path + "/" + name;
+    std::string p = m_folder.Host() + "/" + name;
     for (char& c : p) {
       if (c == '/') c = '\\';
     }
@@ -35,7 +28,7 @@ class TempFolder {
   }
 
  private:
-  std::string m_path;
+  TempFolder m_folder{"adotest"};
 };
 
 inline std::string ConnectString(const std::string& programPath, const std::string& password = "") {

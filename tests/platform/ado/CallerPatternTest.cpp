@@ -66,7 +66,7 @@ CString AppendSignInRow(const CString& path, const COleDateTime& now) {
 }
 
 TEST(CallerPattern, SignInAppendsTheDefaultRowThenCopiesOfTheLast) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("qmuser_张三.mdb"), folder.Program("qmuser_张三.mdb"), LearnerSchema());
   const CString path = folder.Program("qmuser_张三.mdb").c_str();
   const COleDateTime first(2010, 11, 24, 9, 30, 0), second(2010, 11, 25, 8, 0, 5);

@@ -32,7 +32,7 @@ std::string FirstBytes(const std::string& hostPath, size_t n) {
 }
 
 TEST(Connection, AMissingFileFailsNamingItAndIsNotCreated) {
-  TempFolder folder;
+  DbFolder folder;
   std::string description = Description([&] { OpenConnection(folder.Program("qmuser_无.mdb")); });
   EXPECT_EQ(CString(description), CString("找不到文件 '" + folder.Program("qmuser_无.mdb") + "'。"));
   EXPECT_TRUE(std::filesystem::is_empty(folder.Host("")));
@@ -40,7 +40,7 @@ TEST(Connection, AMissingFileFailsNamingItAndIsNotCreated) {
 }
 
 TEST(Connection, TheWordLibraryIsEncryptedWithItsPassword) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("wordlib.mdb"), folder.Program("wordlib.mdb"),
                {"CREATE TABLE 书库索引 (书名 TEXT, 对应词库 TEXT, 单词数 SMALLINT)",
                 "INSERT INTO 书库索引 VALUES ('新课程标准', 'Xkb', 3709)"},
@@ -62,7 +62,7 @@ TEST(Connection, TheWordLibraryIsEncryptedWithItsPassword) {
 }
 
 TEST(Connection, APasswordForAFileWithoutOneIsIgnored) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("qmuser_a.mdb"), folder.Program("qmuser_a.mdb"),
                {"CREATE TABLE userindex (ID SMALLINT, SID SMALLINT)", "INSERT INTO userindex VALUES (1, 7)"});
   EXPECT_EQ(FirstBytes(folder.Host("qmuser_a.mdb"), 16), std::string("SQLite format 3", 16));
@@ -79,7 +79,7 @@ TEST(Connection, APasswordForAFileWithoutOneIsIgnored) {
 }
 
 TEST(Connection, OpensArePooledPerFileAndLentToOneConnectionAtATime) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("u.mdb"), folder.Program("u.mdb"), {"CREATE TABLE t (a SMALLINT)"});
   ado::CloseIdleConnections(folder.Host("u.mdb"));
   const int idleBefore = ado::IdleHandleCount();
@@ -102,7 +102,7 @@ TEST(Connection, OpensArePooledPerFileAndLentToOneConnectionAtATime) {
 }
 
 TEST(Connection, FilesCopiedOverMovedOrDeletedByTheFileLayerAreReadFresh) {
-  TempFolder folder;
+  DbFolder folder;
   std::vector<std::string> schema = {"CREATE TABLE userrecord (书签 TEXT)"};
   MakeDatabase(folder.Host("adeef553"), folder.Program("adeef553"), schema);
   schema.push_back("INSERT INTO userrecord VALUES ('old')");
@@ -137,7 +137,7 @@ TEST(Connection, FilesCopiedOverMovedOrDeletedByTheFileLayerAreReadFresh) {
 }
 
 TEST(Connection, ExecuteRunsQueriesAndStatements) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("e.mdb"), folder.Program("e.mdb"),
                {"CREATE TABLE t (a SMALLINT, d DATETIME)", "INSERT INTO t VALUES (1, '2010-11-24 09:30:00')"});
   _ConnectionPtr conn = OpenConnection(folder.Program("e.mdb"));
@@ -152,7 +152,7 @@ TEST(Connection, ExecuteRunsQueriesAndStatements) {
 }
 
 TEST(Connection, ThreadsWriteThroughTheirOwnConnections) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("led.mdb"), folder.Program("led.mdb"), {"CREATE TABLE LED (ID SMALLINT, word TEXT)"});
   const std::string path = folder.Program("led.mdb");
   std::vector<std::thread> threads;
@@ -191,7 +191,7 @@ long CountRows(const _ConnectionPtr& conn, const char* table) {
 }  // namespace
 
 TEST(Connection, TransactionsCommitOrRollBackTheirWritesTogether) {
-  TempFolder folder;
+  DbFolder folder;
   MakeDatabase(folder.Host("t.mdb"), folder.Program("t.mdb"), {"CREATE TABLE t (ID SMALLINT)"});
   _ConnectionPtr conn = OpenConnection(folder.Program("t.mdb"));
   _ConnectionPtr other = OpenConnection(folder.Program("t.mdb"));

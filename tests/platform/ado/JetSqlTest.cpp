@@ -66,7 +66,7 @@ class ProgramSql : public ::testing::Test {
   }
   std::string Path() const { return m_folder.Program("qmuser_张三.mdb"); }
 
-  TempFolder m_folder;
+  DbFolder m_folder;
 };
 
 TEST_F(ProgramSql, EveryQueryReturnsWhatJetWould) {

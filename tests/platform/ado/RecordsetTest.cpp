@@ -18,7 +18,7 @@ class RecordsetTest : public ::testing::Test {
     m_conn = OpenConnection(m_folder.Program("db.mdb"));
   }
 
-  TempFolder m_folder;
+  DbFolder m_folder;
   _ConnectionPtr m_conn;
 };
 

@@ -10,7 +10,7 @@
 #include "platform/base/FileHooks.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Profile.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {

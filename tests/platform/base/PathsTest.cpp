@@ -1,12 +1,14 @@
 #include "platform/base/Paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/base/Encoding.h"
-#include "tests/platform/base/TempFolder.h"
+#include "platform/base/FileSystem.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -59,6 +61,34 @@ TEST(Paths, RelativePathsAndDrives) {
   EXPECT_EQ(ToHostPath("d:tmp\\a"), drives.Host("d/tmp/a"));
   EXPECT_TRUE(std::filesystem::is_directory(drives.Host("c")));
   SetDriveFolder({});
+}
+
+TEST(Paths, DocumentPathAddsOneSeparator) {
+  const struct {
+    const char* folder;
+    const char* name;
+    const char* joined;
+  } rows[] = {
+      {"C:\\w", "a.qmd", "C:\\w\\a.qmd"},
+      {"C:\\w", "\\sub\\a.qmd", "C:\\w\\sub\\a.qmd"},
+      {"C:\\w", "", "C:\\w\\"},  // an empty name reads no byte past its end
+      {"", "a.qmd", "\\a.qmd"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(DocumentPath(row.folder, row.name), CString(row.joined)) << row.name;
+}
+
+// Only plain files exist for the readers: not folders, not pipes a read would block on.
+TEST(Paths, FileExistsWantsAPlainFile) {
+  TempFolder dir;
+  dir.Write("file.txt", "x");
+  dir.Write("folder/inside.txt", "x");
+  ASSERT_EQ(::mkfifo(dir.Host("pipe").c_str(), 0600), 0);
+  EXPECT_TRUE(FileExists(dir.Program("file.txt")));
+  EXPECT_TRUE(FileExists(dir.Program("FOLDER\\Inside.TXT")));  // found without regard to case
+  EXPECT_FALSE(FileExists(dir.Program("folder")));
+  EXPECT_FALSE(FileExists(dir.Program("pipe")));
+  EXPECT_FALSE(FileExists(dir.Program("missing.txt")));
+  EXPECT_FALSE(FileExists(""));
 }
 
 TEST(Paths, ProgramFolderHasTheProgramForm) {

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/PngWriter.h"
 #include "tests/platform/gdi/Canvas.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -124,7 +125,8 @@ TEST(PngWriter, WritesPixelsThatReadBack) {
   Surface s(3, 2);
   s.SetPixel(0, 0, 0xFF0000);
   s.SetPixel(2, 1, 0x00B09B);
-  auto path = std::filesystem::temp_directory_path() / ("gdi_png_test_" + std::to_string(::getpid()) + ".png");
+  const TempFolder temp("gdi_png_test");
+  const auto path = temp.Path() / "shot.png";
   ASSERT_TRUE(WriteSurfacePng(s, path.string()));
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -14,6 +14,7 @@
 #include "platform/media/AudioMixer.h"
 #include "platform/media/DirectSound.h"
 #include "platform/media/MediaPlayer.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -70,12 +71,8 @@ void BM_SoundBufferPlayToFirstSamples(benchmark::State& state) {
 BENCHMARK(BM_SoundBufferPlayToFirstSamples)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_MediaPlayerPlayToFirstSamples(benchmark::State& state) {
-  char folder[] = "/tmp/qm_bench_XXXXXX";
-  if (!mkdtemp(folder)) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
-  std::string wav = std::string(folder) + "/w.wav", mp3 = std::string(folder) + "/w.mp3";
+  const TempFolder folder("qm_bench");
+  const std::string wav = folder.Host("w.wav"), mp3 = folder.Host("w.mp3");
   // One second of a tone, made by lame from a wave file.
   {
     FILE* f = std::fopen(wav.c_str(), "wb");
@@ -109,9 +106,6 @@ void BM_MediaPlayerPlayToFirstSamples(benchmark::State& state) {
   }
   player.Stop();
   AudioMixer::Instance().SetOutputObserver(nullptr);
-  std::remove(wav.c_str());
-  std::remove(mp3.c_str());
-  rmdir(folder);
 }
 BENCHMARK(BM_MediaPlayerPlayToFirstSamples)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -46,15 +46,10 @@ std::vector<std::string> FakeMediaHost::LogLines() {
 void MediaTest::SetUp() {
   AudioMixer::Instance().Start(AudioOutputKind::Manual);
   SetMediaHost(&host);
-  char pattern[] = "/tmp/qm_media_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dir = pattern;
 }
 
 void MediaTest::TearDown() {
   SetMediaHost(nullptr);
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 static void PutLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {

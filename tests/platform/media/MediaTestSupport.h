@@ -13,6 +13,7 @@
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MediaHost.h"
 #include "platform/media/WaveFormat.h"
+#include "tests/support/TempFolder.h"
 
 struct PostedMessage {
   HWND hwnd;
@@ -56,7 +57,8 @@ class MediaTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   FakeMediaHost host;
-  std::string dir;  // a fresh temporary folder
+  TempFolder temp{"qm_media"};
+  std::string dir = temp.Host();  // a fresh temporary folder
 };
 
 // A 16-bit PCM wave file of a sine wave.

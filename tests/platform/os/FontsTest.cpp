@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/os/Fonts.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/os/Registry.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/EventLog.h"
-#include "tests/platform/base/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {

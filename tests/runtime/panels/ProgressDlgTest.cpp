@@ -7,13 +7,13 @@
 
 #include "engine/EngineApp.h"
 #include "platform/ui/Input.h"
-#include "platform/ui/WinApp.h"
-#include "platform/ui/controls/Animate.h"
 #include "platform/ui/UiLoop.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/controls/Animate.h"
 #include "runtime/panels/ProgressDlg.h"
-#include "tests/platform/base/TempFolder.h"
 #include "tests/platform/media/VideoFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/Paths.h"
 #include "platform/media/AudioDecoder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace fs = std::filesystem;
@@ -242,9 +243,8 @@ TEST_F(WordLibrary, EveryWordOfEveryBookHasAClipOfAShortMp3InBothIndexes) {
   }
   for (const BookWord& w : ReadBook(conn, "tf600")) words.insert(w.word);
 
-  char pattern[] = "/tmp/wordclip.XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path scratch = fs::path(pattern) / "clip.mp3";
+  const TempFolder temp("wordclip");
+  const fs::path scratch = temp.Path() / "clip.mp3";
   std::vector<std::string> list;
   for (const std::string& word : words) {
     auto it = clips.find(word);
@@ -260,7 +260,7 @@ TEST_F(WordLibrary, EveryWordOfEveryBookHasAClipOfAShortMp3InBothIndexes) {
   std::vector<std::thread> workers;
   for (size_t t = 0; t < threads; ++t) {
     workers.emplace_back([&, t] {
-      const fs::path file = fs::path(pattern) / ("clip" + std::to_string(t) + ".mp3");
+      const fs::path file = temp.Path() / ("clip" + std::to_string(t) + ".mp3");
       for (size_t i = t; i < list.size(); i += threads) {
         const auto& [offset, length] = clips.at(list[i]);
         seconds[i] = ClipSeconds(library.substr(offset, length), file);
@@ -279,7 +279,6 @@ TEST_F(WordLibrary, EveryWordOfEveryBookHasAClipOfAShortMp3InBothIndexes) {
   std::string tagged = first;
   tagged.replace(20, 4, "Info");
   EXPECT_EQ(ClipSeconds(tagged, scratch), -1);
-  fs::remove_all(pattern);
   if (!seconds.empty()) {
     std::printf("%zu clips of %.2f to %.2f s\n", seconds.size(), *std::min_element(seconds.begin(), seconds.end()),
                 *std::max_element(seconds.begin(), seconds.end()));
@@ -363,9 +362,8 @@ TEST_F(WordLibrary, EveryDatabaseOfTheFolderReadsWithTheProgramsConnectionString
 // A learner's database starts as a copy of the blank one; the rows the
 // program adds leave columns out and rely on their defaults.
 TEST_F(WordLibrary, BlankLearnerDatabaseGivesTheDefaultsTheProgramReliesOn) {
-  char pattern[] = "/tmp/learner.XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path learner = fs::path(pattern) / "qmuser_test.mdb";
+  const TempFolder temp("learner");
+  const fs::path learner = temp.Path() / "qmuser_test.mdb";
   fs::copy_file(m_zaz / "adeef553", learner);
   {
     _ConnectionPtr conn = Connect(kPlainConnect, learner);
@@ -402,7 +400,6 @@ TEST_F(WordLibrary, BlankLearnerDatabaseGivesTheDefaultsTheProgramReliesOn) {
     EXPECT_EQ(Table(conn, "notebook3")->Fields->GetItem("date")->GetType(), VT_DATE);
     EXPECT_EQ(Table(conn, "遗忘词")->Fields->GetItem("fcount")->GetType(), VT_I2);
   }
-  fs::remove_all(pattern);
 }
 
 // The book choice's series list jumps to fixed rows of the book index: each

@@ -1,5 +1,7 @@
 #pragma once
 // The program's private window messages: the one table of their numbers.
+// It lives in the lowest folder that posts or handles one (the media
+// controls); every folder above includes it from here.
 // Senders and handlers in different folders meet only through these numbers,
 // so every folder that posts or handles one includes this header (it holds
 // nothing but constants, so including it adds no link dependency).
