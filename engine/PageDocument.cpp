@@ -68,7 +68,9 @@ CPageDocument::CPageDocument(CEngineApp* app) : m_pPageApp(app), m_script(app), 
 
 CPageDocument::~CPageDocument() {
   // The stores' popup windows tell this document when they go: they go while
-  // it is still whole.
+  // it is still whole. The event record may belong to an owner already gone,
+  // so it is not read on the way out.
+  ResetEventRecord();
   ClearStores();
 }
 
