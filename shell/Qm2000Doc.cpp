@@ -4,6 +4,7 @@
 #include "media/menu/MenuSound.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
+#include "runtime/Popwnd.h"
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
 #include "shell/StageSize.h"
@@ -18,6 +19,8 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
     : CPageDocument(&app), m_app(app), m_menu(&app) {
   g_document = this;
   m_defineVariable = [this](CQMvar& var) { m_variables.DefineVariable(var); };
+  m_makePopup = CPopwnd::Maker(&app, m_defineVariable,
+                               [this](const CString& name, const CString& value) { m_variables.SetVariable(name, value); });
   m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
   m_hCurCursor = m_hArrowCursor;
   app.m_pVariables = &m_variables;

@@ -17,6 +17,7 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "runtime/Popwnd.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
@@ -247,6 +248,11 @@ LRESULT CQm2000View::RouteLessonRequest(UINT message, WPARAM wParam, LPARAM lPar
   if (message == UM_WORDSELECTED) {
     CQm2000Doc* doc = GetDocument();
     if (doc && doc->m_nMode == 5 && doc->m_pLesson5) doc->m_pLesson5->OnWordSelected(static_cast<int>(wParam));
+    return 0;
+  }
+  if (message == UM_VIDEOPLAY || message == UM_VIDEOCLOSE || message == UM_VIDEOPAUSE) {
+    // The clip of the popup the page opened last, while it lives.
+    if (CQm2000Doc* doc = GetDocument()) PopupMediaRequest(doc->m_pPopup, message);
     return 0;
   }
   // The prompt screens' actions, the lessons, the notebooks, the book choice,
