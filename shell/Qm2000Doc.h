@@ -53,8 +53,11 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   CMMenu m_menu;
   // Makes the menu page behave (mode 0, and the lessons' pages until the lessons exist).
   COprMenu m_oprMenu;
-  // The word-browsing lesson (mode 5).
-  std::unique_ptr<CQMTL5> m_pLesson5;
+  // The lessons of modes 5 to 9 (the word-browsing lesson and the lessons
+  // derived from it), built once for the whole run; null where a mode has
+  // no lesson.
+  std::array<std::unique_ptr<CQMTL5>, 5> m_lessons;
+  CQMTL5* Lesson(BYTE mode) const;
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;
@@ -74,6 +77,12 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   void SetMode(BYTE mode);
 
  private:
+  // Builds the lessons, one line each.
+  void MakeLessons();
+  // Gives a lesson the menu page and the menu performer's links and makes
+  // it the performer of its mode.
+  void AddLesson(BYTE mode, std::unique_ptr<CQMTL5> lesson);
+
   bool m_bReady = false;
 };
 
