@@ -66,7 +66,13 @@ CPageDocument::CPageDocument(CEngineApp* app) : m_pPageApp(app), m_script(app), 
   UseFillerEditBoxes(m_site);
 }
 
-CPageDocument::~CPageDocument() = default;
+CPageDocument::~CPageDocument() {
+  // The stores' popup windows tell this document when they go: they go while
+  // it is still whole. The event record may belong to an owner already gone,
+  // so it is not read on the way out.
+  ResetEventRecord();
+  ClearStores();
+}
 
 void CPageDocument::ResetEventRecord() {
   CSingleLock lock(&m_lockEvent, TRUE);
@@ -407,6 +413,11 @@ int CPageDocument::OpenPopupWindow(CQMPopwnd* popup, CDC* dc) {
   CPopupWindow* window = m_makePopup(*popup, style, exStyle, dc);
   if (m_pPageApp) m_pPageApp->m_bAnimObjects = 1;
   if (!window) return -1;
+  // A popup object's window goes with its page store, or when the object
+  // opens it again: the document then forgets it.
+  window->m_onGone = [this, window] {
+    if (m_pPopup == window) m_pPopup = nullptr;
+  };
   m_pPopup = window;
   popup->m_pPopup.reset(window);
   return 0;

@@ -41,7 +41,7 @@ class CQm2000App : public CWinApp, public CEngineApp, public CLearnerApp {
   // plays while there is no view.
   void PlayMediaFile(const CString& path) override;
   int PlayMS() override;                             // PLAYMS
-  void StartRecording(const CString& path) override; // RECRES
+  BOOL StartRecording(const CString& path) override; // RECRES
   void StopRecording() override;                     // STOPRES
   void PlayRecording() override;                     // CTRESMS
   void PlayRecordingWait() override;                 // PLAYRES

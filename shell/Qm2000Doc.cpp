@@ -4,10 +4,12 @@
 #include "media/menu/MenuSound.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
+#include "runtime/Popwnd.h"
 #include "shell/Qm2000App.h"
 #include "shell/RandomSeed.h"
 #include "shell/StageSize.h"
-#include "shell/TestLessons.h"
+#include "study/QMTL8.h"
+#include "study/QMTL9.h"
 
 namespace {
 CQm2000Doc* g_document = nullptr;
@@ -19,6 +21,8 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
     : CPageDocument(&app), m_app(app), m_menu(&app) {
   g_document = this;
   m_defineVariable = [this](CQMvar& var) { m_variables.DefineVariable(var); };
+  m_makePopup = CPopwnd::Maker(&app, m_defineVariable,
+                               [this](const CString& name, const CString& value) { m_variables.SetVariable(name, value); });
   m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
   m_hCurCursor = m_hArrowCursor;
   app.m_pVariables = &m_variables;
@@ -57,11 +61,7 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
     return static_cast<int>(review.DoModal());
   };
   m_pMenuEvents = &m_oprMenu;
-  m_pLesson5 = std::make_unique<CQMTL5>(app, app, &app.m_strTitle);
-  m_pLesson5->Start(&m_menu, &app, nullptr, m_strProgramDir, m_strMenuFile);
-  m_pLesson5->m_links = m_oprMenu.m_links;
-  m_pLessonEvents[0] = m_pLesson5.get();
-  CreateTestLessons(*this, app);
+  MakeLessons();
   // Other buttons' cue sounds (and the page's entry sound) take the menu pages' way.
   SetMenuSoundPlayer([this](const CString& name) { m_oprMenu.PlayItemSound(name); });
 
@@ -75,6 +75,26 @@ CQm2000Doc::~CQm2000Doc() {
   m_variables.ClearVariables();
   if (m_app.m_pVariables == &m_variables) m_app.m_pVariables = nullptr;
   if (g_document == this) g_document = nullptr;
+}
+
+void CQm2000Doc::MakeLessons() {
+  AddLesson(5, std::make_unique<CQMTL5>(m_app, m_app, &m_app.m_strTitle));
+  AddLesson(6, std::make_unique<CQMTL6>(m_app, m_app, &m_app.m_strTitle, this));
+  AddLesson(7, std::make_unique<CQMTL7>(m_app, m_app, &m_app.m_strTitle, this));
+  AddLesson(8, std::make_unique<CQMTL8>(m_app, m_app, &m_app.m_strTitle, this));
+  AddLesson(9, std::make_unique<CQMTL9>(m_app, m_app, &m_app.m_strTitle, this));
+}
+
+void CQm2000Doc::AddLesson(BYTE mode, std::unique_ptr<CQMTL5> lesson) {
+  if (mode < 5 || mode > 9 || !lesson) return;
+  lesson->Start(&m_menu, &m_app, nullptr, m_strProgramDir, m_strMenuFile);
+  lesson->m_links = m_oprMenu.m_links;
+  m_pLessonEvents[mode - 5] = lesson.get();
+  m_lessons[mode - 5] = std::move(lesson);
+}
+
+CQMTL5* CQm2000Doc::Lesson(BYTE mode) const {
+  return mode >= 5 && mode <= 9 ? m_lessons[mode - 5].get() : nullptr;
 }
 
 CModeEvents* CQm2000Doc::ModeEvents(BYTE mode) const {

@@ -20,8 +20,6 @@
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
 #include "study/QMTL5.h"
-#include "study/QMTL8.h"
-#include "study/QMTL9.h"
 
 class CDlgtmp1;
 class CQm2000App;
@@ -55,14 +53,11 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   CMMenu m_menu;
   // Makes the menu page behave (mode 0, and the lessons' pages until the lessons exist).
   COprMenu m_oprMenu;
-  // The word-browsing lesson (mode 5).
-  std::unique_ptr<CQMTL5> m_pLesson5;
-  // The four-answer tests, dictation, the missing-letter drill and smart
-  // spelling (modes 6 to 9).
-  std::unique_ptr<CQMTL6> m_pLesson6;
-  std::unique_ptr<CQMTL7> m_pLesson7;
-  std::unique_ptr<CQMTL8> m_pLesson8;
-  std::unique_ptr<CQMTL9> m_pLesson9;
+  // The lessons of modes 5 to 9 (the word-browsing lesson and the lessons
+  // derived from it), built once for the whole run; null where a mode has
+  // no lesson.
+  std::array<std::unique_ptr<CQMTL5>, 5> m_lessons;
+  CQMTL5* Lesson(BYTE mode) const;
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;
@@ -82,6 +77,12 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   void SetMode(BYTE mode);
 
  private:
+  // Builds the lessons, one line each.
+  void MakeLessons();
+  // Gives a lesson the menu page and the menu performer's links and makes
+  // it the performer of its mode.
+  void AddLesson(BYTE mode, std::unique_ptr<CQMTL5> lesson);
+
   bool m_bReady = false;
 };
 

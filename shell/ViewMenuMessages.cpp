@@ -9,7 +9,6 @@
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
-#include "shell/TestLessons.h"
 
 void CQm2000View::ConnectMenuPerformer() {
   CQm2000Doc* doc = GetDocument();
@@ -17,11 +16,11 @@ void CQm2000View::ConnectMenuPerformer() {
   if (m_pPromptScreen && App()) App()->LinkPromptSwitches(*m_pPromptScreen);
   doc->m_oprMenu.m_pScrollPrompt = m_pPromptScreen;
   doc->m_oprMenu.m_hView = m_hWnd;
-  if (doc->m_pLesson5) {
-    doc->m_pLesson5->m_pScrollPrompt = m_pPromptScreen;
-    doc->m_pLesson5->m_hView = m_hWnd;
+  for (const auto& lesson : doc->m_lessons) {
+    if (!lesson) continue;
+    lesson->m_pScrollPrompt = m_pPromptScreen;
+    lesson->m_hView = m_hWnd;
   }
-  ConnectTestLessons(*doc, m_hWnd);
 }
 
 LRESULT CQm2000View::OnTemplateAction(WPARAM, LPARAM) {
@@ -54,8 +53,7 @@ LRESULT CQm2000View::OnStartMode(WPARAM, LPARAM) {
   if (!to) to = &doc->m_oprMenu;
   if (to != from) to->m_history = from->m_history;
   doc->SetMode(next);
-  if (next == 5 && doc->m_pLesson5 && to == doc->m_pLesson5.get()) doc->m_pLesson5->StartLesson();
-  StartTestLesson(*doc, next);
+  if (CQMTL5* lesson = doc->Lesson(next); lesson && to == lesson) lesson->StartLesson();
   return 0;
 }
 

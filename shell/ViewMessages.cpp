@@ -17,10 +17,10 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "runtime/Popwnd.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
-#include "shell/TestLessons.h"
 
 namespace {
 
@@ -245,14 +245,13 @@ LRESULT CQm2000View::RouteLessonRequest(UINT message, WPARAM wParam, LPARAM lPar
     if (CQm2000App* app = App()) app->PlayRecordingWait();
     return 0;
   }
-  if (message == UM_WORDSELECTED) {
-    CQm2000Doc* doc = GetDocument();
-    if (doc && doc->m_nMode == 5 && doc->m_pLesson5) doc->m_pLesson5->OnWordSelected(static_cast<int>(wParam));
+  if (message == UM_WORDSELECTED || message == UM_GOTOGROUP || message == UM_GOTOWORD ||
+      message == UM_ANSWERENTERED)
+    return RouteToLesson(message, wParam, lParam);
+  if (message == UM_VIDEOPLAY || message == UM_VIDEOCLOSE || message == UM_VIDEOPAUSE) {
+    // The clip of the popup the page opened last, while it lives.
+    if (CQm2000Doc* doc = GetDocument()) PopupMediaRequest(doc->m_pPopup, message);
     return 0;
-  }
-  if (CQm2000Doc* doc = GetDocument()) {
-    CClientDC dc(this);
-    if (RouteTestLessonMessage(*doc, message, wParam, &dc)) return 0;
   }
   // The prompt screens' actions, the lessons, the notebooks, the book choice,
   // the reminder and the playback panel take these over as they are built.

@@ -7,13 +7,16 @@
 #include "accounts/PoLED.h"
 #include "engine/EngineApp.h"
 #include "media/controls/Editf.h"
+#include "media/controls/Tcombo.h"
 #include "media/menu/MenuItem.h"
+#include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/Wnd.h"
 #include "runtime/CueSound.h"
+#include "runtime/Popwnd.h"
 #include "study/WordList.h"
 
 namespace {
@@ -35,13 +38,20 @@ const char* TrueFalse(int value) { return value ? "true" : "false"; }
 }  // namespace
 
 CQMTL5::CQMTL5(CEngineApp& app, CLearnerApp& learner, const CString* title)
-    : m_app(app), m_learner(learner), m_pTitle(title), m_clips(app) {
+    : m_app(app),
+      m_learner(learner),
+      m_pTitle(title),
+      m_clips(app),
+      m_sentences(CString(), [this](const CString& text) { return SentenceTextWidth(text); }),
+      m_pEditPos(std::make_unique<CEditf>()),
+      m_popObject(&app) {
   m_conn.CreateInstance("ADODB.Connection");
   m_rs.CreateInstance("ADODB.Recordset");
   m_fontLarge.CreateFont(18, 9, 0, 0, 300, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                          DEFAULT_QUALITY, 2, "宋体");
   m_fontSmall.CreateFont(16, 8, 0, 0, 500, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                          DEFAULT_QUALITY, 2, "宋体");
+  m_brWhite.CreateSolidBrush(0xFFFFFF);
 }
 
 CQMTL5::~CQMTL5() {
@@ -120,16 +130,14 @@ void CQMTL5::StartLesson() {
   CreateLists();
   LoadGroupWords(AbsoluteWord(m_nGroup, 1));
   m_nPos = savedPos;
-  m_nSpeed = ClampSpeed(m_nSpeed);
-  if (m_nKind <= kKindWordByWord) ApplySpeed();
-  if (m_pListWords) {
-    m_pListWords->ShowWindow(SW_SHOW);
-    m_pListWords->EnsureVisible(m_nPos + m_nPageOffset, FALSE);
+  ShowStartedLesson();
+  const CString progress = m_learner.GetWorkDir() + "\\zaz\\bmp\\选择\\e-progress.bmp";
+  if (!ProgramFileExists(progress)) return;
+  CFile file;
+  if (file.Open(progress, CFile::modeRead)) {
+    m_dibProgress.Read(&file);
+    file.Close();
   }
-  m_bPaused = 1;
-  CreateGroupBox();
-  if (m_hView) InvalidateRect(m_hView, nullptr, TRUE);
-  if (!ProgramFileExists(m_learner.GetWorkDir() + "\\zaz\\bmp\\选择\\e-progress.bmp")) return;
   LoadSettings();
 }
 
@@ -156,13 +164,29 @@ void CQMTL5::StartSmartReview() {
   CreateLists();
   LoadGroupWords(AbsoluteWord(m_nGroup, 1));
   m_nPos = 0;
-  m_nSpeed = ClampSpeed(m_nSpeed);
-  if (m_nKind <= kKindWordByWord) ApplySpeed();
-  if (m_pListWords) {
-    m_pListWords->ShowWindow(SW_SHOW);
-    m_pListWords->EnsureVisible(m_nPos + m_nPageOffset, FALSE);
+  ShowStartedLesson();
+}
+
+void CQMTL5::ShowStartedLesson() {
+  if (m_nKind == kKindWordByWord) {
+    CreateWordPopup();
+    BuildLessonScript();
   }
-  m_bPaused = 1;
+  if (m_nKind <= kKindWordByWord) {
+    CreateSpeedBox();
+    ApplySpeed();
+  }
+  if (m_nKind == kKindListBrowse) {
+    if (m_pListWords && m_pListWords->m_hWnd) {
+      m_pListWords->ShowWindow(SW_SHOW);
+      m_pListWords->EnsureVisible(m_nPos + m_nPageOffset, FALSE);
+    }
+    m_bPaused = 1;
+  } else if (m_nKind == kKindWordByWord) {
+    ShowWordByWordControls(1);
+    PlayListWordSound(m_nPos - 1);
+    m_bPaused = 0;
+  }
   CreateGroupBox();
   if (m_hView) InvalidateRect(m_hView, nullptr, TRUE);
 }
@@ -190,21 +214,29 @@ void CQMTL5::CountGroups() {
 }
 
 void CQMTL5::CreateLists() {
-  m_pListWords.reset();
+  if (m_pListWords && m_pListWords->m_hWnd) m_pListWords->DestroyWindow();
   m_pListWords = std::make_unique<CWordList>(m_app, m_app.m_strWorkDir, &m_rows);
   m_pListWords->m_bUpcase = m_bUpcase;
   m_pListWords->m_bSymbol = m_bSymbol;
   m_pListWords->m_bSound = m_bSound;
+  if (m_nKind <= kKindWordByWord) {
+    if (m_pListSents && m_pListSents->m_hWnd) m_pListSents->DestroyWindow();
+    m_pListSents = std::make_unique<CSentList>(m_app, m_app.m_strWorkDir);
+  }
   CWnd* view = m_hView ? CWnd::FromHandle(m_hView) : nullptr;
   if (!view) return;
-  if (!m_pListWords->Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER,
-                            m_rcWordList, view, kWordListId))
-    return;
-  m_rowHeight.DeleteImageList();
-  m_rowHeight.Create(1, 20, ILC_COLOR8 | ILC_MASK, 1, 1);
-  m_pListWords->SetImageList(&m_rowHeight, LVSIL_SMALL);
-  const int widths[CLessonWordList::kColumns] = {120, 230, 150};
-  for (int c = 0; c < CLessonWordList::kColumns; ++c) m_pListWords->InsertColumn(c, "", LVCFMT_LEFT, widths[c]);
+  const DWORD style = WS_CHILD | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDRAWFIXED | LVS_NOCOLUMNHEADER;
+  if (m_pListWords->Create(style, m_rcWordList, view, kWordListId)) {
+    m_rowHeight.DeleteImageList();
+    m_rowHeight.Create(1, 20, ILC_COLOR8 | ILC_MASK, 1, 1);
+    m_pListWords->SetImageList(&m_rowHeight, LVSIL_SMALL);
+    const int widths[CLessonWordList::kColumns] = {120, 230, 150};
+    for (int c = 0; c < CLessonWordList::kColumns; ++c) m_pListWords->InsertColumn(c, "", LVCFMT_LEFT, widths[c]);
+  }
+  if (m_nKind <= kKindWordByWord && m_pListSents->Create(style | WS_VISIBLE, m_rcSentList, view, kSentenceListId)) {
+    m_pListSents->InsertColumn(0, "", LVCFMT_LEFT, 456);
+    m_pListSents->InsertColumn(1, "", LVCFMT_LEFT, 0);
+  }
 }
 
 void CQMTL5::LoadGroupWords(int first) {
@@ -230,37 +262,57 @@ void CQMTL5::LoadGroupWords(int first) {
     m_pListWords->SyncRows();
     if (m_pListWords->m_hWnd) m_pListWords->Invalidate(TRUE);
   }
+  // The rows are new: a click on any of them shows its sentences, and the
+  // clip cache speaks the words now on screen.
+  m_sentences.ForgetSelection();
   std::vector<CString> words;
   for (int row = 0; row < m_rows.GetItemCount(); ++row) words.push_back(m_rows.GetItemText(row, 0));
   m_clips.ExtractListWordSounds(words);
 }
 
+void CQMTL5::PlayListWordSound(int row) {
+  m_clips.m_bSound = m_bSound;
+  const CString word = m_rows.GetItemText(row, WordColumn::Word);
+  if (!word.IsEmpty()) m_clips.PlayListWordSound(word);
+}
+
 void CQMTL5::CreateGroupBox() {
+  if (m_pEditGroup && m_pEditGroup->m_hWnd) m_pEditGroup->DestroyWindow();
   m_pEditGroup = std::make_unique<CEditf>();
   CWnd* view = m_hView ? CWnd::FromHandle(m_hView) : nullptr;
   if (!view) return;
   m_pEditGroup->m_nMode = 1;
   m_pEditGroup->m_hTarget = m_hView;
   if (!m_pEditGroup->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, m_rcGroupBox, view, kGroupBoxId)) return;
+  ShowGroupNumber(m_bGrouped ? m_nGroup : 1);
+}
+
+void CQMTL5::ShowGroupNumber(int number) {
+  if (!m_pEditGroup) return;
   CString text;
-  text.Format("%d", m_bGrouped ? m_nGroup : 1);
+  text.Format("%d", number);
   m_pEditGroup->SetWindowText(text);
 }
 
-void CQMTL5::ApplySpeed() {
+void CQMTL5::CreateSpeedBox() {
+  if (m_pComboSpeed && m_pComboSpeed->m_hWnd) m_pComboSpeed->DestroyWindow();
+  m_pComboSpeed = std::make_unique<CTcombo>();
+  if (CWnd* view = m_hView ? CWnd::FromHandle(m_hView) : nullptr)
+    m_pComboSpeed->Create(WS_CHILD | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, m_rcSpeedCombo, view, kSpeedBoxId);
+  for (int seconds = 1; seconds <= 60; ++seconds) {
+    CString text;
+    text.Format("%d", seconds);
+    m_pComboSpeed->AddString(text);
+  }
   m_nSpeed = ClampSpeed(m_nSpeed);
-  if (!m_hView) return;
-  ::KillTimer(m_hView, kStepTimer);
-  ::SetTimer(m_hView, kStepTimer, static_cast<UINT>(m_nSpeed) * 1000, nullptr);
+  m_pComboSpeed->SetCurSel(m_nSpeed - 1);
 }
 
-void CQMTL5::OnTimer() {
-  // Word-by-word stepping steps through the pop-up word page, which this
-  // lesson does not show yet: list browsing ignores the timer.
-}
-
-void CQMTL5::OnWordSelected(int row) {
-  if (row >= 0 && row < m_rows.GetItemCount()) m_nPos = row + 1;
+int CQMTL5::ProgressWidth() const {
+  const int rows = m_rows.GetItemCount();
+  if (rows <= 0) return 0;
+  const int width = static_cast<int>((m_dibProgress.GetDimensions().cx + 8) * static_cast<double>(m_nPos) / rows);
+  return width > 0 ? width : 0;
 }
 
 void CQMTL5::Draw(CDC* dc) {
@@ -278,6 +330,14 @@ void CQMTL5::Draw(CDC* dc) {
   dc->DrawText(m_learner.GetUserName(), &user, format);
   dc->SetBkMode(oldMode);
   dc->SelectObject(oldFont);
+  // An empty group has no place to show.
+  if (m_nKind == kKindWordByWord && page != "helplb" && page != "helpzc") {
+    if (const int width = ProgressWidth(); width > 0) {
+      const int oldStretch = dc->SetStretchBltMode(COLORONCOLOR);
+      m_dibProgress.Draw(dc, kProgressX, kProgressY, width, m_dibProgress.GetDimensions().cy);
+      dc->SetStretchBltMode(oldStretch);
+    }
+  }
 }
 
 BOOL CQMTL5::AddWordToNotebook(COleDataObject* data, DWORD effect, CPoint point) {
@@ -286,19 +346,8 @@ BOOL CQMTL5::AddWordToNotebook(COleDataObject* data, DWORD effect, CPoint point)
   return m_loader.AddWordToNotebook(data, effect, point) ? TRUE : FALSE;
 }
 
-CString CQMTL5::OnButtonCommand(CDC* dc, int x, int y) {
-  const CString text = COprMenu::OnClick(dc, x, y);
-  if (m_nKind == kKindListBrowse && m_pListWords) {
-    const int mark = m_pListWords->GetSelectionMark();
-    m_nPos = mark >= 0 ? mark + 1 : 1;
-  }
-  m_loader.m_nPos = m_nPos;
-  m_loader.RateCurrentWord(text);
-  if (text == "QMTLEXIT") Exit();
-  return text;
-}
-
 void CQMTL5::SaveWordRecords() {
+  if (m_conn->State == adStateClosed) return;
   CPoLED records(m_learner.GetIniPath());
   records.SetBookName(m_strBookName);
   records.SetConnection(m_conn);
@@ -342,8 +391,22 @@ void CQMTL5::TearDown() {
   if (m_conn->State != adStateClosed) m_conn->Close();
   if (m_hView) ::KillTimer(m_hView, kStepTimer);
   if (m_pListWords && m_pListWords->m_hWnd) m_pListWords->DestroyWindow();
+  if (m_nKind <= kKindWordByWord && m_pListSents && m_pListSents->m_hWnd) m_pListSents->DestroyWindow();
   if (m_pEditGroup && m_pEditGroup->m_hWnd) m_pEditGroup->DestroyWindow();
+  ShowWordByWordControls(0);
+  if (m_pComboSpeed && m_pComboSpeed->m_hWnd) m_pComboSpeed->DestroyWindow();
   SaveSettings();
+}
+
+void CQMTL5::SetRecallColumns() {
+  for (int row = 0; row < m_rows.GetItemCount(); ++row) {
+    m_rows.SetItemText(row, WordColumn::MeaningRecall, TrueFalse(m_bMeaningRecall));
+    m_rows.SetItemText(row, WordColumn::SpellRecall, TrueFalse(m_bSpellRecall));
+  }
+}
+
+void CQMTL5::RedrawList() {
+  if (m_pListWords && m_pListWords->m_hWnd) m_pListWords->Invalidate(TRUE);
 }
 
 void CQMTL5::LoadSettings() {
@@ -367,11 +430,8 @@ void CQMTL5::LoadSettings() {
           if (button && button->m_strAction == kSettings[i].caption)
             button->m_nState = static_cast<BYTE>(*members[i] * 4);
   }
-  for (int row = 0; row < m_rows.GetItemCount(); ++row) {
-    m_rows.SetItemText(row, 4, TrueFalse(m_bMeaningRecall));
-    m_rows.SetItemText(row, 3, TrueFalse(m_bSpellRecall));
-  }
-  if (m_pListWords && m_pListWords->m_hWnd) m_pListWords->Invalidate(TRUE);
+  SetRecallColumns();
+  RedrawList();
 }
 
 void CQMTL5::SaveSettings() {

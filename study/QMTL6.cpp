@@ -26,7 +26,8 @@ constexpr UINT kBoxText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | D
 
 }  // namespace
 
-CQMTL6::CQMTL6(CEngineApp& app, CLearnerApp& learner, const CString* title) : CQMTL5(app, learner, title) {
+CQMTL6::CQMTL6(CEngineApp& app, CLearnerApp& learner, const CString* title, CPageDocument* page)
+    : CQMTL5(app, learner, title), m_pPage(page) {
   m_nKind = kKindChooseMeaning;
 }
 
@@ -39,7 +40,7 @@ void CQMTL6::LoadProgressPictures() {
   const CString folder = m_learner.GetWorkDir() + "\\zaz\\bmp\\选择\\";
   const CString progress = folder + "progress.bmp";
   if (!ProgramFileExists(progress)) return;
-  LoadPicture(m_dibProgress, progress);
+  LoadPicture(m_dibRight, progress);
   const CString error = folder + "e-progress.bmp";
   if (ProgramFileExists(error)) LoadPicture(m_dibError, error);
 }
@@ -52,9 +53,7 @@ void CQMTL6::StartTest() {
     if (*m_pTitle == "听力测试") m_nKind = kKindListening;
   }
   m_rcGroupBox = CRect(102, 364, 133, 381);
-  StartLesson();
-  // The tests ask the words; the list would give the answers away.
-  if (m_pListWords && m_pListWords->m_hWnd) m_pListWords->ShowWindow(SW_HIDE);
+  CQMTL5::StartLesson();
   m_rcAnswer = CRect(193, 119, 648, 139);
   if (m_pPage) {
     m_app.m_bAnimObjects = 0;
@@ -326,10 +325,10 @@ void CQMTL6::DrawTitleAndUser(CDC* dc, CPoint count, const CRect& user) {
 
 void CQMTL6::DrawProgress(CDC* dc, int x, int y, bool errors) {
   if (m_nQuestions <= 0) return;
-  const CSize size = m_dibProgress.GetDimensions();
+  const CSize size = m_dibRight.GetDimensions();
   if (size.cx <= 0 || size.cy <= 0) return;
   const int right = static_cast<int>(static_cast<long long>(size.cx) * m_nRight / m_nQuestions);
-  if (right > 0) m_dibProgress.Draw(dc, x, y, right, size.cy);
+  if (right > 0) m_dibRight.Draw(dc, x, y, right, size.cy);
   if (!errors) return;
   const int wrong = static_cast<int>(static_cast<long long>(size.cx) * m_nWrong / m_nQuestions);
   if (wrong > 0) m_dibError.Draw(dc, x + size.cx - wrong, y, wrong, size.cy);

@@ -30,8 +30,10 @@ inline constexpr COLORREF kWrongColour = 0x3705FF;
 
 class CQMTL6 : public CQMTL5 {
  public:
-  CQMTL6(CEngineApp& app, CLearnerApp& learner, const CString* title);
+  // `page`: the document whose page shows the test page; none in tests.
+  CQMTL6(CEngineApp& app, CLearnerApp& learner, const CString* title, CPageDocument* page = nullptr);
 
+  void StartLesson() override { StartTest(); }
   void StartTest();
   void LoadProgressPictures();
   // Every row is swapped with a strictly later one, so none keeps its place.
@@ -42,7 +44,7 @@ class CQMTL6 : public CQMTL5 {
   CString OnButtonCommand(CDC* dc, int x, int y) override;
   // Enter in the group box: that group, or the current one again when the
   // number is out of range.
-  void OnGoToGroup();
+  void OnGoToGroup() override;
   void Draw(CDC* dc) override;
   void OnTimer() override {}
 
@@ -61,9 +63,8 @@ class CQMTL6 : public CQMTL5 {
   std::array<CString, 4> m_strOptions;
   std::vector<int> m_order;  // the question order, sized to the group
   CRect m_rcAnswer{193, 119, 648, 139};
-  CDib m_dibProgress;
+  CDib m_dibRight;
   CDib m_dibError;
-  // The document whose page shows the test page; none in tests.
   CPageDocument* m_pPage = nullptr;
   // How long a judged answer stays on show.
   DWORD m_dwAnswerPauseMs = 600;

@@ -8,6 +8,7 @@
 #include "platform/base/Profile.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/WindowDC.h"
 #include "study/WordList.h"
 
 namespace {
@@ -16,8 +17,8 @@ constexpr UINT kBoxText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP | D
 
 }  // namespace
 
-CQMTL7::CQMTL7(CEngineApp& app, CLearnerApp& learner, const CString* title)
-    : CQMTL6(app, learner, title), m_pAnswerBox(std::make_unique<CEditf>()) {
+CQMTL7::CQMTL7(CEngineApp& app, CLearnerApp& learner, const CString* title, CPageDocument* page)
+    : CQMTL6(app, learner, title, page), m_pAnswerBox(std::make_unique<CEditf>()) {
   m_fontSymbol.CreateFont(18, 9, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                           DEFAULT_QUALITY, 2, "RAZI");
 }
@@ -46,8 +47,7 @@ void CQMTL7::StartDictation() {
   m_bShowMeaning = m_bShowSymbol = 0;
   LoadProgressPictures();
   m_rcGroupBox = CRect(116, 333, 148, 352);
-  StartLesson();
-  if (m_pListWords && m_pListWords->m_hWnd) m_pListWords->ShowWindow(SW_HIDE);
+  CQMTL5::StartLesson();
   m_rcAnswer = CRect(283, 169, 644, 195);
   if (m_pTitle && *m_pTitle == "单词听写") m_nKind = kKindDictation;
   CreateAnswerBox(3);
@@ -83,6 +83,16 @@ void CQMTL7::BuildQuestion() {
     }
     ++m_nPos;
   }
+}
+
+void CQMTL7::OnAnswerEntered(int /*mode*/) {
+  CWnd* view = m_hView ? CWnd::FromHandle(m_hView) : nullptr;
+  if (!view) {
+    OnAnswerEntered(static_cast<CDC*>(nullptr));
+    return;
+  }
+  CClientDC dc(view);
+  OnAnswerEntered(&dc);
 }
 
 void CQMTL7::OnAnswerEntered(CDC* dc) {

@@ -13,14 +13,17 @@
 
 class CQMTL7 : public CQMTL6 {
  public:
-  CQMTL7(CEngineApp& app, CLearnerApp& learner, const CString* title);
+  CQMTL7(CEngineApp& app, CLearnerApp& learner, const CString* title, CPageDocument* page = nullptr);
   ~CQMTL7() override;
 
+  void StartLesson() override { StartDictation(); }
   void StartDictation();
   void BuildQuestion() override;
   // Enter in the answer box (message 0x68f): the stored text is judged by
   // the running lesson; an empty answer is ignored.
   void OnAnswerEntered(CDC* dc);
+  // The view's message: judged on the view's client context.
+  void OnAnswerEntered(int mode) override;
   void CheckAnswer(CDC* dc, const CString& answer) override;
   CString OnButtonCommand(CDC* dc, int x, int y) override;
   void Draw(CDC* dc) override;

@@ -11,8 +11,9 @@ bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a'
 
 }  // namespace
 
-CQMTL8::CQMTL8(CEngineApp& app, CLearnerApp& learner, const CString* title, PerformanceCounter counter)
-    : CQMTL7(app, learner, title), m_pacer(std::move(counter)) {
+CQMTL8::CQMTL8(CEngineApp& app, CLearnerApp& learner, const CString* title, CPageDocument* page,
+               PerformanceCounter counter)
+    : CQMTL7(app, learner, title, page), m_pacer(std::move(counter)) {
   m_fontDrill.CreateFont(22, 12, 0, 0, 400, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                          DEFAULT_QUALITY, 2, "宋体");
   m_nKind = kKindMissingLetter;
@@ -34,8 +35,7 @@ void CQMTL8::StartTypingDrill() {
   m_nKind = kKindMissingLetter;
   LoadProgressPictures();
   m_rcGroupBox = CRect(118, 333, 150, 353);
-  StartLesson();
-  if (m_pListWords && m_pListWords->m_hWnd) m_pListWords->ShowWindow(SW_HIDE);
+  CQMTL5::StartLesson();
   m_pacer.CheckFramePeriod(0);
   m_pacer.CheckFramePeriod(kKeyPeriodMs);
   m_nQuestions = m_rows.GetItemCount();

@@ -8,9 +8,10 @@
 
 class CQMTL8 : public CQMTL7 {
  public:
-  CQMTL8(CEngineApp& app, CLearnerApp& learner, const CString* title,
+  CQMTL8(CEngineApp& app, CLearnerApp& learner, const CString* title, CPageDocument* page = nullptr,
          PerformanceCounter counter = PerformanceCounter::System());
 
+  void StartLesson() override { StartTypingDrill(); }
   void StartTypingDrill();
   void BuildQuestion() override;
   void OnChar(UINT ch, UINT repeat, UINT flags, CDC* dc) override;

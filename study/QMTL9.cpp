@@ -20,7 +20,8 @@ constexpr COLORREF kLetterRight = 0x370537;
 
 }  // namespace
 
-CQMTL9::CQMTL9(CEngineApp& app, CLearnerApp& learner, const CString* title) : CQMTL7(app, learner, title) {
+CQMTL9::CQMTL9(CEngineApp& app, CLearnerApp& learner, const CString* title, CPageDocument* page)
+    : CQMTL7(app, learner, title, page) {
   m_fontSpell.CreateFont(26, 13, 0, 0, 300, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                          DEFAULT_QUALITY, 2, "宋体");
 }
@@ -30,8 +31,7 @@ void CQMTL9::StartSpelling() {
   LoadProgressPictures();
   m_rcGroupBox = CRect(120, 333, 140, 353);
   m_rcAnswerBox = CRect(215, 312, 650, 337);
-  StartLesson();
-  if (m_pListWords && m_pListWords->m_hWnd) m_pListWords->ShowWindow(SW_HIDE);
+  CQMTL5::StartLesson();
   m_rcAnswer = CRect(230, 190, 690, 250);
   if (m_pTitle && *m_pTitle == "智能拼写") m_nKind = kKindDictation;
   CreateAnswerBox(4);
@@ -169,10 +169,10 @@ void CQMTL9::Draw(CDC* dc) {
     dc->TextOut(250, 470, status);
   }
   dc->SelectObject(oldFont);
-  const CSize size = m_dibProgress.GetDimensions();
+  const CSize size = m_dibRight.GetDimensions();
   if (size.cx > 0 && size.cy > 0) {
     const int width = m_queue.empty() ? size.cx : static_cast<int>(static_cast<long long>(size.cx) * m_nRight / total);
-    if (width > 0) m_dibProgress.Draw(dc, 200, 416, width, size.cy);
+    if (width > 0) m_dibRight.Draw(dc, 200, 416, width, size.cy);
   }
   if (!m_queue.empty()) {
     dc->SetBkMode(TRANSPARENT);

@@ -12,8 +12,9 @@
 
 class CQMTL9 : public CQMTL7 {
  public:
-  CQMTL9(CEngineApp& app, CLearnerApp& learner, const CString* title);
+  CQMTL9(CEngineApp& app, CLearnerApp& learner, const CString* title, CPageDocument* page = nullptr);
 
+  void StartLesson() override { StartSpelling(); }
   void StartSpelling();
   void BuildQuestion() override;
   void CheckAnswer(CDC* dc, const CString& answer) override;

@@ -12,6 +12,7 @@
 #include "engine/EngineMessages.h"
 #include "platform/gdi/PngWriter.h"
 #include "platform/base/Clock.h"
+#include "runtime/Popwnd.h"
 #include "tests/shell/MainWindowFixture.h"
 
 namespace {
@@ -87,11 +88,11 @@ TEST_F(CoursewarePages, PagingMovesThroughRowsAndColumnsAndStopsAtTheEnds) {
     EXPECT_EQ(app.m_strColumn, s.column) << std::hex << s.message;
     Shot(std::string("paging-") + s.page + "-" + s.row + s.column + ".png");
   }
-  app.m_strRow = "11";
+  app.m_strRow = "12";
   view->SendMessage(UM_PAGEDOWN, 0, 0);
   view->SendMessage(UM_PAGEDOWN, 0, 0);
-  EXPECT_EQ(Page(), "script.qmd") << "the last row's page again";
-  EXPECT_EQ(app.m_strRow, "12");
+  EXPECT_EQ(Page(), "popups.qmd") << "the last row's page again";
+  EXPECT_EQ(app.m_strRow, "13");
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -200,3 +201,95 @@ TEST_F(CoursewarePages, APageLoadPostedWhileTheWrongScreenIsUpWaitsUntilTheLearn
 }
 
 }  // namespace
+
+namespace {
+
+CPopwnd* PopupOf(CSite& site, const char* name) {
+  for (const auto& layer : site.m_arrObjects)
+    for (const auto& object : layer)
+      if (auto* popup = dynamic_cast<CQMPopwnd*>(object.get()); popup && popup->m_strName == name)
+        return dynamic_cast<CPopwnd*>(popup->m_pPopup.get());
+  return nullptr;
+}
+
+// The screen's pixels of a window's client area, row by row.
+std::vector<std::vector<COLORREF>> ClientPixels(const Surface& screen, CWnd& window) {
+  CRect client;
+  window.GetClientRect(&client);
+  window.ClientToScreen(&client);
+  std::vector<std::vector<COLORREF>> rows;
+  for (int y = client.top; y < client.bottom; ++y) {
+    rows.emplace_back();
+    for (int x = client.left; x < client.right; ++x) rows.back().push_back(screen.Pixel(x, y) & 0xFFFFFF);
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(CoursewarePages, ThePopupPageShowsItsWindowsWhichScrollNestAndRunTheirOwnScripts) {
+  EnterCoursewareMenu();
+  app.m_strRow = "13";
+  view->SendMessage(UM_LOADPAGELIST, 0, 0);
+  ASSERT_EQ(Page(), "popups.qmd");
+  ASSERT_TRUE(RunUntil([&] { return PopupOf(doc->m_site, "enter") != nullptr; }, 3000));
+  CPopwnd* scrolled = PopupOf(doc->m_site, "long");
+  CPopwnd* enter = PopupOf(doc->m_site, "enter");
+  ASSERT_NE(scrolled, nullptr);
+  EXPECT_EQ(doc->m_pPopup, enter) << "the document keeps the popup opened last";
+
+  // The window lies at the object's rectangle, titled as popups are.
+  CRect rect;
+  scrolled->GetWindowRect(&rect);
+  EXPECT_EQ(rect.TopLeft(), Screen(CPoint(60, 190)));
+  EXPECT_EQ(rect.Size(), CSize(340, 260));
+  CString title;
+  scrolled->GetWindowText(title);
+  EXPECT_EQ(title, "Overlapped");
+
+  // Its page opened a popup of its own, inside it.
+  ASSERT_TRUE(RunUntil([&] { return scrolled->Nested() != nullptr; }, 3000));
+  CPopwnd* nested = scrolled->Nested();
+  EXPECT_EQ(nested->GetParent(), scrolled);
+  PumpFor(300);
+  Shot("popups.png");
+
+  // Dragging the bar by 40 pixels shows the page 40 pixels higher, the
+  // nested popup with it.
+  const auto before = ClientPixels(ComposeScreenImage(), *scrolled);
+  CRect nestedBefore;
+  nested->GetWindowRect(&nestedBefore);
+  scrolled->SendMessage(WM_VSCROLL, static_cast<WPARAM>(MAKELPARAM(SB_THUMBTRACK, 40)), 0);
+  PumpFor(100);
+  EXPECT_EQ(scrolled->ScrollPosition(), CPoint(0, 40));
+  const auto after = ClientPixels(ComposeScreenImage(), *scrolled);
+  ASSERT_EQ(before.size(), after.size());
+  int differ = 0;
+  for (size_t y = 0; y + 40 < before.size(); ++y) differ += before[y + 40] != after[y];
+  EXPECT_EQ(differ, 0) << "rows that did not move up by 40";
+  CRect nestedAfter;
+  nested->GetWindowRect(&nestedAfter);
+  EXPECT_EQ(nestedAfter.TopLeft(), nestedBefore.TopLeft() - CPoint(0, 40));
+  Shot("popups-scrolled.png");
+
+  // The popup's own script waits for Enter, then shows its "after" text;
+  // the main page's event record is never touched.
+  ASSERT_TRUE(RunUntil([&] { return enter->m_page.m_pEventRecord->m_strName == "enterwait"; }, 3000));
+  CQMIFELSE* mainRecord = doc->m_pEventRecord;
+  const int shown = enter->m_page.m_site.m_nCurObject;
+  enter->SendMessage(WM_KEYDOWN, 'A', 0);
+  PumpFor(300);
+  EXPECT_EQ(enter->m_page.m_site.m_nCurObject, shown) << "another key does not end the wait";
+  enter->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(RunUntil([&] { return enter->m_page.m_pEventRecord == &enter->m_page.m_script; }, 3000));
+  PumpFor(300);
+  EXPECT_GT(enter->m_page.m_site.m_nCurObject, shown) << "the walk went on to the after text";
+  EXPECT_EQ(doc->m_pEventRecord, mainRecord);
+  Shot("popups-after.png");
+
+  // Leaving the page takes the popups with it; the document forgets them.
+  app.m_strRow = "12";
+  view->SendMessage(UM_LOADPAGELIST, 0, 0);
+  EXPECT_EQ(doc->m_pPopup, nullptr);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}

@@ -14,6 +14,7 @@
 #include "platform/base/Profile.h"
 #include "study/QMTL5.h"
 #include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
 namespace fs = std::filesystem;
@@ -38,25 +39,24 @@ class QMTL5Test : public ::testing::Test {
       boxes.push_back(std::string(caption) + ":" + text);
       return IDOK;
     });
-    fs::create_directories(dir.Host("zaz/bmp/选择"));
-    std::ofstream(dir.Host("zaz/bmp/选择/e-progress.bmp")) << "BM";
+    // Host names are UTF-8 on disk.
+    const std::string progress = reinterpret_cast<const char*>(u8"zaz/bmp/选择");
+    fs::create_directories(dir.Host(progress));
+    std::ofstream(dir.Host(progress + "/e-progress.bmp"), std::ios::binary) << SolidBmp(20, 15, RGB(0, 128, 0));
     learner.workDir = dir.Program();
     learner.workDir.TrimRight('\\');
     app.m_strWorkDir = learner.workDir;
     std::vector<std::string> lib = wordlib::WordLibraryTables();
     lib.push_back(wordlib::BookTable("Xkb"));
     std::string words = "INSERT INTO Xkb (ID, word, meaning, symbol) VALUES ";
-    std::string index = "INSERT INTO userindex (ID, SID) VALUES ";
     for (int i = 1; i <= 2500; ++i) {
       const std::string n = std::to_string(i);
       words += (i > 1 ? ", (" : "(") + n + ", 'w" + n + "', 'm" + n + "', 's" + n + "')";
-      index += (i > 1 ? ", (" : "(") + n + ", " + n + ")";
     }
     lib.push_back(words);
     MakeDatabase(dir.Host("zaz/wordlib.mdb"), dir.Program("zaz\\wordlib.mdb").str(), lib, wordlib::kWordLibraryPassword);
-    std::vector<std::string> user = wordlib::LearnerTables();
-    user.push_back(index);
-    MakeDatabase(dir.Host("zaz/qmuser_ann.mdb"), dir.Program("zaz\\qmuser_ann.mdb").str(), user);
+    MakeDatabase(dir.Host("zaz/qmuser_ann.mdb"), dir.Program("zaz\\qmuser_ann.mdb").str(), wordlib::LearnerTables());
+    SetStudyIndex(55);
   }
   void TearDown() override { SetMessageBoxHandler(nullptr); }
 
@@ -65,6 +65,17 @@ class QMTL5Test : public ::testing::Test {
     _ConnectionPtr conn = OpenConnection(dir.Program("zaz\\qmuser_ann.mdb").str());
     conn->Execute(_bstr_t(sql), nullptr, adCmdText);
     conn->Close();
+  }
+  // The study order as the book choice writes it: one index row per word of
+  // the order, in the book's order.
+  void SetStudyIndex(int words) {
+    std::string index = "INSERT INTO userindex (ID, SID) VALUES ";
+    for (int i = 1; i <= words; ++i) {
+      const std::string n = std::to_string(i);
+      index += (i > 1 ? ", (" : "(") + n + ", " + n + ")";
+    }
+    Exec("DELETE FROM userindex");
+    Exec(index);
   }
   void AddSettingsRow(const std::string& values) {
     Exec("INSERT INTO userrecord (本次选择书库, 出题顺序, 是否分组, 每组题数, 总单词数, 当前组, 当前位置, 书签, "
@@ -93,25 +104,29 @@ TEST_F(QMTL5Test, StartReadsTheStudySettingsRow) {
   struct Case {
     const char* name;
     std::string row;  // empty: no row
+    int orderWords;   // rows of the study index
     std::string book, table;
     int perGroup, groupCount, group;
     size_t bookmarks;
     int rows;
     std::string firstWord;
   } cases[] = {
-      // An empty table: the default book in blocks of 1000 (the table name matches without regard to case).
-      {"defaults", "", "默认书库", "XKB", 1000, 1, 1, 0, 1000, "w1"},
-      {"grouped, last group short", "'新课程标准&&Xkb', '按书中顺序', 1, 20, 55, 3, 4, '', 0", "新课程标准", "Xkb", 20,
-       3, 3, 0, 15, "w41"},
-      {"ungrouped blocks", "'b&&Xkb', '按书中顺序', 0, 20, 2500, 3, 0, '', 0", "b", "Xkb", 1000, 3, 3, 0, 500,
+      // An empty table: the default book of 55 words, not grouped, so one
+      // block of 1000 (the table name matches without regard to case).
+      {"defaults", "", 55, "默认书库", "XKB", 1000, 1, 1, 0, 55, "w1"},
+      {"grouped, last group short", "'新课程标准&&Xkb', '按书中顺序', 1, 20, 55, 3, 4, '', 0", 55, "新课程标准", "Xkb",
+       20, 3, 3, 0, 15, "w41"},
+      {"ungrouped blocks", "'b&&Xkb', '按书中顺序', 0, 20, 2500, 3, 0, '', 0", 2500, "b", "Xkb", 1000, 3, 3, 0, 500,
        "w2001"},
-      {"bookmarks", "'b&&Xkb', 'o', 1, 20, 55, 1, 0, '3,7,12,', 0", "b", "Xkb", 20, 3, 1, 3, 20, "w1"},
-      {"last bookmark without comma", "'b&&Xkb', 'o', 1, 20, 55, 1, 0, '3,7', 0", "b", "Xkb", 20, 3, 1, 1, 20, "w1"},
+      {"bookmarks", "'b&&Xkb', 'o', 1, 20, 55, 1, 0, '3,7,12,', 0", 55, "b", "Xkb", 20, 3, 1, 3, 20, "w1"},
+      {"last bookmark without comma", "'b&&Xkb', 'o', 1, 20, 55, 1, 0, '3,7', 0", 55, "b", "Xkb", 20, 3, 1, 1, 20,
+       "w1"},
       // A per-group count of 0 cannot form groups.
-      {"per group 0", "'b&&Xkb', 'o', 1, 0, 55, 1, 0, '', 0", "b", "Xkb", 1000, 1, 1, 0, 55, "w1"},
+      {"per group 0", "'b&&Xkb', 'o', 1, 0, 55, 1, 0, '', 0", 55, "b", "Xkb", 1000, 1, 1, 0, 55, "w1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SetStudyIndex(c.orderWords);
     Exec("DELETE FROM userrecord");
     if (!c.row.empty()) AddSettingsRow(c.row);
     CQMTL5 lesson(app, learner, &title);
@@ -131,12 +146,13 @@ TEST_F(QMTL5Test, StartReadsTheStudySettingsRow) {
 }
 
 TEST_F(QMTL5Test, TheExitWritesTheGroupPositionAndBookmarksAndTearsDown) {
-  AddSettingsRow("'b&&Xkb', 'o', 1, 20, 55, 2, 4, '3,7,12,', 0");
   struct ExitLesson : CQMTL5 {
     using CQMTL5::CQMTL5;
     using CQMTL5::Exit;
   };
   for (int run = 0; run < 2; ++run) {
+    // Each sign-in appends a fresh settings row, which the exit then updates.
+    AddSettingsRow("'b&&Xkb', 'o', 1, 20, 55, 2, 4, '3,7,12,', 0");
     ExitLesson lesson(app, learner, &title);
     lesson.StartLesson();
     // A second start in one run (the first did not reach the exit) reopens

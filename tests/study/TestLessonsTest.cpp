@@ -528,7 +528,7 @@ TEST_F(TestLessonsTest, TheDrillPacesKeysAndTakesOnlyTheExactLetter) {
   LONGLONG now = 0;
   PerformanceCounter counter{[&now] { return now; }, 1000, [](DWORD) {}};
   CString title = "单词拼写";
-  CQMTL8 lesson(app, learner, &title, counter);
+  CQMTL8 lesson(app, learner, &title, nullptr, counter);
   lesson.m_dwJudgedPauseMs = 0;
   lesson.StartTypingDrill();
   auto press = [&](LONGLONG at, char key) {

@@ -345,7 +345,7 @@ class Configuration(unittest.TestCase):
 # Comma fields per tag (the tag itself is field 0); a body follows the listed tags.
 QMD_FIELDS = {"QMText": (25, 27), "QMExpression": (25, 27), "QMText2": (37,), "QMBmp": (13,), "QMBmp2": (17,), "QMWav": (18,), "QMAvi": (23,),
               "QMIFELSE": (23,), "QMButton": (18,), "QMGif": (11,), "QMLink": (8, 10), "QMErase": (10,),
-              "QMSelect": (13,), "QMvar": (12,),
+              "QMSelect": (13,), "QMvar": (12,), "QMPopwnd": (23,),
               "QMFiller": (14,), "QMFServer": (14,), "QMMFiller": (33,)}
 QMD_BODY = {"QMText", "QMText2", "QMExpression", "QMIFELSE", "QMLink", "QMFiller", "QMFServer", "QMMFiller"}
 # Tags with n points: the field that holds n and the last field before the points.

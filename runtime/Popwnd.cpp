@@ -1,0 +1,400 @@
+#include "runtime/Popwnd.h"
+
+#include <algorithm>
+
+#include "engine/EngineApp.h"
+#include "engine/EngineMessages.h"
+#include "engine/FillerCheck.h"
+#include "engine/PageTasks.h"
+#include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
+#include "platform/media/Mci.h"
+#include "platform/ui/UiLoop.h"
+#include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowDC.h"
+
+namespace {
+
+constexpr UINT_PTR kAnimationTimer = 3;
+constexpr UINT kAnimationTimerMs = 100;
+constexpr UINT kKeyEnter = 0x0D;
+constexpr UINT kKeyEsc = 0x1B;
+constexpr UINT kKeySpace = 0x20;
+
+// The last Enter any popup took.
+DWORD& LastPopupEnterTick() {
+  static DWORD tick = 0;
+  return tick;
+}
+
+}  // namespace
+
+PopupSettings PopupSettings::Of(const CQMPopwnd& object) {
+  PopupSettings s;
+  const auto& v = object.m_settings;  // fields 17, 18, 14, 15, 16, 19, 20
+  s.frameStyle = object.m_nFrameStyle;
+  s.pageStep = CSize(std::max<int>(v[0], 0), std::max<int>(v[1], 0));
+  s.speed = v[2];
+  s.lineStep = CSize(std::max<int>(v[3], 0), std::max<int>(v[4], 0));
+  s.scrollStyle = v[5];
+  s.noPicture = v[6];
+  s.scrollMax = CSize(std::max<int>(object.m_nShort1, 0), std::max<int>(object.m_nShort2, 0));
+  s.clip = object.m_rcInner;
+  return s;
+}
+
+BEGIN_MESSAGE_MAP(CPopwnd, CWnd)
+  ON_MESSAGE(UM_RUNDOCUMENT, &CPopwnd::OnRunDocument)
+  ON_MESSAGE(UM_LOADPAGE, &CPopwnd::OnLoadPage)
+  ON_MESSAGE(UM_ARMSCRIPTWAIT, &CPopwnd::OnArmScriptWait)
+  ON_MESSAGE(UM_STEPDONE, &CPopwnd::OnStepDone)
+  ON_MESSAGE(UM_FILLERANSWER, &CPopwnd::OnFillerAnswer)
+  ON_MESSAGE(UM_RESUMESCRIPT, &CPopwnd::OnResumeScript)
+  ON_MESSAGE(UM_MASKFILLERANSWER, &CPopwnd::OnFormulaAnswer)
+  ON_MESSAGE(UM_VIDEOPLAY, &CPopwnd::OnNestedPlay)
+  ON_MESSAGE(UM_VIDEOCLOSE, &CPopwnd::OnNestedClose)
+  ON_MESSAGE(UM_VIDEOPAUSE, &CPopwnd::OnNestedPause)
+END_MESSAGE_MAP()
+
+CPopwnd::CPopwnd(CEngineApp* app, std::function<void(CQMvar&)> defineVariable,
+                 std::function<void(const CString&, const CString&)> setVariable)
+    : m_page(app), m_pApp(app), m_setVariable(std::move(setVariable)) {
+  m_page.m_defineVariable = defineVariable;
+  m_page.m_makePopup = Maker(app, std::move(defineVariable), m_setVariable);
+}
+
+CPopwnd::~CPopwnd() {
+  CloseClip();
+  if (m_hWnd) DestroyWindow();
+  // The nested popups go with the page's objects, before this window's
+  // document is taken apart.
+  m_page.ClearStores();
+}
+
+std::function<CPopupWindow*(CQMPopwnd&, DWORD, DWORD, CDC*)> CPopwnd::Maker(
+    CEngineApp* app, std::function<void(CQMvar&)> defineVariable,
+    std::function<void(const CString&, const CString&)> setVariable) {
+  return [app, defineVariable, setVariable](CQMPopwnd& object, DWORD style, DWORD exStyle, CDC* dc) -> CPopupWindow* {
+    auto* popup = new CPopwnd(app, defineVariable, setVariable);
+    if (!popup->Open(object, style, exStyle, dc)) {
+      delete popup;
+      return nullptr;
+    }
+    return popup;
+  };
+}
+
+bool CPopwnd::Open(CQMPopwnd& object, DWORD style, DWORD exStyle, CDC* dc) {
+  if (!dc) return false;
+  m_settings = PopupSettings::Of(object);
+  if (m_page.ReplaceStore(m_page.m_site, object.m_strDocument) != 0) return false;
+  const HWND parent = WindowFromDC(dc->GetSafeHdc());
+  if (!parent) return false;
+  object.CreateFrameBrush();
+  LPCTSTR className = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC, ::LoadCursor(nullptr, IDC_ARROW),
+                                          static_cast<HBRUSH>(object.m_brFrame.GetSafeHandle()));
+  // The corner is a point of the page the popup lies on, which may be
+  // scrolled (a popup in a popup).
+  CPoint corner = object.m_rcObj.TopLeft();
+  dc->LPtoDP(&corner, 1);
+  return CreateEx(exStyle, className, kPopupTitle, style, corner.x, corner.y, object.m_rcObj.Width(),
+                  object.m_rcObj.Height(), parent, nullptr) != FALSE;
+}
+
+CPopwnd* CPopwnd::Nested() const { return dynamic_cast<CPopwnd*>(m_page.m_pPopup); }
+
+// ---- window life -----------------------------------------------------------------
+
+int CPopwnd::OnCreate(LPCREATESTRUCT) {
+  m_page.m_hView = m_hWnd;
+  m_page.m_script.m_hWnd = m_hWnd;
+  const int style = m_settings.scrollStyle;
+  if (style == 1 || style == 3) SetScrollRange(SB_VERT, 0, m_settings.scrollMax.cy, FALSE);
+  if (style == 2 || style == 3) SetScrollRange(SB_HORZ, 0, m_settings.scrollMax.cx, FALSE);
+
+  // The back buffer, stage-size as the view's.
+  m_backSize = m_pApp ? m_pApp->m_sizeStage : CSize(640, 480);
+  CClientDC dc(this);
+  m_backBitmap.CreateCompatibleBitmap(&dc, m_backSize.cx, m_backSize.cy);
+  m_backDC.CreateCompatibleDC(&dc);
+  m_backDC.SelectObject(&m_backBitmap);
+
+  // The script task runs while the window lives; the first draw comes after
+  // the window is shown.
+  m_page.m_bScriptRun = 1;
+  StartScriptTask(m_scriptTask, m_page, nullptr);
+  SetTimer(kAnimationTimer, kAnimationTimerMs, nullptr);
+  m_page.m_bPagePresent = 1;
+  PostMessage(UM_STEPDONE, 0, 0);
+  return 0;
+}
+
+void CPopwnd::OnDestroy() {
+  KillTimer(kAnimationTimer);
+  m_page.m_bScriptRun = 0;
+  m_scriptTask.IsAlive();
+  CloseClip();
+  m_page.m_hView = nullptr;
+}
+
+// ---- drawing ---------------------------------------------------------------------
+
+void CPopwnd::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  m_backDC.SetWindowOrg(0, 0);
+  m_backDC.FillSolidRect(CRect(0, 0, m_backSize.cx, m_backSize.cy), CQMPopwnd::FrameColor(m_settings.frameStyle));
+  m_backDC.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+  if (m_page.m_bPagePresent) m_page.RedrawPage(&m_backDC);
+  m_backDC.SetWindowOrg(0, 0);
+  dc.BitBlt(0, 0, client.Width(), client.Height(), &m_backDC, 0, 0, SRCCOPY);
+}
+
+BOOL CPopwnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CPopwnd::OnTimer(UINT_PTR id) {
+  if (id != kAnimationTimer || !m_pApp || !m_pApp->m_bAnimObjects) return;
+  CSingleLock page(&m_page.m_lockPage, TRUE);
+  if (m_ptScroll == CPoint(0, 0)) {
+    m_page.RedrawAnimatedObjects();
+  } else {
+    Invalidate(FALSE);
+  }
+}
+
+// ---- scrolling -------------------------------------------------------------------
+
+int CPopwnd::ScrollStep(UINT code, UINT pos, int current, int line, int page, int max) const {
+  int next = current;
+  switch (code) {
+    case SB_LINEUP: next -= line; break;
+    case SB_LINEDOWN: next += line; break;
+    case SB_PAGEUP: next -= page > 0 ? page : line * 10; break;
+    case SB_PAGEDOWN: next += page > 0 ? page : line * 10; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: next = static_cast<int>(pos); break;
+    case SB_TOP: next = 0; break;
+    case SB_BOTTOM: next = max; break;
+    default: break;
+  }
+  return std::clamp(next, 0, std::max(max, 0));
+}
+
+void CPopwnd::ScrollTo(CPoint position) {
+  position.x = std::clamp<int>(position.x, 0, m_settings.scrollMax.cx);
+  position.y = std::clamp<int>(position.y, 0, m_settings.scrollMax.cy);
+  if (position == m_ptScroll) return;
+  const CPoint moved = position - m_ptScroll;
+  m_ptScroll = position;
+  // The popups of this page stay on their place of the page.
+  CSite& site = m_page.m_site;
+  for (int layer = 0; layer < std::clamp<int>(site.m_nLayers, 0, CSite::kLayers); ++layer) {
+    const auto& objects = site.m_arrObjects[static_cast<size_t>(layer)];
+    for (size_t i = 0; i < objects.size(); ++i) {
+      auto* object = dynamic_cast<CQMPopwnd*>(objects[i].get());
+      auto* window = object ? dynamic_cast<CPopwnd*>(object->m_pPopup.get()) : nullptr;
+      if (!window || !window->m_hWnd) continue;
+      CRect rect;
+      window->GetWindowRect(&rect);
+      ScreenToClient(&rect);
+      window->MoveWindow(rect.left - moved.x, rect.top - moved.y, rect.Width(), rect.Height(), FALSE);
+    }
+  }
+  if (m_settings.scrollStyle == 2 || m_settings.scrollStyle == 3) SetScrollPos(SB_HORZ, position.x);
+  if (m_settings.scrollStyle == 1 || m_settings.scrollStyle == 3) SetScrollPos(SB_VERT, position.y);
+  Invalidate(FALSE);
+}
+
+void CPopwnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
+  ScrollTo(CPoint(ScrollStep(code, pos, m_ptScroll.x, m_settings.lineStep.cx, m_settings.pageStep.cx,
+                             m_settings.scrollMax.cx),
+                  m_ptScroll.y));
+}
+
+void CPopwnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+  ScrollTo(CPoint(m_ptScroll.x, ScrollStep(code, pos, m_ptScroll.y, m_settings.lineStep.cy, m_settings.pageStep.cy,
+                                           m_settings.scrollMax.cy)));
+}
+
+// ---- input -----------------------------------------------------------------------
+
+template <typename Mark>
+void CPopwnd::MarkScriptEvent(Mark mark) {
+  CSingleLock lock(&m_page.m_lockEvent, TRUE);
+  if (m_page.m_pEventRecord) mark(*m_page.m_pEventRecord);
+}
+
+void CPopwnd::OnLButtonDown(UINT, CPoint) {
+  // Keys go to the popup the learner clicked.
+  SetFocus();
+}
+
+void CPopwnd::OnLButtonUp(UINT, CPoint) {
+  MarkScriptEvent([](CQMIFELSE& record) {
+    record.m_bAnyMouse = 1;
+    record.m_bLeftUp = 1;
+  });
+}
+
+void CPopwnd::OnRButtonDown(UINT, CPoint) {
+  MarkScriptEvent([](CQMIFELSE& record) {
+    record.m_bAnyMouse = 1;
+    record.m_bRightDown = 1;
+  });
+}
+
+void CPopwnd::OnKeyDown(UINT key, UINT, UINT) {
+  if (key == kKeyEnter) {
+    // The difference is unsigned, so the tick count may wrap.
+    const DWORD now = GetTickCount();
+    DWORD& last = LastPopupEnterTick();
+    if (now - last < kPopupEnterGuardMs) return;
+    last = now;
+  }
+  MarkScriptEvent([key](CQMIFELSE& record) {
+    record.m_bAnyKey = 1;
+    if (key == kKeyEnter) record.m_bEnter = 1;
+    if (key == kKeyEsc) record.m_bEsc = 1;
+    if (key == kKeySpace) record.m_bSpace = 1;
+  });
+}
+
+// ---- page messages ---------------------------------------------------------------
+
+LRESULT CPopwnd::OnRunDocument(WPARAM, LPARAM) {
+  CClientDC dc(this);
+  dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+  return m_page.RunActionStore(&dc);
+}
+
+LRESULT CPopwnd::OnLoadPage(WPARAM, LPARAM) {
+  if (!m_pApp) return 0;
+  m_page.StopScript();
+  m_page.ReplaceStore(m_page.m_siteAction, CString());
+  m_pApp->m_bAnimObjects = 0;
+  const int read = m_page.ReplaceStore(m_page.m_site, m_pApp->m_strCurrentDocument);
+  // The main page's effects and every popup's timers go on: the flag is the
+  // whole program's.
+  m_pApp->m_bAnimObjects = 1;
+  if (read != 0) return -1;
+  m_page.m_site.m_nCurLayer = 0;
+  m_page.m_site.m_nCurObject = 0;
+  m_page.m_nActionLimit = INT_MAX;
+  m_page.m_bPagePresent = 1;
+  Invalidate(FALSE);
+  PostMessage(UM_STEPDONE, 0, 0);
+  return 0;
+}
+
+LRESULT CPopwnd::OnArmScriptWait(WPARAM, LPARAM) {
+  m_page.ArmScriptWait();
+  return 0;
+}
+
+LRESULT CPopwnd::OnStepDone(WPARAM, LPARAM) {
+  CClientDC dc(this);
+  dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+  m_page.m_bAutoSound = m_page.m_bAutoVideo = 0;
+  m_page.PlayPage(&dc);
+  m_page.m_bAutoSound = m_page.m_bAutoVideo = 1;
+  Invalidate(FALSE);
+  return 0;
+}
+
+LRESULT CPopwnd::OnResumeScript(WPARAM, LPARAM) {
+  // The popup runs a script that does not wait once and posts nothing: its
+  // page's walk stays where the script stopped it.
+  CSingleLock event(&m_page.m_lockEvent, TRUE);
+  CQMIFELSE* record = m_page.m_pEventRecord;
+  if (!record) return 0;
+  CPostedMessageHold hold(m_hWnd, kPageMessages);
+  return record->Run(m_hWnd);
+}
+
+namespace {
+
+FillerHost PopupFillerHost(const std::function<void(const CString&, const CString&)>& setVariable) {
+  return FillerHost{[setVariable](const CString& name, const CString& value) {
+                      if (setVariable) setVariable(name, value);
+                    },
+                    [](const CString& text) { AfxMessageBox(text.GetString()); }};
+}
+
+}  // namespace
+
+LRESULT CPopwnd::OnFillerAnswer(WPARAM wParam, LPARAM lParam) {
+  CPostedMessageHold hold(m_hWnd, kPageMessages);
+  CheckFillerAnswer(m_page.m_site, PopupFillerHost(m_setVariable), static_cast<int>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
+LRESULT CPopwnd::OnFormulaAnswer(WPARAM wParam, LPARAM lParam) {
+  CPostedMessageHold hold(m_hWnd, kPageMessages);
+  CheckFormulaAnswer(m_page.m_site, PopupFillerHost(m_setVariable), static_cast<int>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
+void PopupMediaRequest(CPopupWindow* popup, UINT message) {
+  auto* window = dynamic_cast<CPopwnd*>(popup);
+  if (!window) return;
+  if (message == UM_VIDEOPLAY) window->PlayClip();
+  if (message == UM_VIDEOCLOSE) window->CloseClip();
+  if (message == UM_VIDEOPAUSE) window->PauseClip();
+}
+
+LRESULT CPopwnd::OnNestedPlay(WPARAM, LPARAM) {
+  PopupMediaRequest(m_page.m_pPopup, UM_VIDEOPLAY);
+  return 0;
+}
+
+LRESULT CPopwnd::OnNestedClose(WPARAM, LPARAM) {
+  PopupMediaRequest(m_page.m_pPopup, UM_VIDEOCLOSE);
+  return 0;
+}
+
+LRESULT CPopwnd::OnNestedPause(WPARAM, LPARAM) {
+  PopupMediaRequest(m_page.m_pPopup, UM_VIDEOPAUSE);
+  return 0;
+}
+
+// ---- the clip --------------------------------------------------------------------
+
+bool CPopwnd::OpenClip(const CString& path) {
+  if (m_nClip) CloseClip();
+  for (const char* type : {"MPEGVideo", "MPEGVideo2"}) {
+    MCI_OPEN_PARMS open{};
+    open.lpstrDeviceType = type;
+    open.lpstrElementName = path.GetString();
+    if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) == 0) {
+      m_nClip = open.wDeviceID;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CPopwnd::PlayClip() {
+  if (!m_nClip) return;
+  MCI_STATUS_PARMS status{};
+  status.dwItem = MCI_STATUS_POSITION;
+  mciSendCommand(m_nClip, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&status));
+  MCI_PLAY_PARMS play{};
+  play.dwFrom = static_cast<DWORD>(status.dwReturn);
+  if (mciSendCommand(m_nClip, MCI_PLAY, MCI_FROM, reinterpret_cast<DWORD_PTR>(&play)) == 0) m_bClipPlaying = true;
+}
+
+void CPopwnd::PauseClip() {
+  if (!m_nClip) return;
+  MCI_GENERIC_PARMS generic{};
+  mciSendCommand(m_nClip, MCI_PAUSE, 0, reinterpret_cast<DWORD_PTR>(&generic));
+  m_bClipPlaying = false;
+}
+
+void CPopwnd::CloseClip() {
+  if (!m_nClip) return;
+  MCI_GENERIC_PARMS generic{};
+  mciSendCommand(m_nClip, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&generic));
+  m_nClip = 0;
+  m_bClipPlaying = false;
+}
