@@ -121,6 +121,8 @@ int CDDSound::Play(const CString& givenPath, int mode) {
     OpenMusicStream(path);
     return 0;
   }
+  // The engine plays no other kind of file: a page waiting for it goes on.
+  if (mode == kSoundModeNotify) PostStepDone();
   return 0;
 }
 
@@ -249,7 +251,9 @@ void CDDSound::RefillVoice() {
   bool ended;
   {
     std::lock_guard<std::mutex> hold(m_voice.lock);
-    ended = Refill(m_voice, false);
+    // A voice asked to loop (the loop bit of the mode) repeats until another replaces it.
+    const int mode = m_nVoiceMode.load();
+    ended = Refill(m_voice, mode != kSoundModeOneShot && (mode & kSoundModeLoop) != 0);
   }
   if (ended && m_nVoiceMode.load() == kSoundModeNotify) PostStepDone();
 }

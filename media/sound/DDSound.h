@@ -27,7 +27,7 @@
 // Modes of CDDSound::Play; every other number plays like kSoundModeReplaceable.
 constexpr int kSoundModeReplaceable = 1;  // a later sound replaces it; no notice
 constexpr int kSoundModeNotify = 0;    // notice at the end; not replaceable
-constexpr int kSoundModeLoop = 8;      // ".mus" only: loops without end
+constexpr int kSoundModeLoop = 8;      // loops without end: music, and a voice whose mode has this bit (9)
 constexpr int kSoundModeOneShot = 666; // static buffer, played once
 
 // Results of the wave reader.
@@ -60,6 +60,9 @@ class CDDSound {
   // sets its window before the play, and no later caller inherits a notice.
   void SetNotifyWindow(HWND window);
   HWND GetNotifyWindow() const { return m_hNotifyWnd.load(); }
+  // The notify window, which the engine forgets: a page's waiting sound
+  // that another player plays hands the notice over to it.
+  HWND TakeNotifyWindow() { return m_hNotifyWnd.exchange(nullptr); }
 
   BOOL Init();
   void Release();
