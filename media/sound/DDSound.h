@@ -132,9 +132,13 @@ class CDDSound {
   DWORD ReadData(WaveIn* wave, DWORD size, std::uint8_t* out, DWORD* read);
   void CloseWave(WaveIn* wave);
 
-  bool OpenVoiceStream(const CString& path);
+  bool OpenVoiceStream(const CString& path, bool loop);
   bool OpenMusicStream(const CString& path);
-  bool OpenStream(Stream& s, const CString& path, DWORD flags, bool fillNow);
+  bool OpenStream(Stream& s, const CString& path, DWORD flags, bool fillNow, bool loop = false);
+  // Reads up to `bytes` of the stream's data; a looping stream starts its data again at its end.
+  DWORD ReadStream(Stream& s, std::uint8_t* out, DWORD bytes, bool loop);
+  // A mode with the loop bit (8 or 9) repeats; the one-shot mode never does.
+  static bool IsLoopMode(int mode);
   void CloseStream(Stream& s);
   void RefillVoice();
   void RefillMusic();

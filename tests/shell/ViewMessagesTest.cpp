@@ -89,11 +89,11 @@ TEST_F(CoursewarePages, PagingMovesThroughRowsAndColumnsAndStopsAtTheEnds) {
     EXPECT_EQ(app.m_strColumn, s.column) << std::hex << s.message;
     Shot(std::string("paging-") + s.page + "-" + s.row + s.column + ".png");
   }
-  app.m_strRow = "12";
+  app.m_strRow = "14";
   view->SendMessage(UM_PAGEDOWN, 0, 0);
   view->SendMessage(UM_PAGEDOWN, 0, 0);
-  EXPECT_EQ(Page(), "popups.qmd") << "the last row's page again";
-  EXPECT_EQ(app.m_strRow, "13");
+  EXPECT_EQ(Page(), "sequence.qmd") << "the last row's page again";
+  EXPECT_EQ(app.m_strRow, "15");
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
