@@ -20,7 +20,8 @@ SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswit
 
 # Main-menu tiles as screen points (the 800 x 600 window is centred on 1024 x 768).
 BOOK_TILE = "click 230 472"
-NOTEBOOK_TILE = "click 418 472"
+NOTEBOOK_TILE = "click 418 472"  # the notebooks' sub-menu
+NOTEBOOK_CARD = {1: "click 287 289", 2: "click 437 289"}
 REVIEW_TILE = "click 794 304"
 OK, CANCEL = 1, 2
 
@@ -132,20 +133,24 @@ class LearnerScreens(unittest.TestCase):
         target.mkdir()
         (target / "old.txt").write_text("emptied first")
         code, log, stderr = self.run_program("\n".join([
-            *run.DEMO_SIGN_IN, *steps(NOTEBOOK_TILE, "wait 500"), self.shot("notebook-first"),
+            *run.DEMO_SIGN_IN, *steps(NOTEBOOK_TILE), self.shot("notebooks"),
+            *steps(NOTEBOOK_CARD[1], "wait 500"), self.shot("notebook-first"),
             *steps("click-control 1020", "click-control 1025", "type 眼睛 eye", "click-control 1024"),  # eye's note
             *steps("click-control 1020"), self.shot("notebook-third"),
             *steps("click-control 1022"),  # ear deleted
-            *steps("click-control 1031", "wait 300"),  # notebook 2
+            *steps("click-control 1031", "click-control 1030"),  # to notebook 2 and back
+            *steps(f"click-control {CANCEL}", "wait 300"),  # closed: back on the sub-menu
+            *steps(NOTEBOOK_CARD[2], "wait 500"), self.shot("notebook-second"),
             *steps("click-control 1061", "wait 500"), self.shot("export-folder"),
             *steps(f"click-control {OK}", "wait 500"), self.shot("export-settings"),
             *retyped(1054, "3", erase=2),
-            *steps(f"click-control {OK}", "wait 3000"),
-            *steps("click-control 1030", f"click-control {CANCEL}", "wait 500"), ""]),
+            *steps(f"click-control {OK}", "wait 3000"), *steps(f"click-control {CANCEL}"), ""]),
             env={**os.environ, "HOME": str(target)})
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         self.assertIn("浏览文件夹", [f[1] for f in log if f[0] == "window"])
+        self.assertEqual([f[2] for f in log if f[0] == "menu"], ["mainmenu", "notebooks"])
+        self.assertEqual(log.count(["message", "0x695", "0", "0"]), 2, "a notebook opened from each button")
 
         rows = self.learner("SELECT ID, word, note FROM notebook1 ORDER BY rowid")
         self.assertEqual([r[1] for r in rows], ["face", "eye", "nose", "mouth", "hand", "arm", "leg"])
