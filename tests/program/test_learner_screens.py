@@ -14,9 +14,8 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import test_program_run as run  # noqa: E402  (takes the two paths off the command line)
-
-SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
+import test_program_run as run  # noqa: E402
+import test_menu_walk as walk  # noqa: E402  (takes the paths and the shot folder off the command line)
 
 # Main-menu tiles as screen points (the 800 x 600 window is centred on 1024 x 768).
 BOOK_TILE = "click 230 472"
@@ -48,18 +47,9 @@ def ini_section(path: Path, name: str) -> dict:
     return values
 
 
-class LearnerScreens(unittest.TestCase):
-    setUp = run.ProgramRun.setUp
-    tearDown = run.ProgramRun.tearDown
-    run_program = run.ProgramRun.run_program
-
-    def shot(self, name):
-        folder = SHOTS or self.scratch
-        folder.mkdir(parents=True, exist_ok=True)
-        return f"shot {folder / (name + '.png')}"
-
+class LearnerScreens(walk.ScreenRun):
     def shot_rows(self, name):
-        return run.read_png((SHOTS or self.scratch) / (name + ".png"))[2]
+        return run.read_png((walk.SHOTS or self.scratch) / (name + ".png"))[2]
 
     def learner(self, query):
         with sqlite3.connect(self.folder / "zaz" / "qmuser_演示.mdb") as db:
