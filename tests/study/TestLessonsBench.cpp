@@ -89,6 +89,7 @@ void BM_NextGroupOfTwenty(benchmark::State& state) {
     state.ResumeTiming();
     lesson.ChangeGroup(lesson.m_nGroup % lesson.m_nGroupCount + 1);
   }
+  state.counters["questions"] = lesson.m_nQuestions;
 }
 BENCHMARK(BM_NextGroupOfTwenty)->Unit(benchmark::kMillisecond);
 
@@ -100,6 +101,7 @@ void BM_BuildQuestion(benchmark::State& state) {
     lesson.m_nPos = 1;
     lesson.CQMTL6::BuildQuestion();
   }
+  state.counters["questions"] = lesson.m_nQuestions;
 }
 BENCHMARK(BM_BuildQuestion)->Unit(benchmark::kMicrosecond);
 
