@@ -81,11 +81,11 @@ struct Lesson : CQMTL7 {
 void BM_NextGroupOfTwenty(benchmark::State& state) {
   CString title = "选择词义";
   Lesson lesson(Folder().m_app, Folder().m_learner, &title);
-  lesson.m_dwAnswerPauseMs = 0;
+  lesson.m_dwAnswerPauseMs = lesson.m_dwJudgedPauseMs = 0;
   lesson.StartTest();
   for (auto _ : state) {
     state.PauseTiming();
-    while (!lesson.m_bFinished) lesson.CheckAnswer(nullptr, "A");
+    while (!lesson.m_bFinished) lesson.CQMTL6::CheckAnswer(nullptr, "A");
     state.ResumeTiming();
     lesson.ChangeGroup(lesson.m_nGroup % lesson.m_nGroupCount + 1);
   }
