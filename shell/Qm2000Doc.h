@@ -16,6 +16,7 @@
 #include "platform/base/Sync.h"
 #include "platform/ui/DocView.h"
 #include "runtime/OprMenu.h"
+#include "runtime/OprTS.h"
 #include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
@@ -58,6 +59,8 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   // no lesson.
   std::array<std::unique_ptr<CQMTL5>, 5> m_lessons;
   CQMTL5* Lesson(BYTE mode) const;
+  // Plays the page's timed sequence against the playback panel's clock.
+  COprTS m_oprTS{*this};
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;
