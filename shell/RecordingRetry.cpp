@@ -1,5 +1,6 @@
 #include "shell/RecordingRetry.h"
 
+#include "platform/base/File.h"
 #include "platform/base/FileSystem.h"
 
 int OfferRecordingUntilAccepted(const RecordingOffer& offer) {
@@ -12,9 +13,19 @@ int OfferRecordingUntilAccepted(const RecordingOffer& offer) {
   }
 }
 
-CString RecordingFilePath(const CString& workDir, const std::function<UINT(LPCSTR root)>& driveType) {
-  const CString root = workDir.Left(3);
-  const UINT type = driveType ? driveType(root) : GetDriveTypeA(root);
-  if (type == DRIVE_CDROM) return "c:\\recordqmtmp.wav";
-  return workDir + "\\recordqmtmp.wav";
+namespace {
+
+bool CanWrite(const CString& path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite)) return false;
+  file.Close();
+  return true;
+}
+
+}  // namespace
+
+CString RecordingFilePath(const CString& workDir, const std::function<bool(const CString& path)>& writable) {
+  const CString path = workDir + "\\recordqmtmp.wav";
+  if (!(writable ? writable(path) : CanWrite(path))) return "c:\\recordqmtmp.wav";
+  return path;
 }

@@ -13,6 +13,7 @@
 #include "shell/Qm2000App.h"
 #include "shell/RecordingRetry.h"
 #include "shell/VariableTable.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -170,14 +171,14 @@ TEST(RecordingOffer, RetriesOnlyWhileTheVoiceIsBusy) {
   }
 }
 
-TEST(RecordingOffer, TheRecordingFileLivesInTheWorkFolderUnlessThatIsOnADisc) {
-  auto fixed = [](LPCSTR) { return DRIVE_FIXED; };
-  auto disc = [](LPCSTR root) { return CString(root) == "E:\\" ? DRIVE_CDROM : DRIVE_FIXED; };
-  EXPECT_EQ(RecordingFilePath("\\home\\u\\app", fixed), "\\home\\u\\app\\recordqmtmp.wav");
-  EXPECT_EQ(RecordingFilePath("E:\\VOLMEra", disc), "c:\\recordqmtmp.wav");
-  EXPECT_EQ(RecordingFilePath("D:\\VOLMEra", disc), "D:\\VOLMEra\\recordqmtmp.wav");
-  // The platform has no disc drives.
-  EXPECT_EQ(RecordingFilePath("E:\\VOLMEra"), "E:\\VOLMEra\\recordqmtmp.wav");
+TEST(RecordingOffer, TheRecordingFileLivesInTheWorkFolderUnlessItCannotBeWrittenThere) {
+  auto onlyHome = [](const CString& path) { return path.Left(5) == "\\home"; };
+  EXPECT_EQ(RecordingFilePath("\\home\\u\\app", onlyHome), "\\home\\u\\app\\recordqmtmp.wav");
+  EXPECT_EQ(RecordingFilePath("E:\\VOLMEra", onlyHome), "c:\\recordqmtmp.wav");
+  // A real folder that is there is written; one that is not is not.
+  TempFolder folder;
+  EXPECT_EQ(RecordingFilePath(folder.Program()), folder.Program("recordqmtmp.wav"));
+  EXPECT_EQ(RecordingFilePath(folder.Program("missing")), "c:\\recordqmtmp.wav");
 }
 
 }  // namespace
