@@ -26,7 +26,7 @@ int OfferRecordingUntilAccepted(const RecordingOffer& offer);
 // The file the recording keywords and read-along record into and play back:
 // the work folder's "recordqmtmp.wav", or "c:\recordqmtmp.wav" (a writable
 // folder of the user's) when that file cannot be written in the work folder,
-// as on a disc. `writable` tells whether a file can be written; by default it
-// is opened for writing.
+// as on a disc. `writable` tells whether the file can be written there; by
+// default the file's or else the folder's attributes tell, and nothing is made.
 CString RecordingFilePath(const CString& workDir,
                           const std::function<bool(const CString& path)>& writable = nullptr);

@@ -1,6 +1,7 @@
 // The application object: its defaults, "$" assignments and token values,
 // the stage size, and the offers of the learner's recording.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,12 @@ TEST(RecordingOffer, TheRecordingFileLivesInTheWorkFolderUnlessItCannotBeWritten
   TempFolder folder;
   EXPECT_EQ(RecordingFilePath(folder.Program()), folder.Program("recordqmtmp.wav"));
   EXPECT_EQ(RecordingFilePath(folder.Program("missing")), "c:\\recordqmtmp.wav");
+  std::filesystem::create_directory(folder.Host("disc"));
+  std::filesystem::permissions(folder.Host("disc"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  EXPECT_EQ(RecordingFilePath(folder.Program("disc")), "c:\\recordqmtmp.wav");
+  // Asking makes no file.
+  EXPECT_FALSE(FileExists(folder.Program("recordqmtmp.wav")));
 }
 
 }  // namespace
