@@ -5,6 +5,7 @@ bookmark screen of the courseware demo.
 
 Usage: test_learner_screens.py PROGRAM_EXECUTABLE PROGRAM_FOLDER [SHOT_FOLDER]"""
 
+import os
 import sys
 import unittest
 from pathlib import Path
@@ -56,8 +57,9 @@ class LearnerScreens(unittest.TestCase):
         bookmark = (250 + 112, 160 + 84)  # the bookmark screen's
         steps = [*run.DEMO_SIGN_IN,
                  f"click {screen(272, 534)}", "wait 500", self.shot("options"),          # 声音设置
-                 f"click {options[0] + 270} {options[1] + 94}", "wait 300",              # music on
+                 f"click {options[0] + 270} {options[1] + 94}", "wait 300",              # the demo's music off
                  self.shot("options-music"),
+                 f"click {options[0] + 270} {options[1] + 94}", "wait 300",              # and on: a tune
                  f"click {options[0] + 180} {options[1] + 242}", "wait 300",             # 完成
                  f"click {screen(494, 388)}", "wait 800",                                 # 课件演示
                  f"click {screen(605, 565)}", "wait 500", self.shot("bookmark"),         # 书签
@@ -78,7 +80,25 @@ class LearnerScreens(unittest.TestCase):
         self.assertIn("dlgoption.txt", prompts)
         self.assertEqual(prompts.count("dlgbm.txt"), 2)
         self.assertTrue([f for f in log if f[0] == "midi"], "the music switch starts a tune")
+        self.assertIn("0x691", " ".join(self.messages(log)), "the bookmark screen's message reached the view")
         self.assertEqual(log[-1], ["exit", "0"])
+
+    def test_the_notebook_export_shows_the_please_wait_window(self):
+        home = self.scratch / "home"
+        home.mkdir()
+        steps = [*run.DEMO_SIGN_IN,
+                 f"click {screen(306, 388)}", "wait 800",           # 生词本
+                 "click-control 1061", "wait 800",                   # 导出MP3: the folder browser, at home
+                 "click-control 1", "wait 500",                      # its OK: the export settings
+                 "click-control 1", "wait 50", self.shot("progress"),  # 开始生成
+                 "wait 150", self.shot("progress2"), "wait 300", self.shot("progress3"),
+                 "wait 1500", "click-control 2", "wait 500",         # the notebook's exit
+                 f"click {screen(688, 534)}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps), env={**os.environ, "HOME": str(home)})
+        self.assertEqual(code, 0, stderr)
+        self.assertIn("请稍候", [f[1] for f in log if f[0] == "window"], "the please-wait window showed")
+        self.assertEqual(len(list(home.glob("*.mp3"))), 8, "the first notebook's eight words")
+        self.assertEqual([f for f in log if f[0] == "box"], [])
 
 
 if __name__ == "__main__":
