@@ -14,6 +14,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowDC.h"
 #include "platform/ui/Wnd.h"
 #include "runtime/CueSound.h"
 #include "runtime/Popwnd.h"
@@ -169,6 +170,9 @@ void CQMTL5::StartSmartReview() {
 
 void CQMTL5::ShowStartedLesson() {
   if (m_nKind == kKindWordByWord) {
+    // A place before the first word (a new learner's) shows the first word,
+    // not an empty card.
+    if (m_nPos < 1) m_nPos = 1;
     CreateWordPopup();
     BuildLessonScript();
   }
@@ -183,6 +187,13 @@ void CQMTL5::ShowStartedLesson() {
     }
     m_bPaused = 1;
   } else if (m_nKind == kKindWordByWord) {
+    // The lesson file opens on its list page; word by word has a page of its own.
+    if (m_pMenu && m_pMenu->m_bLoaded && m_pMenu->m_strMenuName == "mainmenu" && m_hView) {
+      CClientDC dc(CWnd::FromHandle(m_hView));
+      OpenMenuPage(&dc, "menu_pw");
+    }
+    // The sentences stand under the word page, as after the page's own button.
+    if (m_pListSents && m_pListSents->m_hWnd) m_pListSents->MoveWindow(&m_rcSentListPopup);
     ShowWordByWordControls(1);
     PlayListWordSound(m_nPos - 1);
     m_bPaused = 0;

@@ -133,6 +133,9 @@ void CQMTL5::BuildLessonScript() {
   }
   Sleep(kRefillPauseMs);
   page.m_bScriptRun = 1;
+  // The page's texts appear through their effects, which step while the
+  // program's page objects animate (entering a menu page stops them).
+  m_app.m_bAnimObjects = 1;
   LoadExampleSentences(m_rows.GetItemText(row, WordColumn::Word));
   if (m_pPopWord->m_hWnd) {
     m_pPopWord->Invalidate(FALSE);

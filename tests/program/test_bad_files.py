@@ -22,6 +22,8 @@ from typing import Callable, List, Optional
 
 EXECUTABLE = Path(sys.argv.pop(1)).resolve()
 FOLDER = Path(sys.argv.pop(1)).resolve()
+# Side files that a test reading the built folder's databases leaves for a moment are not copied.
+DATABASE_SIDE_FILES = shutil.ignore_patterns("*-wal", "*-shm", "*-journal")
 # No row may take longer: a run that hangs is killed here and fails its row.
 RUN_LIMIT_S = 120
 # Page (x, y) of the main menu's exit button: its hit box is 616..760 x 512..556.
@@ -85,8 +87,9 @@ def screen_point(window, page_point):
     return int(window[2]) + page_point[0], int(window[3]) + page_point[1]
 
 
-# The demo account, first in the list and without a password, signs in.
-SIGN_IN = "wait 800\nclick-control 1\nwait 800\n"
+# The demo account, first in the list and without a password, signs in and
+# closes the reminder of its due words.
+SIGN_IN = "wait 800\nclick-control 1\nwait 800\nclick-control 1\nwait 300\n"
 
 
 def account_file(name: str) -> bool:
@@ -169,7 +172,7 @@ def snapshot(folder: Path):
 class BadFiles(unittest.TestCase):
     def run_row(self, row: Row, scratch: Path):
         folder = scratch / "program"
-        shutil.copytree(FOLDER, folder)
+        shutil.copytree(FOLDER, folder, ignore=DATABASE_SIDE_FILES)
         row.breaks(folder)
         before = snapshot(folder)
 

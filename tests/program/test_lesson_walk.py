@@ -12,14 +12,10 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import test_program_run as run  # noqa: E402  (takes the two paths off the command line)
+import test_program_run as run  # noqa: E402
+import test_menu_walk as walk  # noqa: E402  (takes the paths and the shot folder off the command line)
 
-SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
-
-
-def screen(x, y):
-    """A page point as a screen point: the 800 x 600 window is centred on 1024 x 768."""
-    return f"{x + 112} {y + 84}"
+screen = walk.screen
 
 
 def row(n):
@@ -31,11 +27,7 @@ class LessonWalk(unittest.TestCase):
     setUp = run.ProgramRun.setUp
     tearDown = run.ProgramRun.tearDown
     run_program = run.ProgramRun.run_program
-
-    def shot(self, name):
-        folder = SHOTS or self.scratch
-        folder.mkdir(parents=True, exist_ok=True)
-        return f"shot {folder / (name + '.png')}"
+    shot = walk.MenuWalk.shot
 
     def learner_db(self, name):
         return sqlite3.connect(self.folder / "zaz" / f"qmuser_{name}.mdb")
