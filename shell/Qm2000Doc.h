@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 #include "engine/PageDocument.h"
 #include "media/menu/MMenu.h"
@@ -15,6 +16,7 @@
 #include "platform/base/Sync.h"
 #include "platform/ui/DocView.h"
 #include "runtime/OprMenu.h"
+#include "runtime/OprSite.h"
 #include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
@@ -51,6 +53,8 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   CMMenu m_menu;
   // Makes the menu page behave (mode 0, and the lessons' pages until the lessons exist).
   COprMenu m_oprMenu;
+  // Makes the courseware page's buttons and boxes behave, in every mode.
+  std::unique_ptr<COprSite> m_pOprSite;
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;

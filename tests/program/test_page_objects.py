@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""The courseware pages' buttons, choice questions and fill-ins answer a learner
+in the real program, headless: page buttons in their states with the right-answer
+screen, a call and a file opened; radio and check buttons and a score judged by a
+called page; a hover box typed into; the single and multiple choice screens.
+
+Usage: test_page_objects.py PROGRAM_EXECUTABLE PROGRAM_FOLDER [SHOT_FOLDER]"""
+
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import test_program_run as run  # noqa: E402  (takes the two paths off the command line)
+
+SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
+from test_menu_walk import screen  # noqa: E402  (after the shot folder is taken off)
+
+# The courseware demo's own buttons (kejian.txt) and the main menu's way in.
+COURSEWARE = screen(494, 388)
+NEXT_PAGE = screen(355, 565)
+BACK = screen(715, 565)
+EXIT = screen(688, 534)
+
+
+class PageObjects(unittest.TestCase):
+    setUp = run.ProgramRun.setUp
+    tearDown = run.ProgramRun.tearDown
+    run_program = run.ProgramRun.run_program
+
+    def shot(self, name):
+        folder = SHOTS or self.scratch
+        folder.mkdir(parents=True, exist_ok=True)
+        return f"shot {folder / (name + '.png')}"
+
+    def pages(self, *names):
+        """The demo's page list in the copy, cut down to these pages, so that the
+        walk does not pass the other pages' questions on its way."""
+        rows = [f"{i} {name}" for i, name in enumerate(names, 1)]
+        text = "\r\n".join(["path=qmdata", f"sum={len(names)}", *rows]) + "\r\n"
+        (self.folder / "pages.txt").write_bytes(text.encode("gbk"))
+
+    def test_page_buttons_choices_and_hover_boxes_answer_the_learner(self):
+        self.pages("buttons.qmd", "quiz.qmd", "fillin2.qmd", "choice.qmd")
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {COURSEWARE}", "wait 1500",
+            f"move {screen(120, 180)}", "wait 300", self.shot("01-buttons-hover"),
+            f"click {screen(120, 180)}", "wait 800", self.shot("02-right-screen"),
+            "key ESCAPE", "wait 500",
+            f"click {screen(260, 480)}", "wait 800", self.shot("03-called"),    # CALL: a page into the action store
+            f"click {screen(400, 480)}", "wait 500",                             # LINK_ the guide
+            f"click {NEXT_PAGE}", "wait 1500",                                   # the quiz
+            f"click {screen(175, 196)}", "wait 300",                             # radio B: 10 points
+            f"click {screen(105, 292)}", "wait 300", f"click {screen(245, 292)}", "wait 300",
+            f"click {screen(175, 292)}", "wait 300", f"click {screen(175, 292)}", "wait 300",
+            f"click {screen(245, 196)}", "wait 300", f"click {screen(175, 196)}", "wait 300",
+            f"move {screen(600, 500)}", "wait 300", self.shot("04-quiz-answered"),
+            f"click {screen(140, 420)}", "wait 1000", self.shot("05-quiz-judged"),
+            "key ESCAPE", "wait 500",
+            f"click {NEXT_PAGE}", "wait 1500", self.shot("06-hover-page"),      # the hover boxes
+            f"move {screen(320, 204)}", "wait 400", f"move {screen(325, 205)}", "wait 1000",
+            "type APPLE", "wait 300", self.shot("07-typed"), "key RETURN", "wait 1000",
+            self.shot("08-hover-right"), "key ESCAPE", "wait 500",
+            f"move {screen(600, 500)}", "wait 500", self.shot("09-answer-drawn"),
+            # The choice screens open at their questions' corners: B, then A and C.
+            f"click {NEXT_PAGE}", "wait 1500", f"click {screen(440 + 140, 140 + 102)}", "wait 300",
+            self.shot("10-single-choice"), f"click {screen(440 + 175, 140 + 168)}", "wait 800",
+            "key ESCAPE", "wait 800",
+            f"click {screen(440 + 70, 250 + 102)}", "wait 300", f"click {screen(440 + 210, 250 + 102)}", "wait 300",
+            self.shot("11-multiple-choice"), f"click {screen(440 + 175, 250 + 168)}", "wait 800",
+            "key ESCAPE", "wait 800", self.shot("12-choices-done"),
+            f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(log[-1], ["exit", "0"])
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        pages = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+        self.assertEqual(pages, ["buttons.qmd", "quiz.qmd", "fillin2.qmd", "choice.qmd"])
+        screens = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"]
+        self.assertEqual([s for s in screens if s.startswith("dlg")],
+                         ["dlgcorrect.txt"] * 3 + ["dlgsselect.txt", "dlgcorrect.txt", "dlgmselect.txt", "dlgcorrect.txt"],
+                         "the right button, the judged quiz, the hover box, then both choices answered right")
+        guide = self.folder / "docs" / "使用说明.txt"
+        self.assertIn(["shell", run.program_path(guide)], log, "the page button opened the guide")
+
+        if SHOTS:
+            return
+        _, _, rows = run.read_png(self.scratch / "04-quiz-answered.png")
+        self.assertNotEqual(run.region(rows, 112 + 150, 84 + 176, 112 + 200, 84 + 216),
+                            run.region(rows, 112 + 220, 84 + 176, 112 + 270, 84 + 216),
+                            "the checked radio B looks unlike the unchecked C")
+
+
+if __name__ == "__main__":
+    if not run.EXECUTABLE.exists() or not (run.FOLDER / "mavlen.ini").exists():
+        print("skipped: the program or the demo program folder is not built")
+        sys.exit(77)
+    unittest.main()
