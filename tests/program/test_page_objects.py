@@ -41,7 +41,7 @@ class PageObjects(unittest.TestCase):
         (self.folder / "pages.txt").write_bytes(text.encode("gbk"))
 
     def test_page_buttons_choices_and_hover_boxes_answer_the_learner(self):
-        self.pages("buttons.qmd", "quiz.qmd", "fillin2.qmd", "choice.qmd")
+        self.pages("buttons.qmd", "quiz.qmd", "fillin2.qmd", "fillin.qmd", "formula.qmd", "choice.qmd")
         steps = [
             *run.DEMO_SIGN_IN, "wait 300",
             f"click {COURSEWARE}", "wait 1500",
@@ -63,6 +63,15 @@ class PageObjects(unittest.TestCase):
             "type APPLE", "wait 300", self.shot("07-typed"), "key RETURN", "wait 1000",
             self.shot("08-hover-right"), "key ESCAPE", "wait 500",
             f"move {screen(600, 500)}", "wait 500", self.shot("09-answer-drawn"),
+            # Plain boxes: two wrong answers show the expected one; Tab goes on to the next box.
+            f"click {NEXT_PAGE}", "wait 1500", f"click {screen(325, 204)}", "wait 1000",
+            "type pear", "key RETURN", "wait 1000", "type plum", "key RETURN", "wait 1000",
+            "key TAB", "wait 300", "type cat", "wait 1000", "key RETURN", "wait 800",
+            f"move {screen(600, 520)}", "wait 300", self.shot("09b-fillin-judged"),
+            # The formula box: digits between the signs of its template.
+            f"click {NEXT_PAGE}", "wait 1500", f"click {screen(90, 253)}", "wait 300", "key HOME",
+            "type 3", "key RIGHT", "type 7", "wait 300", self.shot("09c-formula-typed"), "key RETURN", "wait 800",
+            self.shot("09d-formula-right"), "key ESCAPE", "wait 500",
             # The choice screens open at their questions' corners: B, then A and C.
             f"click {NEXT_PAGE}", "wait 1500", f"click {screen(440 + 140, 140 + 102)}", "wait 300",
             self.shot("10-single-choice"), f"click {screen(440 + 175, 140 + 168)}", "wait 800",
@@ -76,11 +85,11 @@ class PageObjects(unittest.TestCase):
         self.assertEqual(log[-1], ["exit", "0"])
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         pages = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
-        self.assertEqual(pages, ["buttons.qmd", "quiz.qmd", "fillin2.qmd", "choice.qmd"])
+        self.assertEqual(pages, ["buttons.qmd", "quiz.qmd", "fillin2.qmd", "fillin.qmd", "formula.qmd", "choice.qmd"])
         screens = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"]
         self.assertEqual([s for s in screens if s.startswith("dlg")],
-                         ["dlgcorrect.txt"] * 3 + ["dlgsselect.txt", "dlgcorrect.txt", "dlgmselect.txt", "dlgcorrect.txt"],
-                         "the right button, the judged quiz, the hover box, then both choices answered right")
+                         ["dlgcorrect.txt"] * 4 + ["dlgsselect.txt", "dlgcorrect.txt", "dlgmselect.txt", "dlgcorrect.txt"],
+                         "the right button, the judged quiz, the hover box, the formula, then both choices answered right")
         guide = self.folder / "docs" / "使用说明.txt"
         self.assertIn(["shell", run.program_path(guide)], log, "the page button opened the guide")
 

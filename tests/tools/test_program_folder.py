@@ -252,8 +252,9 @@ class MenuFiles(unittest.TestCase):
             self.assertIn(action, seen_actions)
         review = [i for i in menu("menufile.txt", "mainmenu").items() if "$Cha=复习0;" in i.note]
         self.assertTrue(review and review[0].action.startswith("QMTL_"), "a review button starts a lesson")
-        notebook = [i for i in menu("menufile.txt", "mainmenu").items() if i.action == "ACT_NOTEBOOK"]
-        self.assertIn("$Ite=", notebook[0].note)
+        notebooks = [i for i in menu("menufile.txt", "notebooks").items() if i.action == "ACT_NOTEBOOK"]
+        self.assertEqual([i.note.split("//")[1] for i in notebooks], ["$Ite=%d;" % n for n in range(1, 9)],
+                         "a button for each notebook")
         self.assertTrue(any(f.startswith("DLGTMP_") for f in seen_files))
         self.assertTrue(any(i.dialog and i.dialog[4] == 1 for i in menu("menufile.txt", "mainmenu").items()),
                         "a scrolling help screen")
