@@ -64,13 +64,15 @@ class PageObjects(unittest.TestCase):
             self.shot("08-hover-right"), "key ESCAPE", "wait 500",
             f"move {screen(600, 500)}", "wait 500", self.shot("09-answer-drawn"),
             # Plain boxes: two wrong answers show the expected one; Tab goes on to the next box.
+            # A judged box hands the focus on, so the learner clicks back for the second try.
             f"click {NEXT_PAGE}", "wait 1500", f"click {screen(325, 204)}", "wait 1000",
-            "type pear", "key RETURN", "wait 1000", "type plum", "key RETURN", "wait 1000",
-            "key TAB", "wait 300", "type cat", "wait 1000", "key RETURN", "wait 800",
+            "type pear", "wait 300", "key RETURN", "wait 1000", f"click {screen(325, 204)}", "wait 300",
+            "key END", *["key BACK"] * 4, "wait 300", "type plum", "wait 300", "key RETURN", "wait 1000",
+            "key TAB", "wait 300", "type dog", "wait 300", "key RETURN", "wait 800",
             f"move {screen(600, 520)}", "wait 300", self.shot("09b-fillin-judged"),
             # The formula box: digits between the signs of its template.
             f"click {NEXT_PAGE}", "wait 1500", f"click {screen(90, 253)}", "wait 300", "key HOME",
-            "type 3", "key RIGHT", "type 7", "wait 300", self.shot("09c-formula-typed"), "key RETURN", "wait 800",
+            "wait 300", "type 3", "wait 300", "key RIGHT", "wait 300", "type 7", "wait 300", self.shot("09c-formula-typed"), "key RETURN", "wait 800",
             self.shot("09d-formula-right"), "key ESCAPE", "wait 500",
             # The choice screens open at their questions' corners: B, then A and C.
             f"click {NEXT_PAGE}", "wait 1500", f"click {screen(440 + 140, 140 + 102)}", "wait 300",
@@ -95,6 +97,10 @@ class PageObjects(unittest.TestCase):
 
         if SHOTS:
             return
+        _, _, rows = run.read_png(self.scratch / "09b-fillin-judged.png")
+        boxes = [run.region(rows, 112 + x, 84 + 190, 112 + x + 150, 84 + 218) for x in (250, 600)]
+        self.assertNotIn((255, 255, 255), {p for row in boxes[0] for p in row[:3]},
+                         "the first box is gone: its expected answer stands on the page")
         _, _, rows = run.read_png(self.scratch / "04-quiz-answered.png")
         self.assertNotEqual(run.region(rows, 112 + 150, 84 + 176, 112 + 200, 84 + 216),
                             run.region(rows, 112 + 220, 84 + 176, 112 + 270, 84 + 216),
