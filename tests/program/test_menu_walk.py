@@ -20,7 +20,9 @@ def screen(x, y):
     return f"{x + 112} {y + 84}"
 
 
-class MenuWalk(unittest.TestCase):
+class ProgramWalk(unittest.TestCase):
+    """A run of the program on a copy of the demo folder whose shots go to the
+    shot folder when one is given."""
     setUp = run.ProgramRun.setUp
     tearDown = run.ProgramRun.tearDown
     run_program = run.ProgramRun.run_program
@@ -29,6 +31,9 @@ class MenuWalk(unittest.TestCase):
         folder = SHOTS or self.scratch
         folder.mkdir(parents=True, exist_ok=True)
         return f"shot {folder / (name + '.png')}"
+
+
+class MenuWalk(ProgramWalk):
 
     def test_every_kind_of_menu_action_is_reached_with_the_mouse(self):
         steps = [

@@ -12,9 +12,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import test_program_run as run  # noqa: E402  (takes the two paths off the command line)
-
-SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
-from test_menu_walk import screen  # noqa: E402  (after the shot folder is taken off)
+import test_menu_walk as walk  # noqa: E402  (takes the shot folder off)
+from test_menu_walk import screen  # noqa: E402
 
 # The courseware demo's own buttons (kejian.txt) and the main menu's way in.
 COURSEWARE = screen(494, 388)
@@ -23,15 +22,7 @@ BACK = screen(715, 565)
 EXIT = screen(688, 534)
 
 
-class PageObjects(unittest.TestCase):
-    setUp = run.ProgramRun.setUp
-    tearDown = run.ProgramRun.tearDown
-    run_program = run.ProgramRun.run_program
-
-    def shot(self, name):
-        folder = SHOTS or self.scratch
-        folder.mkdir(parents=True, exist_ok=True)
-        return f"shot {folder / (name + '.png')}"
+class PageObjects(walk.ProgramWalk):
 
     def pages(self, *names):
         """The demo's page list in the copy, cut down to these pages, so that the
@@ -95,12 +86,15 @@ class PageObjects(unittest.TestCase):
         guide = self.folder / "docs" / "使用说明.txt"
         self.assertIn(["shell", run.program_path(guide)], log, "the page button opened the guide")
 
-        if SHOTS:
+        if walk.SHOTS:
             return
         _, _, rows = run.read_png(self.scratch / "09b-fillin-judged.png")
-        boxes = [run.region(rows, 112 + x, 84 + 190, 112 + x + 150, 84 + 218) for x in (250, 600)]
-        self.assertNotIn((255, 255, 255), {p for row in boxes[0] for p in row[:3]},
-                         "the first box is gone: its expected answer stands on the page")
+        def border(top):
+            """The left edge of the box at (250, top): dark while a box stands there."""
+            return [rows[84 + y][112 + 250] for y in range(top + 4, top + 24)]
+        self.assertTrue(any(sum(p) < 200 for p in border(240)), "the book box is still open")
+        self.assertFalse(any(sum(p) < 200 for p in border(190)),
+                         "the apple box is gone: its expected answer stands on the page")
         _, _, rows = run.read_png(self.scratch / "04-quiz-answered.png")
         self.assertNotEqual(run.region(rows, 112 + 150, 84 + 176, 112 + 200, 84 + 216),
                             run.region(rows, 112 + 220, 84 + 176, 112 + 270, 84 + 216),
