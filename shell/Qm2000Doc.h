@@ -17,6 +17,7 @@
 #include "platform/ui/DocView.h"
 #include "runtime/OprMenu.h"
 #include "runtime/OprSite.h"
+#include "runtime/OprTS.h"
 #include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
@@ -55,6 +56,8 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   COprMenu m_oprMenu;
   // Makes the courseware page's buttons and boxes behave, in every mode.
   std::unique_ptr<COprSite> m_pOprSite;
+  // Plays the page's timed sequence against the playback panel's clock.
+  COprTS m_oprTS{*this};
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;

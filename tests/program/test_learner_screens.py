@@ -14,9 +14,8 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import test_program_run as run  # noqa: E402  (takes the two paths off the command line)
-
-SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
+import test_program_run as run  # noqa: E402
+import test_menu_walk as walk  # noqa: E402  (takes the paths and the shot folder off the command line)
 
 # Main-menu tiles as screen points (the 800 x 600 window is centred on 1024 x 768).
 BOOK_TILE = "click 230 472"
@@ -48,18 +47,9 @@ def ini_section(path: Path, name: str) -> dict:
     return values
 
 
-class LearnerScreens(unittest.TestCase):
-    setUp = run.ProgramRun.setUp
-    tearDown = run.ProgramRun.tearDown
-    run_program = run.ProgramRun.run_program
-
-    def shot(self, name):
-        folder = SHOTS or self.scratch
-        folder.mkdir(parents=True, exist_ok=True)
-        return f"shot {folder / (name + '.png')}"
-
+class LearnerScreens(walk.ScreenRun):
     def shot_rows(self, name):
-        return run.read_png((SHOTS or self.scratch) / (name + ".png"))[2]
+        return run.read_png((walk.SHOTS or self.scratch) / (name + ".png"))[2]
 
     def learner(self, query):
         with sqlite3.connect(self.folder / "zaz" / "qmuser_演示.mdb") as db:
@@ -76,7 +66,8 @@ class LearnerScreens(unittest.TestCase):
         code, log, stderr = self.run_program("\n".join([
             *run.DEMO_SIGN_IN, *steps(BOOK_TILE, "wait 500"), self.shot("book-first"),
             *steps("click 300 474",  # the series 上海《英语》
-                   "click 560 202"),  # its first book, at the top of the book list
+                   "click 560 202",  # its first book, at the top of the book list
+                   "click-control 1016", "key UP"),  # 按书中顺序 -> 随机
             self.shot("book-chosen"),
             *steps(f"click-control {OK}", "wait 500"), ""]))
         self.assertEqual(code, 3, stderr)
@@ -84,8 +75,15 @@ class LearnerScreens(unittest.TestCase):
         count_text = (488 - 10, 630, 600, 650)  # "单词量=" and the count, under the book list
         self.assertNotEqual(run.region(self.shot_rows("book-first"), *count_text),
                             run.region(self.shot_rows("book-chosen"), *count_text), "184 became the book's 180")
-        self.assertEqual(self.last_choice(), ("上海《英语》 第1册&&Shyy1", "按书中顺序", 1, 20, 180, 1))
-        self.assertEqual(self.index(), [(i, i) for i in range(1, 181)], "the book's order")
+        self.assertEqual(self.last_choice(), ("上海《英语》 第1册&&Shyy1", "随机", 1, 20, 180, 1))
+        index = self.index()
+        self.assertEqual([n for n, _ in index], list(range(1, 181)))
+        # The book's 180 words in one cycle: following the numbers from the first visits every word once.
+        successor, seen, n = dict(index), set(), 1
+        while n not in seen:
+            seen.add(n)
+            n = successor[n]
+        self.assertEqual((len(seen), n), (180, 1))
 
         # Notebook 1 (8 words; notebook 2 has 5, too few to be listed) in dictionary order. A group of 0
         # words is refused with the range prompt, and the dialog stays for the corrected count.

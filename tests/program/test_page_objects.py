@@ -22,7 +22,7 @@ BACK = screen(715, 565)
 EXIT = screen(688, 534)
 
 
-class PageObjects(walk.ProgramWalk):
+class PageObjects(walk.ScreenRun):
 
     def pages(self, *names):
         """The demo's page list in the copy, cut down to these pages, so that the
