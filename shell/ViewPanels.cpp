@@ -30,12 +30,6 @@ int PageListRows(const CString& path) {
   return rows;
 }
 
-CString Number(int n) {
-  CString text;
-  text.Format("%d", n);
-  return text;
-}
-
 }  // namespace
 
 LRESULT CQm2000View::OnSoundOptions(WPARAM, LPARAM) {
@@ -67,8 +61,8 @@ LRESULT CQm2000View::OnGotoPage(WPARAM, LPARAM) {
   screen.m_nChosenPage = m_nBookmarkRow > 0 ? m_nBookmarkRow : (shown >= 1 && shown <= rows ? shown : 1);
   if (screen.DoModal() != IDOK) return 0;
   m_nBookmarkRow = screen.m_bBookmark ? screen.m_nChosenPage : 0;
-  app->m_strRow = Number(screen.m_nChosenPage);
-  app->m_strColumn = Number(1);
+  app->m_strRow.Format("%d", screen.m_nChosenPage);
+  app->m_strColumn.Format("%d", 1);
   OnLoadPageList(0, 0);
   return 0;
 }
