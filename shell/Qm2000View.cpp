@@ -14,6 +14,8 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "accounts/DueWords.h"
+#include "runtime/DlgTSC.h"
 #include "runtime/Dlgtmp1.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
@@ -37,6 +39,8 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_SHOWMENUPAGE, &CQm2000View::OnDoAction)
   ON_MESSAGE(UM_PLAYMEDIA, &CQm2000View::OnPlayMedia)
   ON_MESSAGE(UM_NOTEBOOK, &CQm2000View::OnNotebook)
+  ON_MESSAGE(UM_SOUNDOPTIONS, &CQm2000View::OnSoundOptions)
+  ON_MESSAGE(UM_GOTOPAGE, &CQm2000View::OnGotoPage)
   ON_MESSAGE(MM_MCINOTIFY, &CQm2000View::OnMciNotify)
   ON_MESSAGE(UM_SELECTBOOK, &CQm2000View::OnSelectBook)
   ON_MESSAGE(UM_RUNDOCUMENT, &CQm2000View::OnRunDocument)
@@ -58,8 +62,8 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_TEMPLATEACTION, &CQm2000View::OnTemplateAction)
   ON_MESSAGE(UM_STARTMODE, &CQm2000View::OnStartMode)
   ON_MESSAGE(UM_RUNPENDINGDIALOG, &CQm2000View::OnRunPendingDialog)
-  ON_MESSAGE(UM_SHOWPLAYBACKPANEL, &CQm2000View::OnLessonRequest<UM_SHOWPLAYBACKPANEL>)
-  ON_MESSAGE(UM_TIMELINESEEK, &CQm2000View::OnLessonRequest<UM_TIMELINESEEK>)
+  ON_MESSAGE(UM_SHOWPLAYBACKPANEL, &CQm2000View::OnShowPlaybackPanel)
+  ON_MESSAGE(UM_TIMELINESEEK, &CQm2000View::OnTimelineSeek)
   ON_MESSAGE(UM_VIDEOPLAY, &CQm2000View::OnLessonRequest<UM_VIDEOPLAY>)
   ON_MESSAGE(UM_VIDEOCLOSE, &CQm2000View::OnLessonRequest<UM_VIDEOCLOSE>)
   ON_MESSAGE(UM_VIDEOPAUSE, &CQm2000View::OnLessonRequest<UM_VIDEOPAUSE>)
@@ -68,7 +72,7 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_ANSWERENTERED, &CQm2000View::OnLessonRequest<UM_ANSWERENTERED>)
   ON_MESSAGE(UM_PLAYRECORDING, &CQm2000View::OnLessonRequest<UM_PLAYRECORDING>)
   ON_MESSAGE(UM_WORDSELECTED, &CQm2000View::OnLessonRequest<UM_WORDSELECTED>)
-  ON_MESSAGE(UM_SHOWREMINDER, &CQm2000View::OnLessonRequest<UM_SHOWREMINDER>)
+  ON_MESSAGE(UM_SHOWREMINDER, &CQm2000View::OnShowReminder)
 END_MESSAGE_MAP()
 
 CQm2000View::CQm2000View() : m_strLastAction(kNoAction) { g_view = this; }
@@ -79,6 +83,7 @@ CQm2000View::~CQm2000View() {
     if (doc->m_pPromptScreen == m_pPromptScreen) doc->m_pPromptScreen = nullptr;
   }
   delete m_pPromptScreen;
+  delete m_pPanel;
   delete m_pBackDC;
   if (g_view == this) g_view = nullptr;
 }
@@ -109,6 +114,7 @@ void CQm2000View::OnInitialUpdate() {
   // The scrollable prompt screen: its window is made when a screen is shown.
   // The playback panel stays empty until it exists.
   if (!m_pPromptScreen) m_pPromptScreen = new CDlgtmp1(App(), this);
+  if (!m_pPanel && doc) m_pPanel = new CDlgTSC(App(), this, &doc->m_oprTS);
   if (doc) doc->m_pPromptScreen = m_pPromptScreen;
   ConnectMenuPerformer();
   m_nTimer1 = SetTimer(kViewTimerButtons, kViewTimerButtonsMs, nullptr);
@@ -147,6 +153,8 @@ void CQm2000View::OnInitialUpdate() {
 
 void CQm2000View::OnDestroy() {
   CScrollView::OnDestroy();
+  StopDueWordLoader();
+  EndSequence(false);
   if (m_nTimer1) KillTimer(kViewTimerButtons);
   m_nTimer1 = 0;
   CQm2000Doc* doc = GetDocument();

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -26,7 +27,9 @@
 #include "shell/MediaPlayerHost.h"
 #include "shell/QmDC.h"
 
+class CDlgTSC;
 class CDlgtmp1;
+class CDueWordLoader;
 class CMenuItem;
 class CQm2000App;
 class CQm2000Doc;
@@ -76,6 +79,13 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   CMediaPlayerHost& MediaHost() { return m_mediaHost; }
   // UM_NOTEBOOK: runs the notebook screen; 0.
   afx_msg LRESULT OnNotebook(WPARAM wParam, LPARAM lParam);
+  // UM_SOUNDOPTIONS, UM_GOTOPAGE (ViewPanels.cpp): the sound option screen;
+  // the bookmark screen, which goes to the page chosen; 0.
+  afx_msg LRESULT OnSoundOptions(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGotoPage(WPARAM wParam, LPARAM lParam);
+  // UM_SHOWREMINDER (ViewReminder.cpp): runs the due-word reminder, or says
+  // that the review records could not be read; 0.
+  afx_msg LRESULT OnShowReminder(WPARAM wParam, LPARAM lParam);
   // The menu performer's messages (ViewMenuMessages.cpp): the scrollable
   // prompt screen closed with its answer; start the pending mode; run the
   // pending prompt screen.
@@ -99,6 +109,11 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   afx_msg LRESULT OnCheckBlanks(WPARAM, LPARAM);        // UM_FILLERANSWER
   afx_msg LRESULT OnResumeScript(WPARAM, LPARAM);       // UM_RESUMESCRIPT
   afx_msg LRESULT OnCheckFormula(WPARAM, LPARAM);       // UM_MASKFILLERANSWER
+  // ---- the timed sequence (ViewSequence.cpp) ----
+  afx_msg LRESULT OnShowPlaybackPanel(WPARAM, LPARAM);  // UM_SHOWPLAYBACKPANEL
+  afx_msg LRESULT OnTimelineSeek(WPARAM, LPARAM);       // UM_TIMELINESEEK
+  // The playback panel, made by the first update.
+  CDlgTSC* GetPlaybackPanel() const { return m_pPanel; }
   // The lessons', dialogs' and playback panel's messages, by number.
   template <UINT Message>
   afx_msg LRESULT OnLessonRequest(WPARAM wParam, LPARAM lParam) {
@@ -179,7 +194,7 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   virtual void StartPageTasks();
   virtual void StopPageTasks();
   virtual INT_PTR RunSignIn();
-  virtual void StartDueWordLoader() {}
+  virtual void StartDueWordLoader();
 
  private:
   // A button drawn through here remembers the state it shows.
@@ -202,8 +217,22 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   CMediaPlayerHost m_mediaHost;
   COleDropTarget m_dropTarget;
   CDlgtmp1* m_pPromptScreen = nullptr;  // owned
+  CDlgTSC* m_pPanel = nullptr;           // owned
+  // One position at a time reaches the sequence: a tick that arrives while
+  // one is handled (inside a question's screen) waits, only the newest kept.
+  bool m_bInTimeline = false;
+  bool m_bTimelinePending = false;
+  WPARAM m_nPendingPosition = 0;
+  LPARAM m_nPendingTick = 0;
+  void MoveSequenceTo(DWORD position, bool tick);
+  void EndSequence(bool keepWindow);
   CUiTask m_scriptTask;
   CUiTask m_animTask;
+  // The page row the bookmark screen keeps for this run; 0: none.
+  int m_nBookmarkRow = 0;
+  // The due-word loader of this sign-in; stopped and joined when the view goes.
+  std::unique_ptr<CDueWordLoader> m_pLoader;
+  void StopDueWordLoader();
 };
 
 // The view while it exists, else null.

@@ -14,13 +14,13 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-import test_program_run as run  # noqa: E402  (takes the two paths off the command line)
-
-SHOTS = Path(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
+import test_program_run as run  # noqa: E402
+import test_menu_walk as walk  # noqa: E402  (takes the paths and the shot folder off the command line)
 
 # Main-menu tiles as screen points (the 800 x 600 window is centred on 1024 x 768).
 BOOK_TILE = "click 230 472"
-NOTEBOOK_TILE = "click 418 472"
+NOTEBOOK_TILE = "click 418 472"  # the notebooks' sub-menu
+NOTEBOOK_CARD = {1: "click 287 289", 2: "click 437 289"}
 REVIEW_TILE = "click 794 304"
 OK, CANCEL = 1, 2
 
@@ -47,18 +47,9 @@ def ini_section(path: Path, name: str) -> dict:
     return values
 
 
-class LearnerScreens(unittest.TestCase):
-    setUp = run.ProgramRun.setUp
-    tearDown = run.ProgramRun.tearDown
-    run_program = run.ProgramRun.run_program
-
-    def shot(self, name):
-        folder = SHOTS or self.scratch
-        folder.mkdir(parents=True, exist_ok=True)
-        return f"shot {folder / (name + '.png')}"
-
+class LearnerScreens(walk.ScreenRun):
     def shot_rows(self, name):
-        return run.read_png((SHOTS or self.scratch) / (name + ".png"))[2]
+        return run.read_png((walk.SHOTS or self.scratch) / (name + ".png"))[2]
 
     def learner(self, query):
         with sqlite3.connect(self.folder / "zaz" / "qmuser_演示.mdb") as db:
@@ -75,7 +66,8 @@ class LearnerScreens(unittest.TestCase):
         code, log, stderr = self.run_program("\n".join([
             *run.DEMO_SIGN_IN, *steps(BOOK_TILE, "wait 500"), self.shot("book-first"),
             *steps("click 300 474",  # the series 上海《英语》
-                   "click 560 202"),  # its first book, at the top of the book list
+                   "click 560 202",  # its first book, at the top of the book list
+                   "click-control 1016", "key UP"),  # 按书中顺序 -> 随机
             self.shot("book-chosen"),
             *steps(f"click-control {OK}", "wait 500"), ""]))
         self.assertEqual(code, 3, stderr)
@@ -83,8 +75,15 @@ class LearnerScreens(unittest.TestCase):
         count_text = (488 - 10, 630, 600, 650)  # "单词量=" and the count, under the book list
         self.assertNotEqual(run.region(self.shot_rows("book-first"), *count_text),
                             run.region(self.shot_rows("book-chosen"), *count_text), "184 became the book's 180")
-        self.assertEqual(self.last_choice(), ("上海《英语》 第1册&&Shyy1", "按书中顺序", 1, 20, 180, 1))
-        self.assertEqual(self.index(), [(i, i) for i in range(1, 181)], "the book's order")
+        self.assertEqual(self.last_choice(), ("上海《英语》 第1册&&Shyy1", "随机", 1, 20, 180, 1))
+        index = self.index()
+        self.assertEqual([n for n, _ in index], list(range(1, 181)))
+        # The book's 180 words in one cycle: following the numbers from the first visits every word once.
+        successor, seen, n = dict(index), set(), 1
+        while n not in seen:
+            seen.add(n)
+            n = successor[n]
+        self.assertEqual((len(seen), n), (180, 1))
 
         # Notebook 1 (8 words; notebook 2 has 5, too few to be listed) in dictionary order. A group of 0
         # words is refused with the range prompt, and the dialog stays for the corrected count.
@@ -132,20 +131,25 @@ class LearnerScreens(unittest.TestCase):
         target.mkdir()
         (target / "old.txt").write_text("emptied first")
         code, log, stderr = self.run_program("\n".join([
-            *run.DEMO_SIGN_IN, *steps(NOTEBOOK_TILE, "wait 500"), self.shot("notebook-first"),
+            *run.DEMO_SIGN_IN, *steps(NOTEBOOK_TILE), self.shot("notebooks"),
+            *steps(NOTEBOOK_CARD[1], "wait 500"), self.shot("notebook-first"),
             *steps("click-control 1020", "click-control 1025", "type 眼睛 eye", "click-control 1024"),  # eye's note
             *steps("click-control 1020"), self.shot("notebook-third"),
             *steps("click-control 1022"),  # ear deleted
-            *steps("click-control 1031", "wait 300"),  # notebook 2
+            *steps("click-control 1031", "click-control 1030"),  # to notebook 2 and back
+            *steps(f"click-control {CANCEL}", "wait 300"),  # closed: back on the sub-menu
+            *steps(NOTEBOOK_CARD[2], "wait 500"), self.shot("notebook-second"),
             *steps("click-control 1061", "wait 500"), self.shot("export-folder"),
             *steps(f"click-control {OK}", "wait 500"), self.shot("export-settings"),
             *retyped(1054, "3", erase=2),
-            *steps(f"click-control {OK}", "wait 3000"),
-            *steps("click-control 1030", f"click-control {CANCEL}", "wait 500"), ""]),
+            *steps(f"click-control {OK}", "wait 3000"), *steps(f"click-control {CANCEL}"), ""]),
             env={**os.environ, "HOME": str(target)})
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         self.assertIn("浏览文件夹", [f[1] for f in log if f[0] == "window"])
+        self.assertIn("请稍候", [f[1] for f in log if f[0] == "window"], "the please-wait window of the export")
+        self.assertEqual([f[2] for f in log if f[0] == "menu"], ["mainmenu", "notebooks"])
+        self.assertEqual(log.count(["message", "0x695", "0", "0"]), 2, "a notebook opened from each button")
 
         rows = self.learner("SELECT ID, word, note FROM notebook1 ORDER BY rowid")
         self.assertEqual([r[1] for r in rows], ["face", "eye", "nose", "mouth", "hand", "arm", "leg"])
