@@ -16,6 +16,11 @@ void RegisterNotifyTemplate() {
                                          .Build());
 }
 
+namespace {
+constexpr int kWordListLeft = 154;
+constexpr int kWordListWidth = 302;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CDlgNotify, CSkinDialog)
   ON_MESSAGE(kDueWordsWaiting, &CDlgNotify::OnDueWords)
 END_MESSAGE_MAP()
@@ -36,7 +41,9 @@ BOOL CDlgNotify::OnInitDialog() {
   if (m_handOver) m_handOver->Release(GetSafeHwnd());
   PlaceOnScreen();
   MoveControl(IDC_NOTIFY_BOOKS, 13, 106);
-  MoveControl(IDC_NOTIFY_WORDS, 163, 106);
+  // Wider than its template and a little to the left, so that a line's due
+  // time shows whole beside the scroll bar inside the picture.
+  MoveControl(IDC_NOTIFY_WORDS, kWordListLeft, 106, kWordListWidth);
   PlaceBitmapButton(m_btnOK, IDOK, 176, 270);
   return TRUE;
 }
