@@ -47,8 +47,8 @@ run: program
 	@./tools/run-program.sh $(BUILD) $(RUN_DIR)
 
 # Every prompt screen of the demo folder as the program shows it, on one sheet.
-prompt-demo: program
-	python3 tools/demo/prompt_sheet.py $(BUILD)/bin/qm2000 $(BUILD)/program $(BUILD)/prompt-sheet.png
+prompt-demo: build
+	cmake --build $(BUILD) --target prompt_sheet
 
 test: build program
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -127,17 +127,23 @@ TEST_F(Dlgtmp1Test, AScrollButtonIsDrawnAndHitWhereItStandsOnTheWindow) {
   std::vector<std::uint32_t> rows;
   for (int i = 0; i < 12; ++i) rows.push_back(0x101010u * static_cast<std::uint32_t>(i + 1));
   m_temp.Write("back.bmp", SolidBmp(240, 10, rows));
-  m_temp.Write("scroll.txt", kScrollFile);
+  // The scroll button: 20 x 20 frames, the normal one key-coloured on top
+  // (the page shows through) and red below.
+  m_temp.Write("down.bmp", SolidBmp(20, 10, {0xB09BB0, 0xC00000, 0xFF0000, 0xFF0000, 0x800000, 0x800000}));
+  std::string file = kScrollFile;
+  file.replace(file.find("\\no.bmp"), 7, "\\down.bmp");
+  m_temp.Write("scroll.txt", file);
   CDlgtmp1 dlg(&m_app);
   Open(dlg, "scroll.txt", 100, 60, 0);
   dlg.UpdateWindow();
-  const COLORREF button = PixelAt(dlg, 5, 5);
-  EXPECT_EQ(button, RGB(0xC0, 0, 0)) << "the scroll button in its normal look";
+  EXPECT_EQ(PixelAt(dlg, 5, 15), RGB(0xC0, 0, 0)) << "the scroll button in its normal look";
+  EXPECT_EQ(PixelAt(dlg, 5, 5), RGB(0x10, 0x10, 0x10)) << "the page under it";
 
   dlg.SendMessage(WM_VSCROLL, Request(SB_THUMBTRACK, 30), 0);
   dlg.SendMessage(WM_VSCROLL, SB_LINEUP, 0);
   ASSERT_EQ(dlg.m_nScrollY, 25);
-  EXPECT_EQ(PixelAt(dlg, 5, 5), button) << "drawn at the same window point";
+  EXPECT_EQ(PixelAt(dlg, 5, 15), RGB(0xC0, 0, 0)) << "drawn at the same window point";
+  EXPECT_EQ(PixelAt(dlg, 5, 5), RGB(0x40, 0x40, 0x40)) << "the page now under it (content y 30)";
   EXPECT_EQ(PixelAt(dlg, 5, 32), RGB(0x60, 0x60, 0x60)) << "content row 5 (y 57), no old button picture";
   EXPECT_EQ(PixelAt(dlg, 50, 50), RGB(0x80, 0x80, 0x80)) << "content row 7 (y 75)";
 
