@@ -89,6 +89,9 @@ class CEngineApp : public CMenuHost {
   // plays, then plays the path; an empty path only stops. Without a main
   // view nothing happens.
   virtual void PlayMediaFile(const CString& path) { (void)path; }
+  // The same for a sound the page waits for: UM_STEPDONE goes to `notify`
+  // when the play ends, or at once when nothing plays.
+  virtual void PlayMediaFileAndNotify(const CString& path, HWND notify);
 
   // The sound and recording words of page buttons; the application object
   // supplies them, the engine alone does nothing.

@@ -154,6 +154,7 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
         return false;
       }
       wav->m_bSuppress = m_bAutoSound;
+      if (!m_bAutoSound && m_playSound && m_playSound(*wav)) return false;
       // Play mode 1 is the synchronous one: the engine tells the view at its
       // end, or at once when the sound cannot play, so the view is named first.
       const bool waits = wav->m_nPlayMode == 1;
@@ -248,6 +249,9 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
       }
       return false;
     case QMK_TS: {
+      // Timed sequences play on the main page only: a popup's page has no performer.
+      if (auto* sequence = dynamic_cast<CQMTS*>(&object); sequence && m_pSequence && layer == 0)
+        m_pSequence->BeginSequence(site, *sequence, index);
       if (m_hView) PostMessage(m_hView, UM_SHOWPLAYBACKPANEL, static_cast<WPARAM>(layer), static_cast<LPARAM>(index));
       // The sequence owns the objects up to its end marker; without one, the
       // rest of the layer, and the walk ends.
@@ -378,6 +382,11 @@ int CPageDocument::RedrawPage(CDC* dc) {
         case QMK_BUTTON:
           if (auto* button = dynamic_cast<CQMButton*>(object); button && button->m_bDrawn)
             Apply(PageOp::Draw, *object, kind, dc);
+          break;
+        case QMK_TS:
+          // The sequence repaints its own objects; the repaint goes on after them.
+          if (auto* sequence = dynamic_cast<CQMTS*>(object); sequence && m_pSequence && layer == 0)
+            i = std::max(i, m_pSequence->RepaintSequence(site, *sequence, i, dc));
           break;
         default:
           break;

@@ -16,11 +16,13 @@
 #include "engine/ActionObjects.h"
 #include "engine/EngineMessages.h"
 #include "engine/PageObjectOps.h"
+#include "engine/SequencePerformer.h"
 #include "engine/Site.h"
 #include "platform/base/Sync.h"
 
 class CDC;
 class CQMvar;
+class CQMWav;
 
 // The view's page messages: while a page task's pass (or a page object's
 // modal screen) is up they stay queued, so that nothing frees the objects
@@ -133,6 +135,12 @@ class CPageDocument {
   // Makes the popup page window for an object with these styles, a child of
   // the view; null when none can be made. Unset, no popup opens.
   std::function<CPopupWindow*(CQMPopwnd&, DWORD style, DWORD exStyle, CDC* dc)> m_makePopup;
+  // The timed-sequence performer (not owned); unset, a sequence's objects
+  // are neither reset nor repainted.
+  CSequencePerformer* m_pSequence = nullptr;
+  // A host that plays the page's sounds without button itself (a popup that
+  // scrolls with its narration): true when it took the sound.
+  std::function<bool(CQMWav&)> m_playSound;
 
  private:
   // One object of the walk; true when the walk stops at it.

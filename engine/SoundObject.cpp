@@ -7,6 +7,13 @@
 #include "engine/SoundRoute.h"
 #include "media/sound/DDSound.h"
 #include "platform/media/SystemWave.h"
+#include "platform/ui/WindowApi.h"
+
+void CEngineApp::PlayMediaFileAndNotify(const CString& path, HWND notify) {
+  // Without a player that tells its end, the page is not kept waiting.
+  PlayMediaFile(path);
+  if (notify) ::PostMessage(notify, UM_STEPDONE, 0, 0);
+}
 
 CQMWav::~CQMWav() {
   if (IsMediaPlayerName(m_strFile, true)) {
@@ -16,7 +23,7 @@ CQMWav::~CQMWav() {
   }
 }
 
-int CQMWav::Play(CDC*) {
+int CQMWav::Play(CDC* dc) {
   if (!m_bButton && m_bSuppress) return QMR_BUSY;
   if (!m_bShown) return QMR_HIDDEN;
   // Play mode 1 is synchronous; every other mode plays asynchronously.
@@ -25,7 +32,15 @@ int CQMWav::Play(CDC*) {
 
   const SoundRoute route = RouteSound(m_strFile, true);
   if (route.media) {
-    if (m_pApp) m_pApp->PlayMediaFile(route.path);
+    // A synchronous sound keeps its page waiting until the player ends.
+    if (m_pApp && m_nPlayMode == 1) {
+      // The window the page named for the engine's notice hears the player's.
+      CDDSound* engine = m_pApp->GetSoundEngine();
+      HWND notify = engine ? engine->TakeNotifyWindow() : nullptr;
+      if (!notify && dc) notify = dc->GetOwner();
+      m_pApp->PlayMediaFileAndNotify(route.path, notify);
+    } else if (m_pApp)
+      m_pApp->PlayMediaFile(route.path);
     return QMR_DONE;
   }
   CDDSound* engine = m_pApp ? m_pApp->GetSoundEngine() : nullptr;

@@ -5,6 +5,7 @@
 #include "engine/EngineApp.h"
 #include "engine/EngineMessages.h"
 #include "engine/FillerCheck.h"
+#include "engine/MediaObjects.h"
 #include "engine/PageTasks.h"
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
@@ -12,9 +13,11 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "runtime/PopupScroll.h"
 
 namespace {
 
+constexpr UINT_PTR kScrollTimer = 2;
 constexpr UINT_PTR kAnimationTimer = 3;
 constexpr UINT kAnimationTimerMs = 100;
 constexpr UINT kKeyEnter = 0x0D;
@@ -60,6 +63,12 @@ CPopwnd::CPopwnd(CEngineApp* app, std::function<void(CQMvar&)> defineVariable,
                  std::function<void(const CString&, const CString&)> setVariable)
     : m_page(app), m_pApp(app), m_setVariable(std::move(setVariable)) {
   m_page.m_defineVariable = defineVariable;
+  // A popup that scrolls with its narration plays the page's sounds itself.
+  m_page.m_playSound = [this](CQMWav& sound) {
+    if (m_settings.scrollStyle < kFirstFollowStyle || m_settings.scrollStyle > kLastFollowStyle) return false;
+    if (OpenClip(sound.m_strFile)) PlayClip();
+    return true;
+  };
   m_page.m_makePopup = Maker(app, std::move(defineVariable), m_setVariable);
 }
 
@@ -109,8 +118,14 @@ int CPopwnd::OnCreate(LPCREATESTRUCT) {
   m_page.m_hView = m_hWnd;
   m_page.m_script.m_hWnd = m_hWnd;
   const int style = m_settings.scrollStyle;
-  if (style == 1 || style == 3) SetScrollRange(SB_VERT, 0, m_settings.scrollMax.cy, FALSE);
-  if (style == 2 || style == 3) SetScrollRange(SB_HORZ, 0, m_settings.scrollMax.cx, FALSE);
+  if (style == 1 || style == 3 || style == 14 || style == 15) SetScrollRange(SB_VERT, 0, m_settings.scrollMax.cy, FALSE);
+  if (style == 2 || style == 3 || style == 12 || style == 13) SetScrollRange(SB_HORZ, 0, m_settings.scrollMax.cx, FALSE);
+  m_ptScroll = PopupStartPosition(style, m_settings.scrollMax);
+  if (FollowsAcross(style)) SetScrollPos(SB_HORZ, m_ptScroll.x, FALSE);
+  if (style == 14 || style == 15) SetScrollPos(SB_VERT, m_ptScroll.y, FALSE);
+  if (style >= kFirstAutoScrollStyle) SetTimer(kScrollTimer, PopupScrollPeriod(m_settings.speed), nullptr);
+  // The styles that follow the clip show the bar of their axis.
+  if (style >= kFirstFollowStyle && style <= kLastFollowStyle) ShowScrollBar(FollowsAcross(style) ? SB_HORZ : SB_VERT, TRUE);
 
   // The back buffer, stage-size as the view's.
   m_backSize = m_pApp ? m_pApp->m_sizeStage : CSize(640, 480);
@@ -131,6 +146,7 @@ int CPopwnd::OnCreate(LPCREATESTRUCT) {
 
 void CPopwnd::OnDestroy() {
   KillTimer(kAnimationTimer);
+  KillTimer(kScrollTimer);
   m_page.m_bScriptRun = 0;
   m_scriptTask.IsAlive();
   CloseClip();
@@ -154,7 +170,12 @@ void CPopwnd::OnPaint() {
 BOOL CPopwnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CPopwnd::OnTimer(UINT_PTR id) {
-  if (id != kAnimationTimer || !m_pApp || !m_pApp->m_bAnimObjects) return;
+  if (!m_pApp || !m_pApp->m_bAnimObjects) return;
+  if (id == kScrollTimer) {
+    ScrollByTimer();
+    return;
+  }
+  if (id != kAnimationTimer) return;
   CSingleLock page(&m_page.m_lockPage, TRUE);
   if (m_ptScroll == CPoint(0, 0)) {
     m_page.RedrawAnimatedObjects();
@@ -210,11 +231,41 @@ void CPopwnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
   ScrollTo(CPoint(ScrollStep(code, pos, m_ptScroll.x, m_settings.lineStep.cx, m_settings.pageStep.cx,
                              m_settings.scrollMax.cx),
                   m_ptScroll.y));
+  if (FollowsAcross(m_settings.scrollStyle)) SeekClipTo(m_ptScroll.x, m_settings.scrollMax.cx);
 }
 
 void CPopwnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
   ScrollTo(CPoint(m_ptScroll.x, ScrollStep(code, pos, m_ptScroll.y, m_settings.lineStep.cy, m_settings.pageStep.cy,
                                            m_settings.scrollMax.cy)));
+  if (m_settings.scrollStyle == 14 || m_settings.scrollStyle == 15) SeekClipTo(m_ptScroll.y, m_settings.scrollMax.cy);
+}
+
+void CPopwnd::ScrollByTimer() {
+  const int style = m_settings.scrollStyle;
+  if (style < kFirstFollowStyle) {
+    ScrollTo(PopupAutoStep(style, m_ptScroll, m_settings.scrollMax, m_settings.lineStep));
+    return;
+  }
+  if (!m_nClip) return;
+  const long position = ClipPosition();
+  const bool across = FollowsAcross(style);
+  const int current = across ? m_ptScroll.x : m_ptScroll.y;
+  const int next = PopupFollowStep(style, current, across ? m_settings.scrollMax.cx : m_settings.scrollMax.cy,
+                                   across ? m_settings.lineStep.cx : m_settings.lineStep.cy, position, m_nClipLength,
+                                   m_nStopValue, m_bClipPlaying);
+  ScrollTo(across ? CPoint(next, m_ptScroll.y) : CPoint(m_ptScroll.x, next));
+}
+
+void CPopwnd::SeekClipTo(int position, int maximum) {
+  if (!m_nClip) return;
+  const long long target = PopupSeekTarget(m_settings.scrollStyle, position, maximum, m_nClipLength, m_nStopValue);
+  if (target < 0) return;
+  const bool playing = m_bClipPlaying;
+  MCI_SEEK_PARMS seek{};
+  seek.dwTo = static_cast<DWORD>(target);
+  mciSendCommand(m_nClip, MCI_SEEK, MCI_TO, reinterpret_cast<DWORD_PTR>(&seek));
+  m_bClipPlaying = false;
+  if (playing) PlayClip();
 }
 
 // ---- input -----------------------------------------------------------------------
@@ -225,16 +276,29 @@ void CPopwnd::MarkScriptEvent(Mark mark) {
   if (m_page.m_pEventRecord) mark(*m_page.m_pEventRecord);
 }
 
-void CPopwnd::OnLButtonDown(UINT, CPoint) {
-  // Keys go to the popup the learner clicked.
-  SetFocus();
+void CPopwnd::PassToParent(UINT message, UINT flags, CPoint point) {
+  // A popup that scrolls by itself lets clicks through to what lies under it.
+  if (m_settings.scrollStyle < kFirstAutoScrollStyle) return;
+  CWnd* parent = GetParent();
+  if (!parent || !parent->GetSafeHwnd()) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  parent->ScreenToClient(&rect);
+  parent->PostMessage(message, flags, MAKELPARAM(point.x + rect.left, point.y + rect.top));
 }
 
-void CPopwnd::OnLButtonUp(UINT, CPoint) {
+void CPopwnd::OnLButtonDown(UINT flags, CPoint point) {
+  // Keys go to the popup the learner clicked.
+  SetFocus();
+  PassToParent(WM_LBUTTONDOWN, flags, point);
+}
+
+void CPopwnd::OnLButtonUp(UINT flags, CPoint point) {
   MarkScriptEvent([](CQMIFELSE& record) {
     record.m_bAnyMouse = 1;
     record.m_bLeftUp = 1;
   });
+  PassToParent(WM_LBUTTONUP, flags, point);
 }
 
 void CPopwnd::OnRButtonDown(UINT, CPoint) {
@@ -368,10 +432,26 @@ bool CPopwnd::OpenClip(const CString& path) {
     open.lpstrElementName = path.GetString();
     if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) == 0) {
       m_nClip = open.wDeviceID;
+      m_nStopValue = PopupStopValue(path);
+      MCI_STATUS_PARMS status{};
+      status.dwItem = MCI_STATUS_LENGTH;
+      m_nClipLength = mciSendCommand(m_nClip, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
+                                     reinterpret_cast<DWORD_PTR>(&status)) == 0
+                          ? static_cast<long>(status.dwReturn)
+                          : 0;
       return true;
     }
   }
   return false;
+}
+
+long CPopwnd::ClipPosition() const {
+  if (!m_nClip) return 0;
+  MCI_STATUS_PARMS status{};
+  status.dwItem = MCI_STATUS_POSITION;
+  if (mciSendCommand(m_nClip, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&status)) != 0)
+    return 0;
+  return static_cast<long>(status.dwReturn);
 }
 
 void CPopwnd::PlayClip() {
@@ -381,6 +461,8 @@ void CPopwnd::PlayClip() {
   mciSendCommand(m_nClip, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&status));
   MCI_PLAY_PARMS play{};
   play.dwFrom = static_cast<DWORD>(status.dwReturn);
+  // A clip with a stop value that has ended stays at its end.
+  if (m_nStopValue > 0 && static_cast<long>(status.dwReturn) == m_nClipLength) return;
   if (mciSendCommand(m_nClip, MCI_PLAY, MCI_FROM, reinterpret_cast<DWORD_PTR>(&play)) == 0) m_bClipPlaying = true;
 }
 

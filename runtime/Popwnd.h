@@ -117,6 +117,13 @@ class CPopwnd : public CWnd, public CPopupWindow {
   // Sets the event flags of the script the popup's page waits on.
   template <typename Mark>
   void MarkScriptEvent(Mark mark);
+  // Clicks on a popup that scrolls by itself reach its parent too.
+  void PassToParent(UINT message, UINT flags, CPoint point);
+  // The scroll timer's step: styles 4 to 11 by themselves, 12 to 15 with the clip.
+  void ScrollByTimer();
+  // A scroll by the learner moves the clip of styles 12 to 15 with it.
+  void SeekClipTo(int position, int maximum);
+  long ClipPosition() const;
   // One scroll bar's new position after a scroll code.
   int ScrollStep(UINT code, UINT pos, int current, int line, int page, int max) const;
 
@@ -129,4 +136,6 @@ class CPopwnd : public CWnd, public CPopupWindow {
   CPoint m_ptScroll{0, 0};
   UINT m_nClip = 0;
   bool m_bClipPlaying = false;
+  long m_nClipLength = 0;
+  long m_nStopValue = 0;  // the number after "_" in the clip's file name: its span
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "media/PrivateMessages.h"
 #include "platform/media/Mci.h"
 #include "platform/media/SystemWave.h"
+#include "platform/ui/WindowApi.h"
 
 namespace {
 
@@ -16,15 +18,25 @@ DWORD QmPlatformVersion() { return 0x0A280105u; }  // an NT-family value: high b
 CMediaPlayerHost::CMediaPlayerHost()
     : m_getVersion(QmPlatformVersion), m_cutWaveSound([] { sndPlaySound(nullptr, SND_ASYNC); }) {}
 
-void CMediaPlayerHost::PlayMediaFile(const CString& path) {
+void CMediaPlayerHost::PlayMediaFile(const CString& path, HWND notify) {
   std::lock_guard<std::mutex> hold(m_playLock);
   const DWORD version = m_getVersion ? m_getVersion() : QmPlatformVersion();
   if (m_cutWaveSound) m_cutWaveSound();
+  // A play that is stopped tells nobody; only this one may.
+  m_player.SetNotifyWindow(nullptr, 0);
   m_player.Stop();
-  if (path.IsEmpty()) return;
+  if (path.IsEmpty()) {
+    if (notify) ::PostMessage(notify, UM_STEPDONE, 0, 0);
+    return;
+  }
   m_player.SetFileName(path);
   if (IsWindows9xFamily(version)) m_player.SetVolume(std::max(m_player.GetVolume(), kQuietestMediaVolume));
+  m_player.SetNotifyWindow(notify, notify ? UM_STEPDONE : 0);
   m_player.Play();
+  if (notify && m_player.GetPlayState() == CMediaPlayer2::mpStopped) {
+    m_player.SetNotifyWindow(nullptr, 0);
+    ::PostMessage(notify, UM_STEPDONE, 0, 0);
+  }
 }
 
 LRESULT RestartMusicOnNotify(BYTE mode, WPARAM notifyCode, const std::function<void()>& nextPiece) {

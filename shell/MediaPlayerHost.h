@@ -22,7 +22,9 @@ class CMediaPlayerHost {
   // empty path only stops. The file is handed over unchanged: the player
   // tells the format by content. Calls from a prompt screen's script run
   // are serialised with the user-interface thread's.
-  void PlayMediaFile(const CString& path);
+  // With `notify`, UM_STEPDONE is posted to it once when this play ends, or
+  // at once when the file does not play.
+  void PlayMediaFile(const CString& path, HWND notify = nullptr);
 
   CMediaPlayer2& Player() { return m_player; }
 

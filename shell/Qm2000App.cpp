@@ -153,6 +153,13 @@ void CQm2000App::PlayMediaFile(const CString& path) {
   if (CQm2000View* view = QmView()) view->PlayMediaFile(path);
 }
 
+void CQm2000App::PlayMediaFileAndNotify(const CString& path, HWND notify) {
+  if (CQm2000View* view = QmView())
+    view->MediaHost().PlayMediaFile(path, notify);
+  else
+    CEngineApp::PlayMediaFileAndNotify(path, notify);
+}
+
 int CQm2000App::PlayMS() {
   const CString model = m_sound.GetLastQmreSound();
   if (model.IsEmpty()) return 1;

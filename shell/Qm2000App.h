@@ -40,6 +40,7 @@ class CQm2000App : public CWinApp, public CEngineApp, public CLearnerApp {
   // Compressed sound plays through the media player the view hosts; nothing
   // plays while there is no view.
   void PlayMediaFile(const CString& path) override;
+  void PlayMediaFileAndNotify(const CString& path, HWND notify) override;
   int PlayMS() override;                             // PLAYMS
   void StartRecording(const CString& path) override; // RECRES
   void StopRecording() override;                     // STOPRES

@@ -19,6 +19,8 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
     : CPageDocument(&app), m_app(app), m_menu(&app) {
   g_document = this;
   m_defineVariable = [this](CQMvar& var) { m_variables.DefineVariable(var); };
+  m_pSequence = &m_oprTS;
+  m_oprTS.m_resetVariable = [this](CQMvar& var) { m_variables.SetVariable(var.m_strVarName, var.m_strValue); };
   m_makePopup = CPopwnd::Maker(&app, m_defineVariable,
                                [this](const CString& name, const CString& value) { m_variables.SetVariable(name, value); });
   m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);

@@ -15,6 +15,7 @@
 #include "platform/base/Sync.h"
 #include "platform/ui/DocView.h"
 #include "runtime/OprMenu.h"
+#include "runtime/OprTS.h"
 #include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
@@ -51,6 +52,8 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   CMMenu m_menu;
   // Makes the menu page behave (mode 0, and the lessons' pages until the lessons exist).
   COprMenu m_oprMenu;
+  // Plays the page's timed sequence against the playback panel's clock.
+  COprTS m_oprTS{*this};
   // The cursor the view shows, and the standard arrow.
   HCURSOR m_hCurCursor = nullptr;
   HCURSOR m_hArrowCursor = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "runtime/DlgTSC.h"
 #include "runtime/Dlgtmp1.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
@@ -58,8 +59,8 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_TEMPLATEACTION, &CQm2000View::OnTemplateAction)
   ON_MESSAGE(UM_STARTMODE, &CQm2000View::OnStartMode)
   ON_MESSAGE(UM_RUNPENDINGDIALOG, &CQm2000View::OnRunPendingDialog)
-  ON_MESSAGE(UM_SHOWPLAYBACKPANEL, &CQm2000View::OnLessonRequest<UM_SHOWPLAYBACKPANEL>)
-  ON_MESSAGE(UM_TIMELINESEEK, &CQm2000View::OnLessonRequest<UM_TIMELINESEEK>)
+  ON_MESSAGE(UM_SHOWPLAYBACKPANEL, &CQm2000View::OnShowPlaybackPanel)
+  ON_MESSAGE(UM_TIMELINESEEK, &CQm2000View::OnTimelineSeek)
   ON_MESSAGE(UM_VIDEOPLAY, &CQm2000View::OnLessonRequest<UM_VIDEOPLAY>)
   ON_MESSAGE(UM_VIDEOCLOSE, &CQm2000View::OnLessonRequest<UM_VIDEOCLOSE>)
   ON_MESSAGE(UM_VIDEOPAUSE, &CQm2000View::OnLessonRequest<UM_VIDEOPAUSE>)
@@ -79,6 +80,7 @@ CQm2000View::~CQm2000View() {
     if (doc->m_pPromptScreen == m_pPromptScreen) doc->m_pPromptScreen = nullptr;
   }
   delete m_pPromptScreen;
+  delete m_pPanel;
   delete m_pBackDC;
   if (g_view == this) g_view = nullptr;
 }
@@ -109,6 +111,7 @@ void CQm2000View::OnInitialUpdate() {
   // The scrollable prompt screen: its window is made when a screen is shown.
   // The playback panel stays empty until it exists.
   if (!m_pPromptScreen) m_pPromptScreen = new CDlgtmp1(App(), this);
+  if (!m_pPanel && doc) m_pPanel = new CDlgTSC(App(), this, &doc->m_oprTS);
   if (doc) doc->m_pPromptScreen = m_pPromptScreen;
   ConnectMenuPerformer();
   m_nTimer1 = SetTimer(kViewTimerButtons, kViewTimerButtonsMs, nullptr);
@@ -147,6 +150,7 @@ void CQm2000View::OnInitialUpdate() {
 
 void CQm2000View::OnDestroy() {
   CScrollView::OnDestroy();
+  EndSequence(false);
   if (m_nTimer1) KillTimer(kViewTimerButtons);
   m_nTimer1 = 0;
   CQm2000Doc* doc = GetDocument();

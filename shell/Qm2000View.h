@@ -26,6 +26,7 @@
 #include "shell/MediaPlayerHost.h"
 #include "shell/QmDC.h"
 
+class CDlgTSC;
 class CDlgtmp1;
 class CMenuItem;
 class CQm2000App;
@@ -99,6 +100,11 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   afx_msg LRESULT OnCheckBlanks(WPARAM, LPARAM);        // UM_FILLERANSWER
   afx_msg LRESULT OnResumeScript(WPARAM, LPARAM);       // UM_RESUMESCRIPT
   afx_msg LRESULT OnCheckFormula(WPARAM, LPARAM);       // UM_MASKFILLERANSWER
+  // ---- the timed sequence (ViewSequence.cpp) ----
+  afx_msg LRESULT OnShowPlaybackPanel(WPARAM, LPARAM);  // UM_SHOWPLAYBACKPANEL
+  afx_msg LRESULT OnTimelineSeek(WPARAM, LPARAM);       // UM_TIMELINESEEK
+  // The playback panel, made by the first update.
+  CDlgTSC* GetPlaybackPanel() const { return m_pPanel; }
   // The lessons', dialogs' and playback panel's messages, by number.
   template <UINT Message>
   afx_msg LRESULT OnLessonRequest(WPARAM wParam, LPARAM lParam) {
@@ -202,6 +208,15 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   CMediaPlayerHost m_mediaHost;
   COleDropTarget m_dropTarget;
   CDlgtmp1* m_pPromptScreen = nullptr;  // owned
+  CDlgTSC* m_pPanel = nullptr;           // owned
+  // One position at a time reaches the sequence: a tick that arrives while
+  // one is handled (inside a question's screen) waits, only the newest kept.
+  bool m_bInTimeline = false;
+  bool m_bTimelinePending = false;
+  WPARAM m_nPendingPosition = 0;
+  LPARAM m_nPendingTick = 0;
+  void MoveSequenceTo(DWORD position, bool tick);
+  void EndSequence(bool keepWindow);
   CUiTask m_scriptTask;
   CUiTask m_animTask;
 };

@@ -67,6 +67,8 @@ void CDDSound::Release() {
   FinishRecording();
 }
 
+bool CDDSound::IsLoopMode(int mode) { return mode != kSoundModeOneShot && (mode & kSoundModeLoop) != 0; }
+
 int CDDSound::Play(const CString& givenPath, int mode) {
   CString path = givenPath;
   path.MakeLower();
@@ -108,7 +110,7 @@ int CDDSound::Play(const CString& givenPath, int mode) {
     bool opened;
     {
       std::lock_guard<std::mutex> hold(m_voice.lock);
-      opened = OpenVoiceStream(path);
+      opened = OpenVoiceStream(path, IsLoopMode(mode));
     }
     if (!opened && mode == kSoundModeNotify) PostStepDone();
     return 0;
@@ -121,6 +123,8 @@ int CDDSound::Play(const CString& givenPath, int mode) {
     OpenMusicStream(path);
     return 0;
   }
+  // The engine plays no other kind of file: a page waiting for it goes on.
+  if (mode == kSoundModeNotify) PostStepDone();
   return 0;
 }
 
@@ -161,7 +165,24 @@ bool CDDSound::FillSilence(IDirectSoundBuffer* buffer, const WAVEFORMATEX& forma
   return true;
 }
 
-bool CDDSound::OpenStream(Stream& s, const CString& path, DWORD flags, bool fillNow) {
+DWORD CDDSound::ReadStream(Stream& s, std::uint8_t* out, DWORD bytes, bool loop) {
+  DWORD read = 0;
+  ReadData(&s.wave, bytes, out, &read);
+  if (read < bytes && loop && s.wave.dataSize > 0) {
+    // Back to the start of the data: a looping sound goes on without a gap.
+    while (read < bytes) {
+      if (mmioSeek(s.wave.file, static_cast<LONG>(s.wave.data.dwDataOffset), SEEK_SET) < 0) break;
+      s.wave.data.cksize = s.wave.dataSize;
+      DWORD more = 0;
+      ReadData(&s.wave, bytes - read, out + read, &more);
+      if (more == 0) break;
+      read += more;
+    }
+  }
+  return read;
+}
+
+bool CDDSound::OpenStream(Stream& s, const CString& path, DWORD flags, bool fillNow, bool loop) {
   CloseStream(s);
   if (OpenWave(path, &s.wave) != 0) return false;
   if (FindDataChunk(&s.wave) != 0) {
@@ -184,8 +205,7 @@ bool CDDSound::OpenStream(Stream& s, const CString& path, DWORD flags, bool fill
     void* part = nullptr;
     DWORD bytes = 0;
     if (SUCCEEDED(s.buffer->Lock(0, 0, &part, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER))) {
-      DWORD read = 0;
-      ReadData(&s.wave, bytes, static_cast<std::uint8_t*>(part), &read);
+      const DWORD read = ReadStream(s, static_cast<std::uint8_t*>(part), bytes, loop);
       if (read < s.half) s.ending = true;
       if (read < bytes) s.exhausted = true;
       s.buffer->Unlock(part, bytes, nullptr, 0);
@@ -197,7 +217,7 @@ bool CDDSound::OpenStream(Stream& s, const CString& path, DWORD flags, bool fill
   return true;
 }
 
-bool CDDSound::OpenVoiceStream(const CString& path) { return OpenStream(m_voice, path, kVoiceFlags, true); }
+bool CDDSound::OpenVoiceStream(const CString& path, bool loop) { return OpenStream(m_voice, path, kVoiceFlags, true, loop); }
 
 // The music is not read now: the first refill, when the cursor crosses the
 // middle, fills the first half, so it is heard from the second pass on.
@@ -221,19 +241,7 @@ bool CDDSound::Refill(Stream& s, bool loop) {
     DWORD wrappedBytes = 0;
     if (SUCCEEDED(s.buffer->Lock(offset, s.half, &part, &bytes, &wrapped, &wrappedBytes, 0))) {
       auto* out = static_cast<std::uint8_t*>(part);
-      DWORD read = 0;
-      ReadData(&s.wave, bytes, out, &read);
-      if (read < bytes && loop && s.wave.dataSize > 0) {
-        // Back to the start of the data: the music loops without a gap.
-        while (read < bytes) {
-          if (mmioSeek(s.wave.file, static_cast<LONG>(s.wave.data.dwDataOffset), SEEK_SET) < 0) break;
-          s.wave.data.cksize = s.wave.dataSize;
-          DWORD more = 0;
-          ReadData(&s.wave, bytes - read, out + read, &more);
-          if (more == 0) break;
-          read += more;
-        }
-      }
+      const DWORD read = ReadStream(s, out, bytes, loop);
       if (read < bytes) {
         std::memset(out + read, SilenceByte(s.wave.Format()), bytes - read);
         if (!loop) s.exhausted = true;
@@ -249,7 +257,8 @@ void CDDSound::RefillVoice() {
   bool ended;
   {
     std::lock_guard<std::mutex> hold(m_voice.lock);
-    ended = Refill(m_voice, false);
+    // A voice asked to loop (the loop bit of the mode) repeats until another replaces it.
+    ended = Refill(m_voice, IsLoopMode(m_nVoiceMode.load()));
   }
   if (ended && m_nVoiceMode.load() == kSoundModeNotify) PostStepDone();
 }

@@ -27,7 +27,7 @@
 // Modes of CDDSound::Play; every other number plays like kSoundModeReplaceable.
 constexpr int kSoundModeReplaceable = 1;  // a later sound replaces it; no notice
 constexpr int kSoundModeNotify = 0;    // notice at the end; not replaceable
-constexpr int kSoundModeLoop = 8;      // ".mus" only: loops without end
+constexpr int kSoundModeLoop = 8;      // loops without end: music, and a voice whose mode has this bit (9)
 constexpr int kSoundModeOneShot = 666; // static buffer, played once
 
 // Results of the wave reader.
@@ -60,6 +60,9 @@ class CDDSound {
   // sets its window before the play, and no later caller inherits a notice.
   void SetNotifyWindow(HWND window);
   HWND GetNotifyWindow() const { return m_hNotifyWnd.load(); }
+  // The notify window, which the engine forgets: a page's waiting sound
+  // that another player plays hands the notice over to it.
+  HWND TakeNotifyWindow() { return m_hNotifyWnd.exchange(nullptr); }
 
   BOOL Init();
   void Release();
@@ -129,9 +132,13 @@ class CDDSound {
   DWORD ReadData(WaveIn* wave, DWORD size, std::uint8_t* out, DWORD* read);
   void CloseWave(WaveIn* wave);
 
-  bool OpenVoiceStream(const CString& path);
+  bool OpenVoiceStream(const CString& path, bool loop);
   bool OpenMusicStream(const CString& path);
-  bool OpenStream(Stream& s, const CString& path, DWORD flags, bool fillNow);
+  bool OpenStream(Stream& s, const CString& path, DWORD flags, bool fillNow, bool loop = false);
+  // Reads up to `bytes` of the stream's data; a looping stream starts its data again at its end.
+  DWORD ReadStream(Stream& s, std::uint8_t* out, DWORD bytes, bool loop);
+  // A mode with the loop bit (8 or 9) repeats; the one-shot mode never does.
+  static bool IsLoopMode(int mode);
   void CloseStream(Stream& s);
   void RefillVoice();
   void RefillMusic();

@@ -136,8 +136,11 @@ TEST_F(SoundObjectTest, ASynchronousWaveTellsThePageOnceWhenItEndsAndAnAsynchron
     engine->SetNotifyWindow(window.m_hWnd);  // the page waits for the end
     EXPECT_TRUE(engine->IsVoicePlaying());
     Step(1100);
-    EXPECT_FALSE(engine->IsVoicePlaying());
+    // Only the asynchronous mode 0 takes the loop flag: that voice repeats
+    // past three times its length until another sound replaces it.
+    EXPECT_EQ(engine->IsVoicePlaying() != 0, mode == 0);
     EXPECT_EQ(window.stepDone, mode == 1 ? 1 : 0);
+    engine->StopVoice();
     engine->SetNotifyWindow(nullptr);
   }
   // A missing synchronous sound still lets the page go on: the page that
@@ -151,16 +154,24 @@ TEST_F(SoundObjectTest, ASynchronousWaveTellsThePageOnceWhenItEndsAndAnAsynchron
 }
 
 TEST_F(SoundObjectTest, APageWaitingForASoundThatCannotPlayGoesOn) {
-  // The walk names the view before the play, so the failure's notice reaches it.
-  CPageDocument doc(&app);
-  doc.m_hView = window.m_hWnd;
-  doc.m_bPagePresent = 1;
-  doc.m_bAutoSound = 0;  // sounds play
-  doc.m_site.AddObject(0, Sound("none.wav", 1), QMK_WAV);
-  window.stepDone = 0;
-  doc.PlayPage(nullptr);
-  Step(50);
-  EXPECT_EQ(window.stepDone, 1);
+  // The walk names the view before the play, so the failure's notice
+  // reaches it; a file the engine does not play, and one the media player
+  // plays (which here tells its end at once), also let the page go on.
+  WriteConstantWave(Path("x.WMA"), 100, 5000);
+  for (const char* file : {"none.wav", "x.WMA", "a.mp3"}) {
+    SCOPED_TRACE(file);
+    CPageDocument doc(&app);
+    doc.m_hView = window.m_hWnd;
+    doc.m_bPagePresent = 1;
+    doc.m_bAutoSound = 0;  // sounds play
+    auto wav = Sound(file, 1);
+    wav->m_strFile = Path(file).c_str();
+    doc.m_site.AddObject(0, std::move(wav), QMK_WAV);
+    window.stepDone = 0;
+    doc.PlayPage(nullptr);
+    Step(50);
+    EXPECT_EQ(window.stepDone, 1);
+  }
 }
 
 TEST_F(SoundObjectTest, TheDirectFlagPlaysASynchronousSoundThroughTheSystemWavePlayer) {

@@ -21,7 +21,8 @@ def screen(x, y):
     return f"{x + 112} {y + 84}"
 
 
-class MenuWalk(unittest.TestCase):
+class ScreenRun(unittest.TestCase):
+    """A program run on a copy of the demo folder whose screenshots go to the shot folder when one is given."""
     setUp = run.ProgramRun.setUp
     tearDown = run.ProgramRun.tearDown
     run_program = run.ProgramRun.run_program
@@ -30,6 +31,9 @@ class MenuWalk(unittest.TestCase):
         folder = SHOTS or self.scratch
         folder.mkdir(parents=True, exist_ok=True)
         return f"shot {folder / (name + '.png')}"
+
+
+class MenuWalk(ScreenRun):
 
     def test_every_kind_of_menu_action_is_reached_with_the_mouse(self):
         steps = [
@@ -54,9 +58,9 @@ class MenuWalk(unittest.TestCase):
             f"click {screen(100 + 485, 70 + 31)}", "wait 300",
             f"click {screen(494, 388)}", "wait 500", self.shot("11-loaded"),         # LOAD:kejian.txt
             f"click {screen(355, 565)}", "wait 500",                                  # next page
-            f"move {screen(95, 565)}", "wait 500", self.shot("11b-first-page-shown"),  # Selected=: page 1
+            f"move {screen(605, 565)}", "wait 500", self.shot("11b-first-page-shown"),  # Selected=: page 1
             f"move {screen(400, 300)}", "wait 500",                                   # Unselected=: back to 2
-            f"click {screen(95, 565)}", "wait 500",                                   # to the first page
+            f"click {screen(605, 565)}", "wait 500",                                  # to the first page
             f"click {screen(715, 565)}", "wait 300",                                  # its EXIT: back
             f"click {screen(118, 220)}", "wait 300",                                  # word browsing
             f"click {screen(400, 178)}", "wait 500", self.shot("12-lesson"),         # QMTL_TL5.txt
@@ -88,6 +92,40 @@ class MenuWalk(unittest.TestCase):
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         windows = [f for f in log if f[0] == "window"]
         self.assertIn(["window", "", "212", "154", "600", "460"], [w[:6] for w in windows], "the guide screen")
+
+    def test_the_courseware_plays_sound_video_a_gif_and_a_timed_sequence_with_its_panel(self):
+        panel = (112 + 146, 84 + 378)  # the playback panel's corner on the screen
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {screen(494, 388)}", "wait 800",                                  # LOAD:kejian.txt
+            f"click {screen(55, 565)}", "wait 1500", self.shot("20-media"),          # the media page
+            f"click {screen(131, 565)}", "wait 4500", self.shot("21-sequence"),      # the timed sequence
+            f"click {panel[0] + 82} {panel[1] + 58}", "wait 300",                      # ACT_TSCPAUSE
+            self.shot("22-paused"), "wait 700", self.shot("23-still-paused"),
+            f"click {panel[0] + 34} {panel[1] + 58}", "wait 300",                      # ACT_TSCPLAY
+            f"click {screen(715, 565)}", "wait 500",                                  # EXIT: back
+            f"click {screen(688, 534)}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(log[-1], ["exit", "0"])
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        pages = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+        self.assertEqual(pages, ["page1.qmd", "media.qmd", "sequence.qmd"])
+        sounds = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "sound"]
+        self.assertIn("loop.wav", sounds, "the media page's looping sound")
+        self.assertIn("hello.wav", sounds, "the sequence's narration at two seconds")
+        media = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "media" and f[1]]
+        self.assertIn("narrate.qmw", media, "a missing narration plays its .qmw twin")
+        self.assertTrue(any(f[0] == "video" for f in log), "the media page's video plays")
+        started = [f for f in log if f[0] == "sequence" and f[1] == "start"]
+        self.assertEqual(started, [["sequence", "start", "0", "20000"]])
+        windows = [w[:4] for w in log if w[0] == "window"]
+        self.assertIn(["window", "", str(panel[0]), str(panel[1])], windows, "the panel over the lower stage")
+        _, _, paused = run.read_png(Path(self.shot("22-paused").split(" ", 1)[1]))
+        _, _, still = run.read_png(Path(self.shot("23-still-paused").split(" ", 1)[1]))
+        readout = (panel[0] + 159, panel[1] + 45, panel[0] + 244, panel[1] + 68)
+        self.assertEqual(run.region(paused, *readout), run.region(still, *readout), "paused, the read-out stands")
+        self.assertGreater(len({p for row in run.region(paused, *readout) for p in row}), 1, "a time is shown")
 
     def test_an_unreadable_main_menu_says_why_and_ends_with_1(self):
         # The file is there but holds no main menu: nothing could be shown or left.

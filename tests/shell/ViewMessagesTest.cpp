@@ -12,6 +12,7 @@
 #include "engine/EngineMessages.h"
 #include "platform/gdi/PngWriter.h"
 #include "platform/base/Clock.h"
+#include "runtime/DlgTSC.h"
 #include "runtime/Popwnd.h"
 #include "tests/shell/MainWindowFixture.h"
 
@@ -88,11 +89,11 @@ TEST_F(CoursewarePages, PagingMovesThroughRowsAndColumnsAndStopsAtTheEnds) {
     EXPECT_EQ(app.m_strColumn, s.column) << std::hex << s.message;
     Shot(std::string("paging-") + s.page + "-" + s.row + s.column + ".png");
   }
-  app.m_strRow = "12";
+  app.m_strRow = "14";
   view->SendMessage(UM_PAGEDOWN, 0, 0);
   view->SendMessage(UM_PAGEDOWN, 0, 0);
-  EXPECT_EQ(Page(), "popups.qmd") << "the last row's page again";
-  EXPECT_EQ(app.m_strRow, "13");
+  EXPECT_EQ(Page(), "sequence.qmd") << "the last row's page again";
+  EXPECT_EQ(app.m_strRow, "15");
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -291,5 +292,67 @@ TEST_F(CoursewarePages, ThePopupPageShowsItsWindowsWhichScrollNestAndRunTheirOwn
   app.m_strRow = "12";
   view->SendMessage(UM_LOADPAGELIST, 0, 0);
   EXPECT_EQ(doc->m_pPopup, nullptr);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+namespace {
+
+CQMObj* ObjectNamed(CSite& site, const char* name) {
+  for (const auto& object : site.m_arrObjects[0])
+    if (auto* o = dynamic_cast<CQMObj*>(object.get()); o && o->m_strName == name) return o;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(CoursewarePages, TheTimedSequencePagePlaysAgainstThePanelsClockPausesAndSeeksBothWays) {
+  EnterCoursewareMenu();
+  app.m_strRow = "15";
+  view->SendMessage(UM_LOADPAGELIST, 0, 0);
+  ASSERT_EQ(Page(), "sequence.qmd");
+  CDlgTSC* panel = view->GetPlaybackPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return panel->IsOpen(); }, 3000));
+  // Over the lower part of the stage, the picture's size.
+  CRect rect;
+  panel->GetWindowRect(&rect);
+  CRect main;
+  CWnd::FromHandle(frameHwnd())->GetWindowRect(&main);
+  EXPECT_EQ(rect.TopLeft(), main.TopLeft() + CPoint(146, 378));
+  EXPECT_EQ(rect.Size(), CSize(320, 84));
+
+  CQMObj* hello = ObjectNamed(doc->m_site, "ts_500_hello");
+  CQMObj* apple = ObjectNamed(doc->m_site, "ts_1500_apple");
+  CQMObj* word = ObjectNamed(doc->m_site, "ts_3500_word");
+  ASSERT_TRUE(hello && apple && word);
+  EXPECT_FALSE(hello->m_bShown) << "nothing of the sequence before its time";
+  ASSERT_TRUE(RunUntil([&] { return hello->m_bShown != 0; }, 3000));
+  EXPECT_LT(panel->m_nCurrentMs, 900u) << "it came at its time";
+  EXPECT_FALSE(apple->m_bShown);
+  ASSERT_TRUE(RunUntil([&] { return word->m_bShown != 0; }, 6000));
+  EXPECT_TRUE(apple->m_bShown);
+  PumpFor(600);
+  Shot("sequence.png");
+
+  // Paused, the clock stands.
+  panel->Pause();
+  const DWORD at = panel->m_nCurrentMs;
+  PumpFor(400);
+  EXPECT_EQ(panel->m_nCurrentMs, at);
+
+  // Dragged back to one second: what starts later is hidden again, and
+  // comes back when the clock passes it.
+  panel->SendMessage(UM_SLIDERPOS, 1000, 0);
+  PumpFor(100);
+  EXPECT_TRUE(hello->m_bShown);
+  EXPECT_FALSE(apple->m_bShown);
+  EXPECT_FALSE(word->m_bShown);
+  panel->Resume();
+  ASSERT_TRUE(RunUntil([&] { return apple->m_bShown != 0; }, 3000));
+
+  // Forward to just before the end: the panel closes at the end.
+  panel->SendMessage(UM_SLIDERPOS, 19900, 0);
+  ASSERT_TRUE(RunUntil([&] { return !panel->IsOpen(); }, 3000));
+  EXPECT_TRUE(ObjectNamed(doc->m_site, "ts_18000_end")->m_bShown);
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }

@@ -252,8 +252,9 @@ class MenuFiles(unittest.TestCase):
             self.assertIn(action, seen_actions)
         review = [i for i in menu("menufile.txt", "mainmenu").items() if "$Cha=复习0;" in i.note]
         self.assertTrue(review and review[0].action.startswith("QMTL_"), "a review button starts a lesson")
-        notebook = [i for i in menu("menufile.txt", "mainmenu").items() if i.action == "ACT_NOTEBOOK"]
-        self.assertIn("$Ite=", notebook[0].note)
+        notebooks = [i for i in menu("menufile.txt", "notebooks").items() if i.action == "ACT_NOTEBOOK"]
+        self.assertEqual([i.note.split("//")[1] for i in notebooks], ["$Ite=%d;" % n for n in range(1, 9)],
+                         "a button for each notebook")
         self.assertTrue(any(f.startswith("DLGTMP_") for f in seen_files))
         self.assertTrue(any(i.dialog and i.dialog[4] == 1 for i in menu("menufile.txt", "mainmenu").items()),
                         "a scrolling help screen")
@@ -346,8 +347,8 @@ class Configuration(unittest.TestCase):
 QMD_FIELDS = {"QMText": (25, 27), "QMExpression": (25, 27), "QMText2": (37,), "QMBmp": (13,), "QMBmp2": (17,), "QMWav": (18,), "QMAvi": (23,),
               "QMIFELSE": (23,), "QMButton": (18,), "QMGif": (11,), "QMLink": (8, 10), "QMErase": (10,),
               "QMSelect": (13,), "QMvar": (12,), "QMPopwnd": (23,),
-              "QMFiller": (14,), "QMFServer": (14,), "QMMFiller": (33,)}
-QMD_BODY = {"QMText", "QMText2", "QMExpression", "QMIFELSE", "QMLink", "QMFiller", "QMFServer", "QMMFiller"}
+              "QMFiller": (14,), "QMFServer": (14,), "QMMFiller": (33,), "QMTS": (12,), "QMTSEND": (9,)}
+QMD_BODY = {"QMText", "QMText2", "QMExpression", "QMIFELSE", "QMLink", "QMFiller", "QMFServer", "QMMFiller", "QMTS"}
 # Tags with n points: the field that holds n and the last field before the points.
 QMD_POINTS = {"QMAni": (8, 20), "QMLine": (14, 17), "QMShape": (12, 17)}
 
@@ -359,6 +360,8 @@ def qmd_field_counts(fields):
         count_field, last = QMD_POINTS[tag]
         n = int(fields[count_field])
         return (last + 2 * n + 3,)  # the points, then step and label
+    if tag == "QMX":
+        return (9 + int(fields[6]),)  # n member numbers, then step and label
     return QMD_FIELDS[tag]
 
 
@@ -393,7 +396,9 @@ class CoursewarePages(unittest.TestCase):
                 self.assertIn(len(fields), qmd_field_counts(fields), "%s: %s" % (where, fields[:2]))
                 for f in fields:
                     if f.startswith("$") and "\\" in f:
-                        self.assertIsNotNone(find(f[1:]), "%s: %s" % (where, f))
+                        # A missing sound may stand for its ".qmw" twin.
+                        twin = f[1:-3] + "qmw" if f.lower().endswith(".wav") else f[1:]
+                        self.assertTrue(find(f[1:]) or find(twin), "%s: %s" % (where, f))
 
     def test_lesson_pages_have_the_objects_the_lessons_address(self):
         pop = qmd_elements(find("zaz/qmtpdata/popwtext.qmd").read_bytes())

@@ -68,6 +68,10 @@ SOUNDS = {
     "wav/default.wav": lambda: sequence([([note("G4"), note("D5")], 0.4)], 0.3),
     "wav/empty.wav": lambda: [0.0] * int(RATE * 0.05),
     "wav/hello.wav": lambda: sequence([([note("C5")], 0.15), ([note("G5")], 0.15), ([note("E5")], 0.15), ([note("C6")], 0.45)], 0.3),
+    # The story a popup scrolls with: six seconds, as its name's "_6000" says.
+    "wav/story_6000.wav": lambda: sequence([([note(n)], 0.75) for n in ("C4", "E4", "G4", "E4", "F4", "A4", "G4", "C5")], 0.2),
+    # The looping tune of the media page: quiet, a bar that joins its own start.
+    "wav/loop.wav": lambda: sequence([([note("C4")], 0.25), ([note("E4")], 0.25), ([note("G4")], 0.25), ([note("E4")], 0.25)], 0.12),
 }
 
 
@@ -75,6 +79,8 @@ SOUNDS = {
 COMPRESSED = {
     "menuwav/chime.mp3": lambda: sequence([([note("G5")], 0.12), ([note("D6")], 0.3)], 0.3),
     "menuwav/bell.qmw": lambda: sequence([([note("C5"), note("E5"), note("G5")], 0.5)], 0.3),
+    # The media page's narration: only its ".qmw" form exists, so the page's ".wav" name plays it.
+    "wav/narrate.qmw": lambda: sequence([([note("G4")], 0.2), ([note("A4")], 0.2), ([note("C5")], 0.5)], 0.3),
 }
 
 

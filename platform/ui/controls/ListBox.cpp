@@ -191,7 +191,12 @@ LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CListBox::OnLButtonDown(UINT, CPoint point) {
   SetFocus();
-  SelectFromUser(ItemFromPoint(point));
+  const int index = ItemFromPoint(point);
+  if ((GetStyle() & LBS_NOSEL) || index < 0) return;
+  // A click notifies even on the row already selected: a row the program
+  // selected (silently) is then taken up by the learner's click.
+  SetCurSel(index);
+  if (GetStyle() & LBS_NOTIFY) NotifyParent(LBN_SELCHANGE);
 }
 
 void CListBox::OnLButtonDblClk(UINT flags, CPoint point) {

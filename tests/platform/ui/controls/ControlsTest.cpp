@@ -186,13 +186,15 @@ TEST_F(ControlBehaviour, ListBoxSortsFindsByPrefixAndHonoursNoSelection) {
   sorted.SetCurSel(2);
   sorted.DeleteString(0);
   EXPECT_EQ(sorted.GetCurSel(), 1) << "the selection follows its row";
-  // A click selects and notifies; a double click notifies once more.
+  // A click selects and notifies, also on the row the program selected; a
+  // double click notifies once more.
   InjectMouseButton(MouseButton::Left, true, 100 + 10, 100 + 16 + 8);
   InjectMouseButton(MouseButton::Left, false, 100 + 10, 100 + 16 + 8);
   InjectMouseButton(MouseButton::Left, true, 100 + 10, 100 + 16 + 8, 2);
   InjectMouseButton(MouseButton::Left, false, 100 + 10, 100 + 16 + 8);
   PumpFor(20);
   EXPECT_EQ(sorted.GetCurSel(), 1);
+  EXPECT_EQ(parent.Count(WM_COMMAND, LBN_SELCHANGE), 2);
   EXPECT_EQ(parent.Count(WM_COMMAND, LBN_DBLCLK), 1);
 }
 

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""The screens of the learner's own data, driven end to end through the real
+program headless as the demo account "演示": the word-book choice, smart
+review with the review-interval dialog, and the notebooks with the MP3 and
+lyric export. Each run is judged by what it leaves in the learner's
+database, the INI file and the export folder.
+
+Usage: test_learner_screens.py PROGRAM_EXECUTABLE PROGRAM_FOLDER [SHOT_FOLDER]"""
+
+import os
+import sqlite3
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import test_program_run as run  # noqa: E402
+import test_menu_walk as walk  # noqa: E402  (takes the paths and the shot folder off the command line)
+
+# Main-menu tiles as screen points (the 800 x 600 window is centred on 1024 x 768).
+BOOK_TILE = "click 230 472"
+NOTEBOOK_TILE = "click 418 472"  # the notebooks' sub-menu
+NOTEBOOK_CARD = {1: "click 287 289", 2: "click 437 289"}
+REVIEW_TILE = "click 794 304"
+OK, CANCEL = 1, 2
+
+
+def steps(*lines):
+    """Script lines with a pause after each, so that the program has drawn what the next one clicks."""
+    return [part for line in lines for part in (line, "wait 250")]
+
+
+def retyped(control, text, erase=4):
+    """Script lines: the edit's text replaced by the typed text."""
+    return steps(f"click-control {control}", "key END", *["key BACK"] * erase, f"type {text}")
+
+
+def ini_section(path: Path, name: str) -> dict:
+    section, values = None, {}
+    for line in path.read_bytes().decode("gb18030").splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            section = line[1:-1]
+        elif section == name and "=" in line:
+            key, value = line.split("=", 1)
+            values[key] = value
+    return values
+
+
+class LearnerScreens(walk.ScreenRun):
+    def shot_rows(self, name):
+        return run.read_png((walk.SHOTS or self.scratch) / (name + ".png"))[2]
+
+    def learner(self, query):
+        with sqlite3.connect(self.folder / "zaz" / "qmuser_演示.mdb") as db:
+            return db.execute(query).fetchall()
+
+    def last_choice(self):
+        return self.learner("SELECT 本次选择书库, 出题顺序, 是否分组, 每组题数, 总单词数, 当前组 FROM userrecord")[-1]
+
+    def index(self, table="userindex"):
+        return self.learner(f"SELECT ID, SID FROM {table} ORDER BY rowid")
+
+    def test_choosing_a_library_book_and_a_notebook_writes_the_choice_and_its_index(self):
+        # A series selects its first book silently; the learner's click on that book shows its count.
+        code, log, stderr = self.run_program("\n".join([
+            *run.DEMO_SIGN_IN, *steps(BOOK_TILE, "wait 500"), self.shot("book-first"),
+            *steps("click 300 474",  # the series 上海《英语》
+                   "click 560 202",  # its first book, at the top of the book list
+                   "click-control 1016", "key UP"),  # 按书中顺序 -> 随机
+            self.shot("book-chosen"),
+            *steps(f"click-control {OK}", "wait 500"), ""]))
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        count_text = (488 - 10, 630, 600, 650)  # "单词量=" and the count, under the book list
+        self.assertNotEqual(run.region(self.shot_rows("book-first"), *count_text),
+                            run.region(self.shot_rows("book-chosen"), *count_text), "184 became the book's 180")
+        self.assertEqual(self.last_choice(), ("上海《英语》 第1册&&Shyy1", "随机", 1, 20, 180, 1))
+        index = self.index()
+        self.assertEqual([n for n, _ in index], list(range(1, 181)))
+        # The book's 180 words in one cycle: following the numbers from the first visits every word once.
+        successor, seen, n = dict(index), set(), 1
+        while n not in seen:
+            seen.add(n)
+            n = successor[n]
+        self.assertEqual((len(seen), n), (180, 1))
+
+        # Notebook 1 (8 words; notebook 2 has 5, too few to be listed) in dictionary order. A group of 0
+        # words is refused with the range prompt, and the dialog stays for the corrected count.
+        code, log, stderr = self.run_program("\n".join([
+            *run.DEMO_SIGN_IN, *steps(BOOK_TILE, "wait 500"),
+            *steps("click-control 1015", "key END"),  # the last entry: 单词卡1
+            *steps("click-control 1016", "key DOWN", "key DOWN"),  # 按书中顺序 -> 按字典升序
+            *retyped(1018, "0"), *steps(f"click-control {OK}", "wait-box 2000"),
+            self.shot("book-refused"), "answer OK", "wait 300",
+            *retyped(1018, "5"), self.shot("book-notebook"), *steps(f"click-control {OK}", "wait 500"), ""]))
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual([f[1:] for f in log if f[0] == "box"], [["请输入一个在 1 和 32767 之间的整数。", "qm2000", "OK"]])
+        self.assertEqual(self.last_choice(), ("单词卡1&&notebook1", "按字典升序", 1, 5, 8, 1))
+        words = dict(self.learner("SELECT ID, word FROM notebook1"))
+        in_order = sorted(words, key=lambda n: words[n].lower())
+        self.assertEqual(self.index(), list(enumerate(in_order, 1)))
+
+    def test_smart_review_with_new_intervals_writes_the_review_index_and_the_settings(self):
+        code, log, stderr = self.run_program("\n".join([
+            *run.DEMO_SIGN_IN, *steps(REVIEW_TILE, "wait 500"), self.shot("review-first"),
+            *steps("click-control 1047"),  # every record
+            *steps("click-control 1051", "wait 300"), self.shot("intervals-first"),
+            *steps("click-control 1034"),  # own review days, filled from a first day of 3
+            *retyped(1027, "3"), *steps("click-control 1052"), self.shot("intervals-filled"),
+            *steps(f"click-control {OK}", "wait 300"),
+            *steps("click-control 1016", "key DOWN", "key DOWN", "key DOWN"),  # 随机 -> 按字典升序
+            self.shot("review-chosen"), *steps(f"click-control {OK}", "wait 1000"), ""]))
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        self.assertIn(["mode", "5"], log, "OK goes on to the review lesson")
+
+        ebhs = ini_section(self.folder / "mavlen.ini", "EBHS")
+        # Days 3, 6, 11, 19, 32, 53 after the first study are the intervals 2, 3, 5, 8, 13, 21.
+        self.assertEqual([ebhs[f"T{n}"] for n in range(6)], ["2", "3", "5", "8", "13", "21"])
+        self.assertEqual((ebhs["fxs"], ebhs["wordorder"], ebhs["wordnumber"], ebhs["bgroup"]),
+                         ("2", "按字典升序", "20", "1"))
+        # Every record but those rated 已牢记 and 无需记 (degrees 5 and 6, excluded by default).
+        records = self.learner("SELECT ID, word FROM LED WHERE degree NOT IN (5, 6)")
+        in_order = [n for n, _ in sorted(records, key=lambda r: r[1].lower())]
+        self.assertEqual(self.index("userindex2"), list(enumerate(in_order, 1)))
+        self.assertEqual(int(ebhs["totalnumber"]), len(records))
+
+    def test_notebook_edits_reach_the_database_and_its_export_writes_clips_and_lyrics(self):
+        target = self.scratch / "mp3"  # where the folder browser starts
+        target.mkdir()
+        (target / "old.txt").write_text("emptied first")
+        code, log, stderr = self.run_program("\n".join([
+            *run.DEMO_SIGN_IN, *steps(NOTEBOOK_TILE), self.shot("notebooks"),
+            *steps(NOTEBOOK_CARD[1], "wait 500"), self.shot("notebook-first"),
+            *steps("click-control 1020", "click-control 1025", "type 眼睛 eye", "click-control 1024"),  # eye's note
+            *steps("click-control 1020"), self.shot("notebook-third"),
+            *steps("click-control 1022"),  # ear deleted
+            *steps("click-control 1031", "click-control 1030"),  # to notebook 2 and back
+            *steps(f"click-control {CANCEL}", "wait 300"),  # closed: back on the sub-menu
+            *steps(NOTEBOOK_CARD[2], "wait 500"), self.shot("notebook-second"),
+            *steps("click-control 1061", "wait 500"), self.shot("export-folder"),
+            *steps(f"click-control {OK}", "wait 500"), self.shot("export-settings"),
+            *retyped(1054, "3", erase=2),
+            *steps(f"click-control {OK}", "wait 3000"), *steps(f"click-control {CANCEL}"), ""]),
+            env={**os.environ, "HOME": str(target)})
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        self.assertIn("浏览文件夹", [f[1] for f in log if f[0] == "window"])
+        self.assertEqual([f[2] for f in log if f[0] == "menu"], ["mainmenu", "notebooks"])
+        self.assertEqual(log.count(["message", "0x695", "0", "0"]), 2, "a notebook opened from each button")
+
+        rows = self.learner("SELECT ID, word, note FROM notebook1 ORDER BY rowid")
+        self.assertEqual([r[1] for r in rows], ["face", "eye", "nose", "mouth", "hand", "arm", "leg"])
+        self.assertEqual([r[0] for r in rows], list(range(1, 8)), "numbered again on closing")
+        self.assertEqual(rows[1][2], "眼睛 eye")
+
+        words = ["panda", "tiger", "lion", "elephant", "bear"]
+        self.assertEqual(sorted(p.name for p in target.iterdir()),
+                         sorted([f"{w}.mp3" for w in words] + [f"{w}.lrc" for w in words]))
+        for word in words:
+            clip = (target / f"{word}.mp3").read_bytes()
+            third = len(clip) // 3
+            self.assertTrue(third > 0 and clip == clip[:third] * 3, f"{word}: its clip three times")
+        meaning = self.learner("SELECT meaning FROM notebook2 WHERE word = 'panda'")[0][0]
+        self.assertEqual((target / "panda.lrc").read_bytes(),
+                         f"[00:00.0]\r\npanda\r\n[00:01.850]\r\n{meaning}".encode("gb18030"))
+
+
+if __name__ == "__main__":
+    unittest.main()
