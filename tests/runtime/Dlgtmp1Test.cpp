@@ -166,6 +166,40 @@ TEST_F(Dlgtmp1Test, AScrollButtonIsDrawnAndHitWhereItStandsOnTheWindow) {
   dlg.DestroyWindow();
 }
 
+TEST_F(Dlgtmp1Test, APointedButtonLightsPlaysItsSoundOnceAndShowsTheHandAndAnAnimationSteps) {
+  m_temp.Write("anim.bmp", SolidBmp(80, 30, {0x0000C0, 0x0000FF, 0x000080}));
+  m_temp.Write("hover.txt",
+               "[mainmenu]\r\nbackbmpfile{\\back.bmp,0,0,0,1,none,,}\r\ngroupnumber{1}\r\nitemnumber{2}\r\n"
+               "{h,\\yes.bmp,0,0,2,0,\\hover.mp3,none,note,0,0,0,80,30,none}\r\n"
+               "{k,\\anim.bmp,0,30,4,1,none,none,note,0,0,3,0,0,30,80,60,none}\r\n");
+  CDlgtmp1 dlg(&m_app);
+  Open(dlg, "hover.txt", 100, 60, 0);
+  dlg.UpdateWindow();
+  const HCURSOR hand = LoadCursor(nullptr, MAKEINTRESOURCE(IDC_PROMPT_HAND));
+  const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  ASSERT_NE(hand, arrow);
+  m_app.media.clear();
+  for (int x : {10, 20, 30}) dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, 10));
+  EXPECT_EQ(PixelAt(dlg, 5, 5), RGB(0, 0xFF, 0)) << "the hover frame";
+  EXPECT_EQ(dlg.m_hCursor, hand);
+  EXPECT_EQ(std::count_if(m_app.media.begin(), m_app.media.end(),
+                          [](const CString& name) { return name.Right(9) == "hover.mp3"; }),
+            1)
+      << "once on entry";
+  dlg.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(90, 55));
+  EXPECT_EQ(PixelAt(dlg, 5, 5), RGB(0, 0xC0, 0)) << "its normal frame again";
+  EXPECT_EQ(dlg.m_hCursor, arrow);
+
+  // The animated button, away from its rest state, steps a frame a tick.
+  std::vector<COLORREF> frames;
+  for (int tick = 0; tick < 4; ++tick) {
+    dlg.SendMessage(WM_TIMER, 1, 0);
+    frames.push_back(PixelAt(dlg, 5, 45));
+  }
+  EXPECT_EQ(frames, (std::vector<COLORREF>{RGB(0, 0, 0xC0), RGB(0, 0, 0xFF), RGB(0, 0, 0x80), RGB(0, 0, 0xC0)}));
+  dlg.DestroyWindow();
+}
+
 // Four buttons of a 100 x 60 screen; each row of the table clicks one.
 const char* kEndingsFile =
     "[mainmenu]\r\n"

@@ -392,11 +392,14 @@ TEST_F(DlgtmpTest, SoundSwitchFlipsBackOnTheSecondClick) {
     dlg.DoSoundControl("ACT_SWAVCTRL");
     EXPECT_EQ(m_app.m_bSoundOn, expected);
   }
+  EXPECT_TRUE(m_app.media.empty());
   dlg.DoSoundControl("ACT_RWAVCTRL");
   EXPECT_EQ(wave, 0);
+  EXPECT_EQ(m_app.media, (std::vector<CString>{""})) << "the voice switch off stops the media player";
   dlg.DoSoundControl("ACT_MIDICTRL");
   dlg.DoSoundControl("ACT_MIDICTRL");
   EXPECT_EQ(music, 0);
   EXPECT_EQ(played, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(std::filesystem::exists(m_temp.Host("mavlen.ini"))) << "the switches live in memory only";
 }
 }  // namespace

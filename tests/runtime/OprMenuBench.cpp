@@ -51,32 +51,42 @@ class PageView : public CWnd {
   }
 };
 
+// "menufile.txt" of a temporary folder, its first menu on an 800 x 600 view
+// and the performer over it.
+struct ShownMenu {
+  ShownMenu(CEngineApp& app, const std::string& menuFile, const std::string& sound = "") : menu(&app) {
+    folder.Write("back.bmp", FlatBmpFile(800, 600));
+    folder.Write("button.bmp", FlatBmpFile(50, 120));
+    if (!sound.empty()) folder.Write("hover.wav", sound);
+    folder.Write("menufile.txt", menuFile);
+    app.m_bTransMenu = 0;
+    menu.m_strProgramDir = folder.Program();
+    menu.SetMenuFile(folder.Program("menufile.txt"));
+    menu.ParseMenu("mainmenu");
+    view.menu = &menu;
+    view.CreateEx(0, nullptr, "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0);
+    performer.Start(&menu, &app, view.GetSafeHwnd(), folder.Program(), folder.Program("menufile.txt"));
+  }
+  ~ShownMenu() { view.DestroyWindow(); }
+
+  TempFolder folder;
+  CMMenu menu;
+  PageView view;
+  COprMenu performer;
+};
+
 void BM_ClickToNextMenuPage(benchmark::State& state) {
   UiStartup(UiBackendKind::Headless);
   SetMessageBoxScriptMode(true, 0);
   {
-    TempFolder folder;
-    folder.Write("back.bmp", FlatBmpFile(800, 600));
-    folder.Write("button.bmp", FlatBmpFile(50, 120));
-    folder.Write("menufile.txt", Page("mainmenu", "second") + Page("second", "mainmenu"));
     CEngineApp app;
-    app.m_bTransMenu = 0;
-    CMMenu menu(&app);
-    menu.m_strProgramDir = folder.Program();
-    menu.SetMenuFile(folder.Program("menufile.txt"));
-    menu.ParseMenu("mainmenu");
-    PageView view;
-    view.menu = &menu;
-    view.CreateEx(0, nullptr, "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0);
-    COprMenu performer;
-    performer.Start(&menu, &app, view.GetSafeHwnd(), folder.Program(), folder.Program("menufile.txt"));
+    ShownMenu shown(app, Page("mainmenu", "second") + Page("second", "mainmenu"));
     for (auto _ : state) {
-      CClientDC dc(&view);
-      performer.OnLButtonDown(&dc, 20, 20);
-      benchmark::DoNotOptimize(performer.OnClick(&dc, 20, 20));
+      CClientDC dc(&shown.view);
+      shown.performer.OnLButtonDown(&dc, 20, 20);
+      benchmark::DoNotOptimize(shown.performer.OnClick(&dc, 20, 20));
       PumpPendingMessages();
     }
-    view.DestroyWindow();
   }
   SetMessageBoxScriptMode(false);
   UiShutdown();
@@ -121,36 +131,22 @@ void BM_HoverToFirstSample(benchmark::State& state) {
       }
   });
   {
-    TempFolder folder;
-    folder.Write("back.bmp", FlatBmpFile(800, 600));
-    folder.Write("button.bmp", FlatBmpFile(50, 120));
-    folder.Write("hover.wav", ToneWave());
     std::string page = Page("mainmenu", "mainmenu");
     for (std::size_t at = 0; (at = page.find("none,none", at)) != std::string::npos;)
       page.replace(at, 9, "\\hover.wav,none");
-    folder.Write("menufile.txt", page);
     SoundApp app;
-    app.m_bTransMenu = 0;
-    CMMenu menu(&app);
-    menu.m_strProgramDir = folder.Program();
-    menu.SetMenuFile(folder.Program("menufile.txt"));
-    menu.ParseMenu("mainmenu");
-    PageView view;
-    view.menu = &menu;
-    view.CreateEx(0, nullptr, "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0);
-    app.sound.SetMainWindow(view.GetSafeHwnd());
+    ShownMenu shown(app, page, ToneWave());
+    app.sound.SetMainWindow(shown.view.GetSafeHwnd());
     app.sound.Init();
     app.sound.StartFeeder();
-    COprMenu performer;
-    performer.Start(&menu, &app, view.GetSafeHwnd(), folder.Program(), folder.Program("menufile.txt"));
     for (auto _ : state) {
-      CClientDC dc(&view);
-      performer.OnMouseMove(&dc, 700, 300);  // off every button
+      CClientDC dc(&shown.view);
+      shown.performer.OnMouseMove(&dc, 700, 300);  // off every button
       // The last cue has faded out.
       const std::int64_t quiet = std::chrono::nanoseconds(std::chrono::milliseconds(50)).count();
       while (now() - heardAt < quiet) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       const std::int64_t start = now();
-      performer.OnMouseMove(&dc, 20, 20);
+      shown.performer.OnMouseMove(&dc, 20, 20);
       while (heardAt < start && now() - start < 2'000'000'000) std::this_thread::yield();
       if (heardAt < start) {
         state.SkipWithError("the hover sound was not heard");
@@ -160,7 +156,6 @@ void BM_HoverToFirstSample(benchmark::State& state) {
     }
     app.sound.SetMainWindow(nullptr);
     app.sound.Release();
-    view.DestroyWindow();
   }
   AudioMixer::Instance().SetOutputObserver(nullptr);
   SetMessageBoxScriptMode(false);

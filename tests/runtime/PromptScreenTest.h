@@ -31,7 +31,9 @@ inline std::string U8(const char8_t* text) { return reinterpret_cast<const char*
 class AnswerApp : public CEngineApp {
  public:
   std::vector<CString> parsed;
+  std::vector<CString> media;  // what the media player was given; "" stops it
   void ParseAssignments(const CString& text) override { parsed.push_back(text); }
+  void PlayMediaFile(const CString& path) override { media.push_back(path); }
 };
 
 // A solid 24-bit BMP of `frames` equal frames stacked top to bottom.

@@ -15,11 +15,11 @@ import sys
 import tempfile
 from pathlib import Path
 
-from PIL import Image, ImageDraw
+from PIL import Image
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-import skin  # noqa: E402
+from contact_sheet import lay_out  # noqa: E402
 
 # The main window is centred on the 1024 x 768 screen.
 MAIN_X, MAIN_Y = 112, 84
@@ -140,17 +140,7 @@ def main():
     args = ap.parse_args()
     with tempfile.TemporaryDirectory(prefix="qm_prompts_") as work:
         shots = list(run(args.program.resolve(), args.folder.resolve(), Path(work)))
-    cell, cols = args.cell, 3
-    rows = (len(shots) + cols - 1) // cols
-    sheet = Image.new("RGB", (cols * (cell + 20) + 20, rows * (cell * 3 // 4 + 44) + 20), (60, 64, 70))
-    d = ImageDraw.Draw(sheet)
-    for i, (title, img) in enumerate(shots):
-        img.thumbnail((cell, cell * 3 // 4))
-        x = 20 + (i % cols) * (cell + 20)
-        y = 20 + (i // cols) * (cell * 3 // 4 + 44)
-        sheet.paste(img, (x, y))
-        skin.draw_text(d, (x, y + cell * 3 // 4 + 6), title, 14, (235, 235, 235))
-    sheet.save(args.output)
+    lay_out(shots, args.cell).save(args.output)
     print(f"{len(shots)} screens in {args.output}")
 
 
