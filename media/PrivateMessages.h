@@ -65,6 +65,9 @@ constexpr UINT UM_VIDEOPAUSE = 0x68c;
 constexpr UINT UM_GOTOGROUP = 0x68d;
 constexpr UINT UM_GOTOWORD = 0x68e;
 constexpr UINT UM_ANSWERENTERED = 0x68f;
+// The sound option screen; the bookmark screen over the current page list.
+constexpr UINT UM_SOUNDOPTIONS = 0x690;
+constexpr UINT UM_GOTOPAGE = 0x691;
 // Play back the learner's recording and wait.
 constexpr UINT UM_PLAYRECORDING = 0x694;
 // Open the notebooks; open the book selection.

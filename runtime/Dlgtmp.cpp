@@ -195,25 +195,29 @@ void CDlgtmp::OnLButtonDown(UINT flags, CPoint point) {
   CDialog::OnLButtonDown(flags, point);
 }
 
+bool CDlgtmp::PerformButton(CMenuItem& button) {
+  RunItemAction(&button);
+  // The keyword is copied: naming another menu replaces every button.
+  const CString keyword = button.m_strAction;
+  const int code = m_menu.ClassifyAction(keyword);
+  if (code == ACTION_EXIT) return true;
+  if (code == ACTION_ACT) {
+    DoSoundControl(keyword);
+  } else if (code == ACTION_LINK) {
+    if (keyword.Left(5) == "LINK_") ShellExecute(GetSafeHwnd(), "open", keyword.Mid(5), nullptr, nullptr, SW_SHOW);
+  } else if (code == ACTION_MENU_RELOADED) {
+    m_hCursor = LoadCursor(nullptr, IDC_ARROW);
+    SetCursor(m_hCursor);
+    PlayScreenSound(m_menu.m_strExtra1);
+    Invalidate();
+  }
+  return false;
+}
+
 void CDlgtmp::OnLButtonUp(UINT flags, CPoint point) {
   bool exit = false;
   ReleaseButtons(point, [&](int, int, CMenuItem& button) {
-    RunItemAction(&button);
-    // The keyword is copied: naming another menu replaces every button.
-    const CString keyword = button.m_strAction;
-    const int code = m_menu.ClassifyAction(keyword);
-    if (code == ACTION_EXIT) {
-      exit = true;
-    } else if (code == ACTION_ACT) {
-      DoSoundControl(keyword);
-    } else if (code == ACTION_LINK) {
-      if (keyword.Left(5) == "LINK_") ShellExecute(GetSafeHwnd(), "open", keyword.Mid(5), nullptr, nullptr, SW_SHOW);
-    } else if (code == ACTION_MENU_RELOADED) {
-      m_hCursor = LoadCursor(nullptr, IDC_ARROW);
-      SetCursor(m_hCursor);
-      PlayScreenSound(m_menu.m_strExtra1);
-      Invalidate();
-    }
+    exit = PerformButton(button);
     return true;
   });
   CDialog::OnLButtonUp(flags, point);

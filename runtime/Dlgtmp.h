@@ -88,6 +88,9 @@ class CDlgtmp : public CDialog {
   bool ReleaseButtons(CPoint point, const CButtonController::Perform& perform);
   // A press unchecked a chosen answer: the modal screen takes it back at once.
   virtual void OnChoiceUnchecked(CMenuItem& button);
+  // What a released button does: its answers, then its keyword; true when
+  // the screen is to close with OK.
+  virtual bool PerformButton(CMenuItem& button);
   CRect MainWindowRect() const;
   bool m_bTimer = false;
 

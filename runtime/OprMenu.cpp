@@ -246,6 +246,10 @@ void COprMenu::DoViewCommand(CDC* dc, const CString& keyword) {
     post(UM_NOTEBOOK);
   } else if (keyword == "SELBOOK") {
     post(UM_SELECTBOOK);
+  } else if (keyword == "OPTIONS") {
+    post(UM_SOUNDOPTIONS);
+  } else if (keyword == "GOTOPAGE") {
+    post(UM_GOTOPAGE);
   }
 }
 

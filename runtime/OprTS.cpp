@@ -13,6 +13,7 @@
 #include "engine/TextObjects.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/UiLoop.h"
+#include "platform/ui/WindowApi.h"
 
 namespace {
 
@@ -72,6 +73,35 @@ void ClearEffect(CPageObject& object, BYTE kind) {
 
 bool IsPause(const CString& statement) { return statement == "暂停"; }
 
+// While a sequence's question is up, the main window takes no input: a
+// click there could leave the page and free the objects being played. Page
+// messages and seeks posted meanwhile wait for the screen as well.
+class CQuestionGuard {
+ public:
+  explicit CQuestionGuard(HWND view) : m_hold(view, Held()) {
+    for (HWND w = view; w; w = ::GetParent(w)) m_top = w;
+    if (m_top && ::IsWindowEnabled(m_top)) {
+      ::EnableWindow(m_top, FALSE);
+      m_disabled = true;
+    }
+  }
+  ~CQuestionGuard() {
+    if (m_disabled && ::IsWindow(m_top)) ::EnableWindow(m_top, TRUE);
+  }
+  CQuestionGuard(const CQuestionGuard&) = delete;
+  CQuestionGuard& operator=(const CQuestionGuard&) = delete;
+
+ private:
+  static std::vector<UINT> Held() {
+    std::vector<UINT> held = kPageMessages;
+    held.push_back(UM_TIMELINESEEK);
+    return held;
+  }
+  CPostedMessageHold m_hold;
+  HWND m_top = nullptr;
+  bool m_disabled = false;
+};
+
 }  // namespace
 
 DWORD SequenceStartTime(const CString& name) {
@@ -116,10 +146,12 @@ bool COprTS::Valid() const {
 
 template <class F>
 int COprTS::ForEach(F&& f) {
-  if (!Valid()) return -1;
-  auto& objects = m_pSite->m_arrObjects[0];
-  const int count = std::min<int>(m_pSite->m_nCount[0], static_cast<int>(objects.size()));
-  for (int j = m_nIndex + 1; j < count; ++j) {
+  for (int j = m_nIndex + 1;; ++j) {
+    // An object's modal screen lets the learner leave the page: the store
+    // is looked at again after every object.
+    if (!Valid()) return -1;
+    auto& objects = m_pSite->m_arrObjects[0];
+    if (j >= std::min<int>(m_pSite->m_nCount[0], static_cast<int>(objects.size()))) break;
     CPageObject* object = objects[static_cast<size_t>(j)].get();
     const BYTE kind = m_pSite->m_kinds[0][j];
     if (kind == QMK_TSEND) return j;
@@ -298,11 +330,7 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
         choice->m_bSuppress = 0;
         int answer = 0;
         {
-          // The question's screen runs a nested loop: page messages and
-          // seeks wait for it.
-          std::vector<UINT> held = kPageMessages;
-          held.push_back(UM_TIMELINESEEK);
-          CPostedMessageHold hold(view, held);
+          CQuestionGuard guard(view);
           answer = ops.Apply(PageOp::Play, object, kind, dc, view);
         }
         if (answer == 1) return false;
@@ -321,9 +349,7 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
           else
             AfxMessageBox(kNoPauseInSequence);
         } else {
-          std::vector<UINT> held = kPageMessages;
-          held.push_back(UM_TIMELINESEEK);
-          CPostedMessageHold hold(view, held);
+          CQuestionGuard guard(view);
           script->Run(view);
         }
       }

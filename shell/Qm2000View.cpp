@@ -14,6 +14,7 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "accounts/DueWords.h"
 #include "runtime/DlgTSC.h"
 #include "runtime/Dlgtmp1.h"
 #include "shell/Qm2000App.h"
@@ -38,6 +39,8 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_SHOWMENUPAGE, &CQm2000View::OnDoAction)
   ON_MESSAGE(UM_PLAYMEDIA, &CQm2000View::OnPlayMedia)
   ON_MESSAGE(UM_NOTEBOOK, &CQm2000View::OnNotebook)
+  ON_MESSAGE(UM_SOUNDOPTIONS, &CQm2000View::OnSoundOptions)
+  ON_MESSAGE(UM_GOTOPAGE, &CQm2000View::OnGotoPage)
   ON_MESSAGE(MM_MCINOTIFY, &CQm2000View::OnMciNotify)
   ON_MESSAGE(UM_SELECTBOOK, &CQm2000View::OnSelectBook)
   ON_MESSAGE(UM_RUNDOCUMENT, &CQm2000View::OnRunDocument)
@@ -69,7 +72,7 @@ BEGIN_MESSAGE_MAP(CQm2000View, CScrollView)
   ON_MESSAGE(UM_ANSWERENTERED, &CQm2000View::OnLessonRequest<UM_ANSWERENTERED>)
   ON_MESSAGE(UM_PLAYRECORDING, &CQm2000View::OnLessonRequest<UM_PLAYRECORDING>)
   ON_MESSAGE(UM_WORDSELECTED, &CQm2000View::OnLessonRequest<UM_WORDSELECTED>)
-  ON_MESSAGE(UM_SHOWREMINDER, &CQm2000View::OnLessonRequest<UM_SHOWREMINDER>)
+  ON_MESSAGE(UM_SHOWREMINDER, &CQm2000View::OnShowReminder)
 END_MESSAGE_MAP()
 
 CQm2000View::CQm2000View() : m_strLastAction(kNoAction) { g_view = this; }
@@ -150,6 +153,7 @@ void CQm2000View::OnInitialUpdate() {
 
 void CQm2000View::OnDestroy() {
   CScrollView::OnDestroy();
+  StopDueWordLoader();
   EndSequence(false);
   if (m_nTimer1) KillTimer(kViewTimerButtons);
   m_nTimer1 = 0;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -28,6 +29,7 @@
 
 class CDlgTSC;
 class CDlgtmp1;
+class CDueWordLoader;
 class CMenuItem;
 class CQm2000App;
 class CQm2000Doc;
@@ -77,6 +79,13 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   CMediaPlayerHost& MediaHost() { return m_mediaHost; }
   // UM_NOTEBOOK: runs the notebook screen; 0.
   afx_msg LRESULT OnNotebook(WPARAM wParam, LPARAM lParam);
+  // UM_SOUNDOPTIONS, UM_GOTOPAGE (ViewPanels.cpp): the sound option screen;
+  // the bookmark screen, which goes to the page chosen; 0.
+  afx_msg LRESULT OnSoundOptions(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGotoPage(WPARAM wParam, LPARAM lParam);
+  // UM_SHOWREMINDER (ViewReminder.cpp): runs the due-word reminder, or says
+  // that the review records could not be read; 0.
+  afx_msg LRESULT OnShowReminder(WPARAM wParam, LPARAM lParam);
   // The menu performer's messages (ViewMenuMessages.cpp): the scrollable
   // prompt screen closed with its answer; start the pending mode; run the
   // pending prompt screen.
@@ -185,7 +194,7 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   virtual void StartPageTasks();
   virtual void StopPageTasks();
   virtual INT_PTR RunSignIn();
-  virtual void StartDueWordLoader() {}
+  virtual void StartDueWordLoader();
 
  private:
   // A button drawn through here remembers the state it shows.
@@ -219,6 +228,11 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   void EndSequence(bool keepWindow);
   CUiTask m_scriptTask;
   CUiTask m_animTask;
+  // The page row the bookmark screen keeps for this run; 0: none.
+  int m_nBookmarkRow = 0;
+  // The due-word loader of this sign-in; stopped and joined when the view goes.
+  std::unique_ptr<CDueWordLoader> m_pLoader;
+  void StopDueWordLoader();
 };
 
 // The view while it exists, else null.

@@ -81,6 +81,12 @@ void CQm2000View::MoveSequenceTo(DWORD position, bool tick) {
     EventLog::Write("sequence", {"seek", Number(position).view()});
   }
   performer.PlayTo(position, &dc);
+  // A question's screen may have let the learner leave the page.
+  sequence = performer.Sequence();
+  if (!sequence) {
+    EndSequence(false);
+    return;
+  }
   if (!tick || !m_pPanel || position < m_pPanel->m_nMaxMs) return;
   EventLog::Write("sequence", {"end", Number(position).view()});
   EndSequence(sequence->m_bEndShow != 0);

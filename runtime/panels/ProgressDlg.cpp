@@ -14,7 +14,8 @@ void RegisterProgressDialogTemplate() {
                              .Font(10, "宋体")
                              .PushButton("取消", IDCANCEL, 69, 74, 50, 14)
                              .Control("msctls_progress32", "", IDC_PROGDLG_PROGRESS, 7, 60, 173, 9, WS_BORDER)
-                             .Label("0%", IDC_PROGDLG_PERCENT, 83, 50, 13, 8, SS_LEFT | WS_GROUP)
+                             // Wide and tall enough for "100%" in the dialog's font.
+                             .Label("0%", IDC_PROGDLG_PERCENT, 76, 49, 35, 10, SS_CENTER | WS_GROUP)
                              .Control("SysAnimate32", "", IDC_PROGDLG_ANIMATE, 7, 25, 173, 23,
                                       WS_TABSTOP | ACS_TRANSPARENT | ACS_AUTOPLAY)
                              .Label("", IDC_PROGDLG_STATUS, 19, 7, 148, 13, SS_LEFT | WS_GROUP)
@@ -42,7 +43,18 @@ BOOL CProgressDlg::Create(CWnd* parent) {
     m_bParentDisabled = 0;
     return FALSE;
   }
+  PaintNow();
   return TRUE;
+}
+
+void CProgressDlg::PaintNow() {
+  // The caller's work may hold the loop before the first step: the window
+  // shows its face and texts at once rather than an empty frame.
+  if (!m_hWnd) return;
+  UpdateWindow();
+  for (int id : {IDCANCEL, static_cast<int>(IDC_PROGDLG_PROGRESS), static_cast<int>(IDC_PROGDLG_PERCENT),
+                 static_cast<int>(IDC_PROGDLG_ANIMATE), static_cast<int>(IDC_PROGDLG_STATUS)})
+    if (CWnd* control = GetDlgItem(id)) control->UpdateWindow();
 }
 
 BOOL CProgressDlg::DestroyWindow() {
@@ -73,7 +85,10 @@ BOOL CProgressDlg::OnInitDialog() {
 
 void CProgressDlg::OnCancel() { m_bCancel = 1; }
 
-void CProgressDlg::SetStatus(LPCTSTR text) { SetDlgItemText(IDC_PROGDLG_STATUS, text); }
+void CProgressDlg::SetStatus(LPCTSTR text) {
+  SetDlgItemText(IDC_PROGDLG_STATUS, text);
+  PaintNow();
+}
 
 CString CProgressDlg::PercentText(int pos, int lower, int upper) {
   // An empty range has no proportion to show.

@@ -69,5 +69,6 @@ class CProgressDlg : public CDialog {
 
  private:
   void UpdatePercent(int pos);
+  void PaintNow();
   bool m_quitSeen = false;
 };

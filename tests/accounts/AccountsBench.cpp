@@ -1,9 +1,13 @@
 // The learner's waits: confirming a book of 3709 words, the review records'
-// save step at a group change, and smart review over 3709 review records.
+// save step at a group change, smart review over 3709 review records, and
+// the due-word reminder filled with 500 words after the sign-in.
 
 #include <benchmark/benchmark.h>
 
+#include "accounts/DlgNotify.h"
 #include "accounts/DlgZNFX.h"
+#include "accounts/DueWords.h"
+#include "media/PrivateMessages.h"
 #include "accounts/LearnerDatabases.h"
 #include "accounts/PoLED.h"
 #include "accounts/StudyChoice.h"
@@ -112,5 +116,56 @@ void BM_SmartReviewOpensWith3709Records(benchmark::State& state) {
   UiShutdown();
 }
 BENCHMARK(BM_SmartReviewOpensWith3709Records)->Unit(benchmark::kMillisecond);
+
+// A view stand-in that opens the reminder when the loader asks for it.
+class ReminderHost : public CWnd {
+ public:
+  std::shared_ptr<CDueWordHandOver> handOver;
+  CString workDir;
+  std::unique_ptr<CDlgNotify> reminder;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != UM_SHOWREMINDER) return CWnd::WindowProc(message, wParam, lParam);
+    reminder = std::make_unique<CDlgNotify>(workDir, handOver, this);
+    reminder->Create(IDD_NOTIFY, this);
+    return 0;
+  }
+};
+
+// From the loader's start (the sign-in's OK) to the reminder holding all
+// 500 due words; the loop stays free for the main menu meanwhile.
+void BM_ReminderFilledWith500DueWords(benchmark::State& state) {
+  UiStartup(UiBackendKind::Headless);
+  {
+    WorkFolder folder;
+    CreateLearnerDatabase(folder.work.c_str(), "tom");
+    Exec(folder.Zaz("qmuser_tom.mdb"),
+         {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+          "INSERT INTO LED (word, bookname, degree, nexttime) SELECT 'word' || i, 'book' || (i % 7), i % 5, "
+          "'2020-01-01 10:00:00' FROM n"});
+    for (auto _ : state) {
+      ReminderHost host;
+      host.CreateEx(0, nullptr, "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0);
+      host.workDir = folder.work.c_str();
+      DueWordLoaderParams params;
+      params.workDir = folder.work.c_str();
+      params.userName = "tom";
+      params.hView = host.GetSafeHwnd();
+      host.handOver = params.handOver;
+      CDueWordLoader loader(std::move(params));
+      for (int waited = 0; waited < 10000; ++waited) {
+        if (host.reminder && host.reminder->m_listWords.GetCount() == 500) break;
+        PumpFor(1);
+      }
+      if (!host.reminder || host.reminder->m_listWords.GetCount() != 500) state.SkipWithError("not filled");
+      if (host.reminder) host.reminder->DestroyWindow();
+      loader.Join();
+      host.DestroyWindow();
+    }
+  }
+  UiShutdown();
+}
+BENCHMARK(BM_ReminderFilledWith500DueWords)->Unit(benchmark::kMillisecond);
 
 }  // namespace

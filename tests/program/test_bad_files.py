@@ -85,8 +85,9 @@ def screen_point(window, page_point):
     return int(window[2]) + page_point[0], int(window[3]) + page_point[1]
 
 
-# The demo account, first in the list and without a password, signs in.
-SIGN_IN = "wait 800\nclick-control 1\nwait 800\n"
+# The demo account, first in the list and without a password, signs in and
+# closes the reminder of its due words.
+SIGN_IN = "wait 800\nclick-control 1\nwait 800\nclick-control 1\nwait 300\n"
 
 
 def account_file(name: str) -> bool:

@@ -147,6 +147,7 @@ class LearnerScreens(walk.ScreenRun):
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         self.assertIn("浏览文件夹", [f[1] for f in log if f[0] == "window"])
+        self.assertIn("请稍候", [f[1] for f in log if f[0] == "window"], "the please-wait window of the export")
         self.assertEqual([f[2] for f in log if f[0] == "menu"], ["mainmenu", "notebooks"])
         self.assertEqual(log.count(["message", "0x695", "0", "0"]), 2, "a notebook opened from each button")
 

@@ -58,9 +58,9 @@ class MenuWalk(ScreenRun):
             f"click {screen(100 + 485, 70 + 31)}", "wait 300",
             f"click {screen(494, 388)}", "wait 500", self.shot("11-loaded"),         # LOAD:kejian.txt
             f"click {screen(355, 565)}", "wait 500",                                  # next page
-            f"move {screen(605, 565)}", "wait 500", self.shot("11b-first-page-shown"),  # Selected=: page 1
+            f"move {screen(720, 33)}", "wait 500", self.shot("11b-first-page-shown"),  # Selected=: page 1
             f"move {screen(400, 300)}", "wait 500",                                   # Unselected=: back to 2
-            f"click {screen(605, 565)}", "wait 500",                                  # to the first page
+            f"click {screen(720, 33)}", "wait 500",                                  # to the first page
             f"click {screen(715, 565)}", "wait 300",                                  # its EXIT: back
             f"click {screen(118, 220)}", "wait 300",                                  # word browsing
             f"click {screen(400, 178)}", "wait 500", self.shot("12-lesson"),         # QMTL_TL5.txt

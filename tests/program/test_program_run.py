@@ -25,8 +25,12 @@ NEW_USER_WINDOW = ["window", "", "362", "249", "300", "270"]
 MAIN_WINDOW = ["window", "MAVLEN", "112", "84", "800", "600"]
 
 
-# The demo account, first in the user list and without a password, signs in.
-DEMO_SIGN_IN = ["wait 800", "click-control 1", "wait 800"]
+# The demo account, first in the user list and without a password, signs in;
+# it has words due for review, so the reminder comes up and its OK closes it.
+DEMO_SIGN_IN_ONLY = ["wait 800", "click-control 1", "wait 800"]
+DEMO_SIGN_IN = [*DEMO_SIGN_IN_ONLY, "click-control 1", "wait 300"]
+# The due-word reminder on the 1024 x 768 screen.
+REMINDER_WINDOW = ["window", "", "282", "224", "460", "320"]
 
 
 def name_typed(name):

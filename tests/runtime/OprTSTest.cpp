@@ -206,6 +206,21 @@ TEST_F(Sequence, ObjectsAfterAWaitingChoiceStartOnTheNextTickAndTheChoiceIsAsked
   EXPECT_EQ(ops.Started(), (std::vector<std::string>{"ts_200_same", "ts_250_later"}));
 }
 
+TEST_F(Sequence, APageLeftWhileAQuestionIsUpEndsThePlayWithoutTouchingItsObjects) {
+  Begin();
+  Add<CQMSelect>("ts_200_choice", QMK_SELECT);
+  Add<CQMText>("ts_200_after", QMK_TEXT);
+  Add<CQMTSEnd>("end", QMK_TSEND);
+  Walk();
+  ops.during["ts_200_choice"] = [&] { doc.ClearStores(); };  // the learner left the page
+  performer.ShowAt(300);
+  EXPECT_EQ(performer.PlayTo(300, nullptr), 0);
+  EXPECT_EQ(performer.Sequence(), nullptr);
+  EXPECT_EQ(ops.Started(), std::vector<std::string>{});
+  performer.ShowAt(400);  // a tick that still comes does nothing
+  EXPECT_EQ(performer.PlayTo(400, nullptr), 0);
+}
+
 TEST_F(Sequence, TheRepaintStartsAndAsksNothingAndTheDocumentsRepaintGoesOnAfterIt) {
   Add<CQMText>("before", QMK_TEXT);
   Add<CQMText>("before2", QMK_TEXT);

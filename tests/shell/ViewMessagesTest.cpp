@@ -356,3 +356,28 @@ TEST_F(CoursewarePages, TheTimedSequencePagePlaysAgainstThePanelsClockPausesAndS
   EXPECT_TRUE(ObjectNamed(doc->m_site, "ts_18000_end")->m_bShown);
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
+
+TEST_F(CoursewarePages, TheSecondPopupPageScrollsATickerByItselfAndAStoryWithItsNarration) {
+  EnterCoursewareMenu();
+  app.m_strRow = "13";
+  app.m_strColumn = "2";
+  view->SendMessage(UM_LOADPAGELIST, 0, 0);
+  ASSERT_EQ(Page(), "popups2.qmd");
+  ASSERT_TRUE(RunUntil([&] { return PopupOf(doc->m_site, "story") && PopupOf(doc->m_site, "ticker"); }, 3000));
+  CPopwnd* ticker = PopupOf(doc->m_site, "ticker");
+  CPopwnd* story = PopupOf(doc->m_site, "story");
+  const CPoint start = ticker->ScrollPosition();
+  PumpFor(500);
+  EXPECT_GT(ticker->ScrollPosition().x, start.x) << "the ticker moves by itself";
+  EXPECT_EQ(ticker->ScrollPosition().y, 0);
+
+  // The story's narration plays through its own clip, and its text follows.
+  ASSERT_TRUE(RunUntil([&] { return story->ClipPlaying(); }, 3000));
+  ASSERT_TRUE(RunUntil([&] { return story->ScrollPosition().y > 30; }, 4000)) << "the story follows its narration";
+  Shot("popups2.png");
+  // Dragged to the end by the learner, it stays with the clip there.
+  story->SendMessage(WM_VSCROLL, static_cast<WPARAM>(MAKELPARAM(SB_THUMBTRACK, 380)), 0);
+  PumpFor(200);
+  EXPECT_GE(story->ScrollPosition().y, 370);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}

@@ -154,6 +154,9 @@ def render_strip(item, design):
     if item.kind == 4:
         return render_animation(w, h, item.frames, design)
     looks = frame_looks(item.kind, item.frames)
+    if design.get("inverted") and looks == ["normal", "checked"]:
+        # A switch whose selected state means "off": its first frame shows it on.
+        looks = ["checked", "normal"]
     label = design.get("label", item.caption)
     strip = Image.new("RGB", (w, h * len(looks)), KEY)
     for i, look in enumerate(looks):

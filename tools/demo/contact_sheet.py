@@ -18,7 +18,7 @@ import skin  # noqa: E402
 from buttons import normal_frame  # noqa: E402
 
 SHEETS = ["menufile.txt", "QMTL_TL5.txt", "QMTL_TL6.txt", "QMTL_TL7.txt", "QMTL_TL8.txt", "QMTL_TL9.txt",
-          "kejian.txt", "TSCmenu.txt", "DLGTMP_help.txt", "DLGTMP_settings.txt", "zaz/dlgyn.txt", "dlgsselect.txt",
+          "kejian.txt", "TSCmenu.txt", "DLGTMP_help.txt", "zaz/dlgoption.txt", "zaz/dlgbm.txt", "zaz/dlgyn.txt", "dlgsselect.txt",
           "dlgcorrect.txt", "dlgwrong.txt", "dlgmselect.txt", "zaz/dlghelp.txt", "zaz/dlgnouser.txt", "DLGTMP_guide.txt"]
 # Skinned dialogs with their bitmap buttons (up images) where the dialogs place them.
 DIALOGS = {

@@ -53,4 +53,7 @@ class CListBox : public CControlWnd {
   int m_sel = -1;
   int m_top = 0;
   int m_itemHeight = 0;
+  // The vertical bar the list was made with (shown while rows are hidden).
+  bool m_barStyleRead = false;
+  bool m_wantsBar = false;
 };

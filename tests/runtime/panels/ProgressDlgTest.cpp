@@ -10,7 +10,9 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/base/MessageBox.h"
 #include "platform/ui/controls/Animate.h"
+#include "platform/ui/controls/Static.h"
 #include "runtime/panels/ProgressDlg.h"
 #include "tests/platform/media/VideoFixture.h"
 #include "tests/support/TempFolder.h"
@@ -172,6 +174,75 @@ TEST_F(ProgressDlgTest, PlaysTheFileCopyClipOfTheWorkFolderWhenThereIsOne) {
   ASSERT_TRUE(dlg.Create(&owner));
   EXPECT_TRUE(dlg.m_animate.IsOpen());
   EXPECT_TRUE(dlg.m_animate.IsPlaying());
+}
+
+// The percentage label, counting the texts written into it.
+class CountingLabel : public CStatic {
+ public:
+  int writes = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_SETTEXT) ++writes;
+    return CStatic::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(ProgressDlgTest, ThePercentageIsWrittenOnlyWhenItChanges) {
+  CProgressDlg dlg;
+  dlg.SetRange(0, 1000);
+  dlg.SetStep(1);
+  ASSERT_TRUE(dlg.Create(&owner));
+  CountingLabel label;
+  ASSERT_TRUE(label.SubclassDlgItem(IDC_PROGDLG_PERCENT, &dlg));
+  for (int i = 0; i < 1000; ++i) dlg.StepIt();
+  EXPECT_EQ(TextOf(dlg, IDC_PROGDLG_PERCENT), CString("100%"));
+  EXPECT_EQ(label.writes, 100) << "one write for each whole per cent, not one a step";
+}
+
+// A window whose posted message opens a message box, as the reminder's does.
+class BoxOnMessage : public CWnd {
+ public:
+  int handled = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_APP) return CWnd::WindowProc(message, wParam, lParam);
+    ++handled;
+    AfxMessageBox("box");
+    return 0;
+  }
+};
+
+TEST_F(ProgressDlgTest, AMessageThatOpensABoxInsideAStepIsHandledAndTheWorkGoesOn) {
+  SetMessageBoxHandler([](HWND, const char*, const char*, UINT) { return IDOK; });
+  BoxOnMessage poster;
+  ASSERT_TRUE(poster.CreateEx(0, nullptr, "poster", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  CProgressDlg dlg;
+  ASSERT_TRUE(dlg.Create(&owner));
+  poster.PostMessage(WM_APP, 0, 0);
+  EXPECT_EQ(dlg.StepIt(), 0);
+  EXPECT_EQ(poster.handled, 1);
+  EXPECT_EQ(dlg.StepIt(), 10) << "the loop goes on after the box";
+  EXPECT_EQ(TextOf(dlg, IDC_PROGDLG_PERCENT), CString("20%"));
+  poster.DestroyWindow();
+  SetMessageBoxHandler(nullptr);
+}
+
+// A window whose start fails: it is gone before Create returns.
+class FailingProgressDlg : public CProgressDlg {
+ public:
+  BOOL OnInitDialog() override {
+    CDialog::DestroyWindow();
+    return FALSE;
+  }
+};
+
+TEST_F(ProgressDlgTest, AWindowThatCannotBeMadeLeavesTheOwnerEnabled) {
+  FailingProgressDlg dlg;
+  EXPECT_FALSE(dlg.Create(&owner));
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  EXPECT_EQ(dlg.m_bParentDisabled, 0);
 }
 
 }  // namespace

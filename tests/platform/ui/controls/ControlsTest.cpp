@@ -198,6 +198,19 @@ TEST_F(ControlBehaviour, ListBoxSortsFindsByPrefixAndHonoursNoSelection) {
   EXPECT_EQ(parent.Count(WM_COMMAND, LBN_DBLCLK), 1);
 }
 
+TEST_F(ControlBehaviour, AListFilledRowByRowShowsItsBarOnceRowsAreHidden) {
+  CListBox list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 100, 16 * 4), &parent, 1));
+  std::vector<bool> bar;
+  for (const char* s : {"a", "b", "c", "d", "e", "f"}) {
+    list.AddString(s);
+    bar.push_back((list.GetStyle() & WS_VSCROLL) != 0);
+  }
+  EXPECT_EQ(bar, (std::vector<bool>{false, false, false, false, true, true}));
+  list.ResetContent();
+  EXPECT_EQ(list.GetStyle() & WS_VSCROLL, 0u);
+}
+
 TEST_F(ControlBehaviour, ComboBoxDropsAUsableListWhateverItsHeight) {
   CComboBox combo;
   ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(10, 10, 150, 400), &parent, 9));
