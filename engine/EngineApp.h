@@ -96,7 +96,11 @@ class CEngineApp : public CMenuHost {
   // The sound and recording words of page buttons; the application object
   // supplies them, the engine alone does nothing.
   virtual int PlayMS() { return 0; }
-  virtual void StartRecording(const CString& path) { (void)path; }
+  // TRUE when the capture started.
+  virtual BOOL StartRecording(const CString& path) {
+    (void)path;
+    return FALSE;
+  }
   virtual void StopRecording() {}
   virtual void PlayRecording() {}
   virtual void PlayRecordingWait() {}

@@ -105,6 +105,9 @@ class COprMenu : public CModeEvents, public ButtonHost {
   HWND m_hView = nullptr;
 
  protected:
+  // Shows another menu of the page's menu file, as a button naming it does;
+  // false, with the page as it was, when the file has no such menu.
+  bool OpenMenuPage(CDC* dc, const CString& name);
   // The button parts of the page (ButtonHost).
   void RedrawButton(CMenuItem& button) override;
   void PressSound(CMenuItem& button) override;

@@ -86,6 +86,19 @@ CString COprMenu::StartLesson(CDC* dc, const CString& action) {
   return action;
 }
 
+bool COprMenu::OpenMenuPage(CDC* dc, const CString& name) {
+  if (!m_pMenu) return false;
+  const CString file = m_pMenu->m_strMenuFile;
+  const CString shown = m_pMenu->m_strMenuName;
+  ReadMenu(file, name);
+  if (!m_pMenu->m_bLoaded) {
+    ReadMenu(file, shown);
+    return false;
+  }
+  ChangeMenuPage(dc);
+  return true;
+}
+
 CString COprMenu::LeaveLesson(CDC* dc) {
   // The lesson's first page has level 0 and the step below it names the
   // file the lesson was started from. Without a lesson step the bottom of

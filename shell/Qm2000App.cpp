@@ -168,10 +168,12 @@ int CQm2000App::PlayMS() {
 
 CString CQm2000App::GetRecordingPath() const { return RecordingFilePath(m_strWorkDir); }
 
-void CQm2000App::StartRecording(const CString& path) {
+BOOL CQm2000App::StartRecording(const CString& path) {
   CString file = path.IsEmpty() ? GetRecordingPath() : path;
   if (!path.IsEmpty() && GetDriveTypeA(path.Left(3)) == DRIVE_CDROM) file = "c:\\recordqmtmp.wav";
-  if (m_sound.StartRecording(file)) KeepServicingCapture();
+  if (!m_sound.StartRecording(file)) return FALSE;
+  KeepServicingCapture();
+  return TRUE;
 }
 
 void CQm2000App::StopRecording() {

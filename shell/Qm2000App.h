@@ -42,7 +42,7 @@ class CQm2000App : public CWinApp, public CEngineApp, public CLearnerApp {
   void PlayMediaFile(const CString& path) override;
   void PlayMediaFileAndNotify(const CString& path, HWND notify) override;
   int PlayMS() override;                             // PLAYMS
-  void StartRecording(const CString& path) override; // RECRES
+  BOOL StartRecording(const CString& path) override; // RECRES
   void StopRecording() override;                     // STOPRES
   void PlayRecording() override;                     // CTRESMS
   void PlayRecordingWait() override;                 // PLAYRES

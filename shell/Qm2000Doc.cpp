@@ -61,6 +61,7 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
     return static_cast<int>(review.DoModal());
   };
   m_pMenuEvents = &m_oprMenu;
+  MakeLessons();
   // Other buttons' cue sounds (and the page's entry sound) take the menu pages' way.
   SetMenuSoundPlayer([this](const CString& name) { m_oprMenu.PlayItemSound(name); });
 
@@ -74,6 +75,22 @@ CQm2000Doc::~CQm2000Doc() {
   m_variables.ClearVariables();
   if (m_app.m_pVariables == &m_variables) m_app.m_pVariables = nullptr;
   if (g_document == this) g_document = nullptr;
+}
+
+void CQm2000Doc::MakeLessons() {
+  AddLesson(5, std::make_unique<CQMTL5>(m_app, m_app, &m_app.m_strTitle));
+}
+
+void CQm2000Doc::AddLesson(BYTE mode, std::unique_ptr<CQMTL5> lesson) {
+  if (mode < 5 || mode > 9 || !lesson) return;
+  lesson->Start(&m_menu, &m_app, nullptr, m_strProgramDir, m_strMenuFile);
+  lesson->m_links = m_oprMenu.m_links;
+  m_pLessonEvents[mode - 5] = lesson.get();
+  m_lessons[mode - 5] = std::move(lesson);
+}
+
+CQMTL5* CQm2000Doc::Lesson(BYTE mode) const {
+  return mode >= 5 && mode <= 9 ? m_lessons[mode - 5].get() : nullptr;
 }
 
 CModeEvents* CQm2000Doc::ModeEvents(BYTE mode) const {

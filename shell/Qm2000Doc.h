@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 #include "engine/PageDocument.h"
 #include "media/menu/MMenu.h"
@@ -19,6 +20,7 @@
 #include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
 #include "shell/VariableTable.h"
+#include "study/QMTL5.h"
 
 class CDlgtmp1;
 class CQm2000App;
@@ -52,6 +54,11 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   CMMenu m_menu;
   // Makes the menu page behave (mode 0, and the lessons' pages until the lessons exist).
   COprMenu m_oprMenu;
+  // The lessons of modes 5 to 9 (the word-browsing lesson and the lessons
+  // derived from it), built once for the whole run; null where a mode has
+  // no lesson.
+  std::array<std::unique_ptr<CQMTL5>, 5> m_lessons;
+  CQMTL5* Lesson(BYTE mode) const;
   // Plays the page's timed sequence against the playback panel's clock.
   COprTS m_oprTS{*this};
   // The cursor the view shows, and the standard arrow.
@@ -73,6 +80,12 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   void SetMode(BYTE mode);
 
  private:
+  // Builds the lessons, one line each.
+  void MakeLessons();
+  // Gives a lesson the menu page and the menu performer's links and makes
+  // it the performer of its mode.
+  void AddLesson(BYTE mode, std::unique_ptr<CQMTL5> lesson);
+
   bool m_bReady = false;
 };
 

@@ -120,6 +120,9 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
     return RouteLessonRequest(Message, wParam, lParam);
   }
   LRESULT RouteLessonRequest(UINT message, WPARAM wParam, LPARAM lParam);
+  // The lesson messages (word selected, group and position boxes, answer
+  // boxes), to the lesson that hears them (ViewLessons.cpp).
+  LRESULT RouteToLesson(UINT message, WPARAM wParam, LPARAM lParam);
   // The page tasks, as the view holds them.
   CUiTask& ScriptTask() { return m_scriptTask; }
   CUiTask& AnimationTask() { return m_animTask; }

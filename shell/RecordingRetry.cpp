@@ -12,9 +12,21 @@ int OfferRecordingUntilAccepted(const RecordingOffer& offer) {
   }
 }
 
-CString RecordingFilePath(const CString& workDir, const std::function<UINT(LPCSTR root)>& driveType) {
-  const CString root = workDir.Left(3);
-  const UINT type = driveType ? driveType(root) : GetDriveTypeA(root);
-  if (type == DRIVE_CDROM) return "c:\\recordqmtmp.wav";
-  return workDir + "\\recordqmtmp.wav";
+namespace {
+
+// Asking never makes the file: a file that is there and not read-only, or
+// else a folder that is there and not read-only.
+bool CanWrite(const CString& folder, const CString& path) {
+  const DWORD file = GetFileAttributesA(path);
+  if (file != INVALID_FILE_ATTRIBUTES) return (file & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+  const DWORD dir = GetFileAttributesA(folder);
+  return dir != INVALID_FILE_ATTRIBUTES && (dir & FILE_ATTRIBUTE_DIRECTORY) && !(dir & FILE_ATTRIBUTE_READONLY);
+}
+
+}  // namespace
+
+CString RecordingFilePath(const CString& workDir, const std::function<bool(const CString& path)>& writable) {
+  const CString path = workDir + "\\recordqmtmp.wav";
+  if (!(writable ? writable(path) : CanWrite(workDir, path))) return "c:\\recordqmtmp.wav";
+  return path;
 }

@@ -23,7 +23,10 @@ struct RecordingOffer {
 // The last result of the play call.
 int OfferRecordingUntilAccepted(const RecordingOffer& offer);
 
-// The file the recording keywords record into and play back: the work folder's
-// "recordqmtmp.wav", or "c:\recordqmtmp.wav" when the work folder is on a CD-ROM.
+// The file the recording keywords and read-along record into and play back:
+// the work folder's "recordqmtmp.wav", or "c:\recordqmtmp.wav" (a writable
+// folder of the user's) when that file cannot be written in the work folder,
+// as on a disc. `writable` tells whether the file can be written there; by
+// default the file's or else the folder's attributes tell, and nothing is made.
 CString RecordingFilePath(const CString& workDir,
-                          const std::function<UINT(LPCSTR root)>& driveType = nullptr);
+                          const std::function<bool(const CString& path)>& writable = nullptr);

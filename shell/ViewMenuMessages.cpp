@@ -16,6 +16,11 @@ void CQm2000View::ConnectMenuPerformer() {
   if (m_pPromptScreen && App()) App()->LinkPromptSwitches(*m_pPromptScreen);
   doc->m_oprMenu.m_pScrollPrompt = m_pPromptScreen;
   doc->m_oprMenu.m_hView = m_hWnd;
+  for (const auto& lesson : doc->m_lessons) {
+    if (!lesson) continue;
+    lesson->m_pScrollPrompt = m_pPromptScreen;
+    lesson->m_hView = m_hWnd;
+  }
 }
 
 LRESULT CQm2000View::OnTemplateAction(WPARAM, LPARAM) {
@@ -37,9 +42,18 @@ LRESULT CQm2000View::OnTemplateAction(WPARAM, LPARAM) {
 
 LRESULT CQm2000View::OnStartMode(WPARAM, LPARAM) {
   CQm2000Doc* doc = GetDocument();
-  // The lessons take the history over when they exist; until then the menu
-  // performer keeps it and answers their pages.
-  if (doc) doc->SetMode(doc->m_oprMenu.m_nNextMode);
+  if (!doc) return 0;
+  // The performer in charge names the next mode and hands its history on,
+  // so that the next one's "QMTLEXIT" or "RETURN" goes back along it. A
+  // lesson not built yet leaves its pages to the menu performer.
+  auto* from = dynamic_cast<COprMenu*>(Performer());
+  if (!from) return 0;
+  const BYTE next = from->m_nNextMode;
+  auto* to = dynamic_cast<COprMenu*>(doc->ModeEvents(next));
+  if (!to) to = &doc->m_oprMenu;
+  if (to != from) to->m_history = from->m_history;
+  doc->SetMode(next);
+  if (CQMTL5* lesson = doc->Lesson(next); lesson && to == lesson) lesson->StartLesson();
   return 0;
 }
 

@@ -245,6 +245,9 @@ LRESULT CQm2000View::RouteLessonRequest(UINT message, WPARAM wParam, LPARAM lPar
     if (CQm2000App* app = App()) app->PlayRecordingWait();
     return 0;
   }
+  if (message == UM_WORDSELECTED || message == UM_GOTOGROUP || message == UM_GOTOWORD ||
+      message == UM_ANSWERENTERED)
+    return RouteToLesson(message, wParam, lParam);
   if (message == UM_VIDEOPLAY || message == UM_VIDEOCLOSE || message == UM_VIDEOPAUSE) {
     // The clip of the popup the page opened last, while it lives.
     if (CQm2000Doc* doc = GetDocument()) PopupMediaRequest(doc->m_pPopup, message);

@@ -11,7 +11,7 @@ std::vector<int> SplitSentenceNumbers(const CString& numbers) {
   std::vector<int> result;
   const std::string& text = numbers.str();
   size_t pos = 0;
-  while (pos < text.size() && static_cast<int>(result.size()) < CExampleSentences::kMaxNumbers) {
+  while (pos < text.size()) {
     size_t semicolon = text.find(';', pos);
     result.push_back(std::atoi(text.substr(pos, semicolon == std::string::npos ? std::string::npos : semicolon - pos).c_str()));
     if (semicolon == std::string::npos) break;
@@ -26,7 +26,7 @@ int CExampleSentences::LinesOf(const CString& sentence, const CString& meaning) 
     int width = m_width(*text);
     lines += width / 456 + (width % 453 != 0 ? 1 : 0);
   }
-  return lines;
+  return lines > 0 ? lines : 1;
 }
 
 void CExampleSentences::OnWordSelected(int row, const CString& word) {

@@ -25,12 +25,15 @@ class CExampleSentences {
   void LoadExampleSentences(const CString& word);
   // The word of a clicked word-list row; the same row again loads nothing.
   void OnWordSelected(int row, const CString& word);
+  // The word list was reloaded: the next click loads whatever its row.
+  void ForgetSelection() { m_nLastRow = -1; }
+  void SetWorkDir(const CString& workDir) { m_strWorkDir = workDir; }
 
-  // Lines a row takes at the list's width.
+  // Lines a row takes at the list's width; at least one, so that a row of
+  // two empty texts still has a height.
   int LinesOf(const CString& sentence, const CString& meaning) const;
   int RowHeight() const { return m_nMaxLines * kLineHeight; }
 
-  static constexpr int kMaxNumbers = 16;
   static constexpr int kLineHeight = 18;
 
   std::vector<SentenceRow> m_rows;
@@ -43,5 +46,5 @@ class CExampleSentences {
 };
 
 // The sentence numbers of a "headword" row: decimal numbers separated by ";",
-// at most CExampleSentences::kMaxNumbers of them.
+// every one of them (an empty piece reads 0, which names no sentence).
 std::vector<int> SplitSentenceNumbers(const CString& numbers);

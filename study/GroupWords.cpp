@@ -91,12 +91,19 @@ void CGroupWords::LoadGroupWords(int first) {
       return;
     }
   }
+  // The table name comes from stored data: it goes into the query as a
+  // bracketed name, and a name that would close the brackets names no book.
+  const bool tableNameSound = m_strBookTable.Find(']') < 0;
   _RecordsetPtr index = OpenIndexAt(m_conn, "userindex", first);
+  if (index && !tableNameSound) {
+    index->Close();
+    index = nullptr;
+  }
   if (index) {
     try {
       for (int i = first; i < first + m_nPerGroup && !index->adoEOF;) {
         CString sql;
-        sql.Format("select * from %s where ID=%d", static_cast<const char*>(m_strBookTable),
+        sql.Format("select * from [%s] where ID=%d", static_cast<const char*>(m_strBookTable),
                    atoi(FieldText(index, "SID")));
         _RecordsetPtr word = QueryRow(source, sql);
         index->MoveNext();

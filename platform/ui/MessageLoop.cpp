@@ -399,6 +399,13 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   return TRUE;
 }
 
+UINT TimerPeriod(HWND hwnd, UINT_PTR id) {
+  std::lock_guard<std::mutex> guard(Q().lock);
+  for (const Timer& t : Q().timers)
+    if (t.hwnd == hwnd && t.id == id) return t.period;
+  return 0;
+}
+
 // ---- loops -----------------------------------------------------------------
 
 namespace {

@@ -42,6 +42,9 @@ void PostQuitMessage(int exitCode);
 BOOL WaitMessage();
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
+// The period in milliseconds of a window's timer, 0 when it is not set (a
+// look for tests; the system has no such call).
+UINT TimerPeriod(HWND hwnd, UINT_PTR id);
 
 // Input.
 HWND SetFocus(HWND hwnd);

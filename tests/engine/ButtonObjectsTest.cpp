@@ -44,7 +44,10 @@ class RecordingApp : public CEngineApp {
     calls.push_back("PlayMS");
     return 1;
   }
-  void StartRecording(const CString& path) override { calls.push_back("StartRecording(" + path.str() + ")"); }
+  BOOL StartRecording(const CString& path) override {
+    calls.push_back("StartRecording(" + path.str() + ")");
+    return TRUE;
+  }
   void StopRecording() override { calls.push_back("StopRecording"); }
   void PlayRecording() override { calls.push_back("PlayRecording"); }
   void PlayRecordingWait() override { calls.push_back("PlayRecordingWait"); }

@@ -22,6 +22,8 @@ from typing import Callable, List, Optional
 
 EXECUTABLE = Path(sys.argv.pop(1)).resolve()
 FOLDER = Path(sys.argv.pop(1)).resolve()
+# Side files that a test reading the built folder's databases leaves for a moment are not copied.
+DATABASE_SIDE_FILES = shutil.ignore_patterns("*-wal", "*-shm", "*-journal")
 # No row may take longer: a run that hangs is killed here and fails its row.
 RUN_LIMIT_S = 120
 # Page (x, y) of the main menu's exit button: its hit box is 616..760 x 512..556.
@@ -170,7 +172,7 @@ def snapshot(folder: Path):
 class BadFiles(unittest.TestCase):
     def run_row(self, row: Row, scratch: Path):
         folder = scratch / "program"
-        shutil.copytree(FOLDER, folder)
+        shutil.copytree(FOLDER, folder, ignore=DATABASE_SIDE_FILES)
         row.breaks(folder)
         before = snapshot(folder)
 

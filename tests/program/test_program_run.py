@@ -25,6 +25,10 @@ NEW_USER_WINDOW = ["window", "", "362", "249", "300", "270"]
 MAIN_WINDOW = ["window", "MAVLEN", "112", "84", "800", "600"]
 
 
+# A test that reads the built folder's databases in place leaves their side files there for a moment; the
+# copies leave them out, so that one vanishing while copied fails nothing.
+DATABASE_SIDE_FILES = shutil.ignore_patterns("*-wal", "*-shm", "*-journal")
+
 # The demo account, first in the user list and without a password, signs in;
 # it has words due for review, so the reminder comes up and its OK closes it.
 DEMO_SIGN_IN_ONLY = ["wait 800", "click-control 1", "wait 800"]
@@ -102,7 +106,7 @@ class ProgramRun(unittest.TestCase):
     def setUp(self):
         self.scratch = Path(tempfile.mkdtemp(prefix="qm-run-"))
         self.folder = self.scratch / "program"
-        shutil.copytree(FOLDER, self.folder)
+        shutil.copytree(FOLDER, self.folder, ignore=DATABASE_SIDE_FILES)
 
     def tearDown(self):
         shutil.rmtree(self.scratch, ignore_errors=True)

@@ -35,7 +35,10 @@ class FakeApp : public CEngineApp {
   void ParseAssignments(const CString& text) override { calls.push_back("assign " + std::string(text)); }
   void PlayMediaFile(const CString& path) override { calls.push_back("media " + std::string(path)); }
   int PlayMS() override { return calls.push_back("PlayMS"), 0; }
-  void StartRecording(const CString& path) override { calls.push_back("StartRecording " + std::string(path)); }
+  BOOL StartRecording(const CString& path) override {
+    calls.push_back("StartRecording " + std::string(path));
+    return TRUE;
+  }
   void StopRecording() override { calls.push_back("StopRecording"); }
   void PlayRecording() override { calls.push_back("PlayRecording"); }
   void PlayRecordingWait() override { calls.push_back("PlayRecordingWait"); }

@@ -1,6 +1,7 @@
 // The application object: its defaults, "$" assignments and token values,
 // the stage size, and the offers of the learner's recording.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "shell/Qm2000App.h"
 #include "shell/RecordingRetry.h"
 #include "shell/VariableTable.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {
@@ -170,14 +172,20 @@ TEST(RecordingOffer, RetriesOnlyWhileTheVoiceIsBusy) {
   }
 }
 
-TEST(RecordingOffer, TheRecordingFileLivesInTheWorkFolderUnlessThatIsOnADisc) {
-  auto fixed = [](LPCSTR) { return DRIVE_FIXED; };
-  auto disc = [](LPCSTR root) { return CString(root) == "E:\\" ? DRIVE_CDROM : DRIVE_FIXED; };
-  EXPECT_EQ(RecordingFilePath("\\home\\u\\app", fixed), "\\home\\u\\app\\recordqmtmp.wav");
-  EXPECT_EQ(RecordingFilePath("E:\\VOLMEra", disc), "c:\\recordqmtmp.wav");
-  EXPECT_EQ(RecordingFilePath("D:\\VOLMEra", disc), "D:\\VOLMEra\\recordqmtmp.wav");
-  // The platform has no disc drives.
-  EXPECT_EQ(RecordingFilePath("E:\\VOLMEra"), "E:\\VOLMEra\\recordqmtmp.wav");
+TEST(RecordingOffer, TheRecordingFileLivesInTheWorkFolderUnlessItCannotBeWrittenThere) {
+  auto onlyHome = [](const CString& path) { return path.Left(5) == "\\home"; };
+  EXPECT_EQ(RecordingFilePath("\\home\\u\\app", onlyHome), "\\home\\u\\app\\recordqmtmp.wav");
+  EXPECT_EQ(RecordingFilePath("E:\\VOLMEra", onlyHome), "c:\\recordqmtmp.wav");
+  // A real folder that is there is written; one that is not is not.
+  TempFolder folder;
+  EXPECT_EQ(RecordingFilePath(folder.Program()), folder.Program("recordqmtmp.wav"));
+  EXPECT_EQ(RecordingFilePath(folder.Program("missing")), "c:\\recordqmtmp.wav");
+  std::filesystem::create_directory(folder.Host("disc"));
+  std::filesystem::permissions(folder.Host("disc"), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  EXPECT_EQ(RecordingFilePath(folder.Program("disc")), "c:\\recordqmtmp.wav");
+  // Asking makes no file.
+  EXPECT_FALSE(FileExists(folder.Program("recordqmtmp.wav")));
 }
 
 }  // namespace

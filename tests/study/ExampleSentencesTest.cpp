@@ -71,9 +71,9 @@ TEST_F(ExampleSentencesTest, ListsTheSentencesOfAWordInItsOrder) {
     sentences.LoadExampleSentences(c.word);
     EXPECT_EQ(Rows(sentences), c.rows) << c.word;
   }
-  // Sixteen numbers have room; the rest of a longer list is left out.
+  // Every number of a long list is kept.
   sentences.LoadExampleSentences("fig");
-  EXPECT_EQ(sentences.m_rows.size(), 16u);
+  EXPECT_EQ(sentences.m_rows.size(), 20u);
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -87,6 +87,10 @@ TEST_F(ExampleSentencesTest, SameRowLoadsOnceUntilAnotherRowIsClicked) {
   sentences.OnWordSelected(1, "pear");
   sentences.OnWordSelected(0, "apple");
   EXPECT_EQ(sentences.m_rows.size(), 2u);
+  // A reloaded word list puts another word on the remembered row.
+  sentences.ForgetSelection();
+  sentences.OnWordSelected(0, "pear");
+  EXPECT_EQ(Rows(sentences).front(), "A pear.\r\n|");
 }
 
 TEST_F(ExampleSentencesTest, MissingTablesAndDatabaseShowTheirMessages) {
@@ -114,7 +118,7 @@ TEST(SentenceLines, CountsWrappedLinesOfBothTexts) {
   CExampleSentences sentences("", ByteWidth);
   struct Case {
     int sentence, meaning, lines;
-  } cases[] = {{912, 100, 4}, {453, 10, 1}, {456, 0, 2}, {455, 455, 2}, {0, 0, 0}};
+  } cases[] = {{912, 100, 4}, {453, 10, 1}, {456, 0, 2}, {455, 455, 2}, {0, 0, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(sentences.LinesOf(CString(std::string(c.sentence, 'x').c_str()), CString(std::string(c.meaning, 'y').c_str())),
               c.lines)
@@ -125,6 +129,7 @@ TEST(SentenceLines, CountsWrappedLinesOfBothTexts) {
 TEST(SentenceNumbers, SplitsAtSemicolons) {
   EXPECT_EQ(SplitSentenceNumbers("3;1;2"), (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(SplitSentenceNumbers("3;1;"), (std::vector<int>{3, 1}));
+  EXPECT_EQ(SplitSentenceNumbers("3;;5"), (std::vector<int>{3, 0, 5}));
   EXPECT_EQ(SplitSentenceNumbers(""), (std::vector<int>{}));
 }
 

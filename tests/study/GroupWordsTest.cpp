@@ -77,6 +77,11 @@ TEST_F(GroupWordsTest, GroupsOfTheStudyIndex) {
       {"四级词汇", "cet4", 4, 5, {"w4", "w5"}},              // the last group is partial
       {"四级词汇", "cet4", 6, 1, {"w1", "w2", "w3", "w4", "w5"}},  // grouping off: one group
       {"四级词汇", "cet4", 3, 7, {}},                        // past the end
+      {"四级词汇", "CET4", 2, 1, {"w1", "w2"}},              // table names match without regard to case
+      // A stored table name is a name, never a piece of the query.
+      {"单词卡1", "notebook1] where 1=1 or [ID", 2, 1, {}},
+      {"单词卡1", "notebook1 where ID>3 --", 2, 1, {}},
+      // Last: the fill-flag checks below go on loading this notebook.
       {"单词卡1", "notebook1", 2, 2, {"w2", "w3"}},          // a notebook from the learner's database
   };
   for (const Case& c : cases) {

@@ -20,6 +20,7 @@ class CImageList {
   bool m_created = false;
 };
 constexpr UINT ILC_COLOR = 0x0;
+constexpr UINT ILC_COLOR8 = 0x8;
 constexpr UINT ILC_COLOR24 = 0x18;
 constexpr UINT ILC_MASK = 0x1;
 
