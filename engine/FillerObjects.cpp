@@ -62,10 +62,14 @@ bool CQMFiller::OpenEditBox(HWND host, const CRect& deviceRect, DWORD style) {
 
 bool CQMFiller::OpenHoverBox(CDC* dc, int x, int y, int layer, int index) {
   if (!HitTest(x, y) || !m_bEditCreated || m_nState == -1 || !m_bHover || HasLiveEditBox()) return false;
+  // The box's window is the filler's too: judging posts its loads there,
+  // repaints it and draws the answer into it.
+  m_hWnd = dc->GetOwner();
   CRect rect = m_rcObj;
   dc->LPtoDP(&rect);
-  if (!OpenEditBox(dc->GetOwner(), rect, kBoxStyle)) return false;
+  if (!OpenEditBox(m_hWnd, rect, kBoxStyle)) return false;
   m_pEdit->SetFocus();
+  m_pEdit->m_nMode = 0;  // UM_FILLERANSWER
   m_pEdit->m_wParam = static_cast<WPARAM>(layer);
   m_pEdit->m_lParam = index;
   return true;

@@ -17,6 +17,13 @@
 
 namespace {
 
+// A fill-in's edit box names its object in its Enter message: the judge
+// looks the filler up by layer and index.
+void NameEditBox(CQMFiller& filler, int layer, int index) {
+  filler.m_pEdit->m_wParam = static_cast<WPARAM>(layer);
+  filler.m_pEdit->m_lParam = index;
+}
+
 int Count(const CSite& site, int layer) {
   const auto& objects = site.m_arrObjects[static_cast<size_t>(layer)];
   return std::min<int>(site.m_nCount[static_cast<size_t>(layer)], static_cast<int>(objects.size()));
@@ -223,6 +230,7 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
       if (!filler) return false;
       filler->m_pSite = &site;
       if (!filler->m_bEditCreated) Apply(PageOp::CreateEditBox, object, kind, dc);
+      NameEditBox(*filler, layer, index);
       filler->m_pServer = nullptr;
       return false;
     }
@@ -246,6 +254,7 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
       if (auto* filler = dynamic_cast<CQMMFiller*>(&object)) {
         filler->m_pSite = &site;
         Apply(PageOp::CreateEditBox, object, kind, dc);
+        NameEditBox(*filler, layer, index);
       }
       return false;
     case QMK_TS: {

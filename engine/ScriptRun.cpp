@@ -9,6 +9,7 @@
 #include "engine/ActionObjects.h"
 #include "engine/EngineMessages.h"
 #include "engine/QMButton.h"
+#include "engine/ScriptAnswers.h"
 #include "engine/ScriptVariables.h"
 #include "engine/Site.h"
 #include "platform/base/Clock.h"
@@ -142,28 +143,7 @@ int CQMIFELSE::RunScript(CString& statement) {
   }
 
   if (StartsWith(s, "变量赋值:")) {
-    CString text = s.Mid(static_cast<int>(std::string_view("变量赋值:").size()));
-    text.TrimLeft();
-    const int equals = text.Find('=');
-    if (equals < 0) {
-      AfxMessageBox("变量赋值表达式错误,没有 '='.", MB_OK);
-      return SCRIPT_DONE;
-    }
-    Cells cells;
-    if (!ParseExpression(text.Mid(equals + 1), cells)) {
-      AfxMessageBox("表达式错误1", MB_OK);
-      return SCRIPT_DONE;
-    }
-    if (!EvalPostfix(cells)) {
-      AfxMessageBox("表达式错误2", MB_OK);
-      return SCRIPT_DONE;
-    }
-    const CString name = text.Left(equals);
-    if (variables) {
-      variables->SetVariableNumber(name, cells[0]);
-    } else {
-      AfxMessageBox("变量不存在", MB_OK);
-    }
+    RunVariableAssignment(m_pApp, s.Mid(static_cast<int>(std::string_view("变量赋值:").size())), false);
     return SCRIPT_DONE;
   }
   if (StartsWith(s, "删除变量:")) {

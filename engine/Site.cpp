@@ -14,6 +14,8 @@ void CSite::ClearLayer(SHORT layer) {
   if (layer >= 0 && layer < kLayers) {
     m_arrObjects[layer].clear();
     m_nCount[layer] = 0;
+    // No object of the layer is under the pointer any more.
+    m_nCurrent[layer] = -1;
   }
   m_fillerRing.clear();
 }

@@ -37,7 +37,8 @@ class CSite {
   CSite(const CSite&) = delete;
   CSite& operator=(const CSite&) = delete;
 
-  // Deletes the layer's objects and empties the whole filler ring.
+  // Deletes the layer's objects, forgets the object under the pointer there
+  // and empties the whole filler ring.
   void ClearLayer(SHORT layer);
 
   // The object and its kind; an out-of-range layer reads layer 0, an

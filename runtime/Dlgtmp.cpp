@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/EngineApp.h"
+#include "engine/ScriptAnswers.h"
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gdi/GdiObjects.h"
@@ -24,16 +25,6 @@ constexpr UINT kButtonTimerMs = 160;
 // that opened it must not also answer it.
 constexpr DWORD kKeyGraceMs = 200;
 constexpr int kEditMaxChars = 128;
-
-// The value of "key" in `text`: from after the key to the next ";" or the end.
-bool FindValue(const CString& text, const char* key, CString& value) {
-  int at = text.Find(key);
-  if (at < 0) return false;
-  CString rest = text.Mid(at + static_cast<int>(std::strlen(key)));
-  int end = rest.Find(';');
-  value = end < 0 ? rest : rest.Left(end);
-  return true;
-}
 
 }  // namespace
 
@@ -298,7 +289,7 @@ void CDlgtmp::OnDestroy() {
 void CDlgtmp::ParseYesNo(const CString& text) {
   if (m_pApp) m_pApp->ParseAssignments(text);
   CString value;
-  if (FindValue(text, "$YESNO=", value)) m_strResult = value;
+  if (FindScriptValue(text, "$YESNO=", value)) m_strResult = value;
 }
 
 void CDlgtmp::RunItemAction(CMenuItem* button) {
@@ -307,23 +298,8 @@ void CDlgtmp::RunItemAction(CMenuItem* button) {
   CString s = button->m_strNote.Mid(slashes + 2);
   ParseYesNo(s);
   CString value;
-  FindValue(s, "$Ans=", value);
-  if (!m_pApp) return;
-  CString& answer = m_pApp->m_strAnswer;
-  bool selected = button->m_nState == CMenuItem::Checked;
-  if (button->m_nPictureKind == 5) {
-    if (selected)
-      answer = value;
-    else if (button->m_nState == CMenuItem::Normal)
-      answer = CString(' ', 1);
-  } else if (button->m_nPictureKind == 6) {
-    if (answer.GetLength() < 4) answer += "    ";
-    if (value.IsEmpty()) return;
-    int position = static_cast<unsigned char>(value[0]) - 'A';
-    // Only the letters that have a place in the answer mark it.
-    if (position < 0 || position >= answer.GetLength()) return;
-    answer.SetAt(position, selected ? value[0] : ' ');
-  }
+  FindScriptValue(s, "$Ans=", value);
+  if (m_pApp) ApplyChoiceAnswer(m_pApp->m_strAnswer, button->m_nPictureKind, button->m_nState, value);
 }
 
 void CDlgtmp::DoSoundControl(const CString& keyword) {

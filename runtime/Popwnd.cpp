@@ -60,8 +60,10 @@ BEGIN_MESSAGE_MAP(CPopwnd, CWnd)
 END_MESSAGE_MAP()
 
 CPopwnd::CPopwnd(CEngineApp* app, std::function<void(CQMvar&)> defineVariable,
-                 std::function<void(const CString&, const CString&)> setVariable)
-    : m_page(app), m_pApp(app), m_setVariable(std::move(setVariable)) {
+                 std::function<void(const CString&, const CString&)> setVariable, PageSiteLinks links)
+    : m_page(app), m_oprSite(app), m_pApp(app), m_setVariable(std::move(setVariable)) {
+  m_oprSite.m_pSite = &m_page.m_site;
+  m_oprSite.m_links = links;
   m_page.m_defineVariable = defineVariable;
   // A popup that scrolls with its narration plays the page's sounds itself.
   m_page.m_playSound = [this](CQMWav& sound) {
@@ -69,7 +71,7 @@ CPopwnd::CPopwnd(CEngineApp* app, std::function<void(CQMvar&)> defineVariable,
     if (OpenClip(sound.m_strFile)) PlayClip();
     return true;
   };
-  m_page.m_makePopup = Maker(app, std::move(defineVariable), m_setVariable);
+  m_page.m_makePopup = Maker(app, std::move(defineVariable), m_setVariable, links);
 }
 
 CPopwnd::~CPopwnd() {
@@ -82,9 +84,10 @@ CPopwnd::~CPopwnd() {
 
 std::function<CPopupWindow*(CQMPopwnd&, DWORD, DWORD, CDC*)> CPopwnd::Maker(
     CEngineApp* app, std::function<void(CQMvar&)> defineVariable,
-    std::function<void(const CString&, const CString&)> setVariable) {
-  return [app, defineVariable, setVariable](CQMPopwnd& object, DWORD style, DWORD exStyle, CDC* dc) -> CPopupWindow* {
-    auto* popup = new CPopwnd(app, defineVariable, setVariable);
+    std::function<void(const CString&, const CString&)> setVariable, PageSiteLinks links) {
+  return [app, defineVariable, setVariable, links](CQMPopwnd& object, DWORD style, DWORD exStyle,
+                                                   CDC* dc) -> CPopupWindow* {
+    auto* popup = new CPopwnd(app, defineVariable, setVariable, links);
     if (!popup->Open(object, style, exStyle, dc)) {
       delete popup;
       return nullptr;
@@ -290,6 +293,12 @@ void CPopwnd::PassToParent(UINT message, UINT flags, CPoint point) {
 void CPopwnd::OnLButtonDown(UINT flags, CPoint point) {
   // Keys go to the popup the learner clicked.
   SetFocus();
+  {
+    CClientDC dc(this);
+    dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+    const CPoint at = PagePoint(point);
+    m_oprSite.OnLButtonDown(&dc, at.x, at.y);
+  }
   PassToParent(WM_LBUTTONDOWN, flags, point);
 }
 
@@ -298,7 +307,20 @@ void CPopwnd::OnLButtonUp(UINT flags, CPoint point) {
     record.m_bAnyMouse = 1;
     record.m_bLeftUp = 1;
   });
+  {
+    CClientDC dc(this);
+    dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+    const CPoint at = PagePoint(point);
+    m_oprSite.DoAction(&dc, at.x, at.y);
+  }
   PassToParent(WM_LBUTTONUP, flags, point);
+}
+
+void CPopwnd::OnMouseMove(UINT, CPoint point) {
+  CClientDC dc(this);
+  dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+  const CPoint at = PagePoint(point);
+  m_oprSite.OnMouseMove(&dc, at.x, at.y);
 }
 
 void CPopwnd::OnRButtonDown(UINT, CPoint) {
@@ -308,7 +330,7 @@ void CPopwnd::OnRButtonDown(UINT, CPoint) {
   });
 }
 
-void CPopwnd::OnKeyDown(UINT key, UINT, UINT) {
+void CPopwnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (key == kKeyEnter) {
     // The difference is unsigned, so the tick count may wrap.
     const DWORD now = GetTickCount();
@@ -322,6 +344,7 @@ void CPopwnd::OnKeyDown(UINT key, UINT, UINT) {
     if (key == kKeyEsc) record.m_bEsc = 1;
     if (key == kKeySpace) record.m_bSpace = 1;
   });
+  m_oprSite.OnKeyDown(key, repeat, flags);
 }
 
 // ---- page messages ---------------------------------------------------------------

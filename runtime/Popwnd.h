@@ -22,6 +22,7 @@
 #include "platform/gdi/GdiClasses.h"
 #include "platform/ui/UiTask.h"
 #include "platform/ui/Wnd.h"
+#include "runtime/OprSite.h"
 
 class CEngineApp;
 
@@ -52,9 +53,10 @@ void PopupMediaRequest(CPopupWindow* popup, UINT message);
 class CPopwnd : public CWnd, public CPopupWindow {
  public:
   // `setVariable` sets a variable of the program's table (a fill-in's "$$"
-  // answer); `defineVariable` declares a page's variable object.
+  // answer); `defineVariable` declares a page's variable object; `links`
+  // are the application's members the page performer uses.
   CPopwnd(CEngineApp* app, std::function<void(CQMvar&)> defineVariable,
-          std::function<void(const CString&, const CString&)> setVariable);
+          std::function<void(const CString&, const CString&)> setVariable, PageSiteLinks links = {});
   ~CPopwnd() override;
 
   // Reads the object's page, then makes the window, a child of the window
@@ -65,7 +67,7 @@ class CPopwnd : public CWnd, public CPopupWindow {
   // The maker a page document opens its popups with.
   static std::function<CPopupWindow*(CQMPopwnd&, DWORD, DWORD, CDC*)> Maker(
       CEngineApp* app, std::function<void(CQMvar&)> defineVariable,
-      std::function<void(const CString&, const CString&)> setVariable);
+      std::function<void(const CString&, const CString&)> setVariable, PageSiteLinks links = {});
 
   // The clip (a narration the page scrolls with): opened by name, the one
   // held before closed first whether it plays or not; played from its
@@ -87,6 +89,8 @@ class CPopwnd : public CWnd, public CPopupWindow {
 
   CPageDocument m_page;
   PopupSettings m_settings;
+  // Makes the buttons and boxes of the popup's page answer the mouse and keys.
+  COprSite m_oprSite;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
@@ -97,6 +101,7 @@ class CPopwnd : public CWnd, public CPopupWindow {
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
   void OnRButtonDown(UINT flags, CPoint point) override;
+  void OnMouseMove(UINT flags, CPoint point) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
@@ -117,6 +122,9 @@ class CPopwnd : public CWnd, public CPopupWindow {
   // Sets the event flags of the script the popup's page waits on.
   template <typename Mark>
   void MarkScriptEvent(Mark mark);
+  // A client device context and point in the page's logical units (the
+  // scroll position is the window origin).
+  CPoint PagePoint(CPoint client) const { return client + m_ptScroll; }
   // Clicks on a popup that scrolls by itself reach its parent too.
   void PassToParent(UINT message, UINT flags, CPoint point);
   // The scroll timer's step: styles 4 to 11 by themselves, 12 to 15 with the clip.

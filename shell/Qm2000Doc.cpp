@@ -19,16 +19,23 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
     : CPageDocument(&app), m_app(app), m_menu(&app) {
   g_document = this;
   m_defineVariable = [this](CQMvar& var) { m_variables.DefineVariable(var); };
+  const PageSiteLinks siteLinks{&app.m_nCueSound, &app.m_strPause};
   m_pSequence = &m_oprTS;
   m_oprTS.m_resetVariable = [this](CQMvar& var) { m_variables.SetVariable(var.m_strVarName, var.m_strValue); };
   m_makePopup = CPopwnd::Maker(&app, m_defineVariable,
-                               [this](const CString& name, const CString& value) { m_variables.SetVariable(name, value); });
+                               [this](const CString& name, const CString& value) { m_variables.SetVariable(name, value); },
+                               siteLinks);
   m_hArrowCursor = LoadCursor(nullptr, IDC_ARROW);
   m_hCurCursor = m_hArrowCursor;
   app.m_pVariables = &m_variables;
   SeedRandomGenerator();
   if (!ReadConfiguration(app, sources)) return;
   m_bReady = true;
+  // The page performer takes the work folder the configuration set.
+  m_pOprSite = std::make_unique<COprSite>(&app);
+  m_pOprSite->m_pSite = &m_site;
+  m_pOprSite->m_links = siteLinks;
+  m_pPageEvents = m_pOprSite.get();
 
   m_strProgramDir = app.m_strProgramDir;
   m_strMenuFile = m_strProgramDir + "\\menufile.txt";

@@ -16,6 +16,7 @@
 #include "platform/base/Sync.h"
 #include "platform/ui/DocView.h"
 #include "runtime/OprMenu.h"
+#include "runtime/OprSite.h"
 #include "runtime/OprTS.h"
 #include "runtime/ViewEvents.h"
 #include "shell/Configuration.h"
@@ -54,6 +55,8 @@ class CQm2000Doc : public CDocument, public CPageDocument {
   CMMenu m_menu;
   // Makes the menu page behave (mode 0, and the lessons' pages until the lessons exist).
   COprMenu m_oprMenu;
+  // Makes the courseware page's buttons and boxes behave, in every mode.
+  std::unique_ptr<COprSite> m_pOprSite;
   // The lessons of modes 5 to 9 (the word-browsing lesson and the lessons
   // derived from it), built once for the whole run; null where a mode has
   // no lesson.

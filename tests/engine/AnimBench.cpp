@@ -1,5 +1,6 @@
-// One animation tick of a moving frame on the stage, and the preparation of a
-// wide hatched line and of a hatched ellipse.
+// One animation tick of a moving frame on the stage, one frame of an animated
+// page button from its held picture, and the preparation of a wide hatched
+// line and of a hatched ellipse.
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "engine/AnimObjects.h"
 #include "engine/LineObjects.h"
+#include "engine/QMButton.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/Surface.h"
 
@@ -69,6 +71,25 @@ void BM_AnimationTick(benchmark::State& state) {
   std::remove(file.c_str());
 }
 BENCHMARK(BM_AnimationTick)->Arg(0)->Arg(1);
+
+// An animated page button's tick: the next frame of its strip (four frames of
+// 224 x 11), drawn from the picture it already holds.
+void BM_AnimatedButtonDraw(benchmark::State& state) {
+  Stage stage;
+  CEngineApp app;
+  CQMButton button(&app);
+  const std::string file = StripFile();
+  button.m_strPicture = ToProgramPath(file);
+  button.m_nLayout = 4;
+  button.m_nFrames = 4;
+  button.m_nResetState = 9;  // never the state: the frames go round
+  button.m_bShown = 1;
+  button.m_nPicX = button.m_nPicY = 100;
+  button.Draw(&stage.dc);
+  for (auto _ : state) button.Draw(&stage.dc);
+  std::remove(file.c_str());
+}
+BENCHMARK(BM_AnimatedButtonDraw);
 
 void BM_PrepareLineAndShape(benchmark::State& state) {
   Stage stage;

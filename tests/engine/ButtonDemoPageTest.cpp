@@ -15,6 +15,7 @@
 
 #include "engine/ActionObjects.h"
 #include "engine/QMButton.h"
+#include "engine/ShellOpen.h"
 #include "engine/Site.h"
 #include "engine/TextObjects.h"
 #include "platform/base/File.h"
@@ -84,7 +85,7 @@ TEST(ButtonDemoPage, ButtonsDrawEveryStateAndTheVariableIsDeclared) {
   ASSERT_TRUE(variables.GetVariable("分数", value, kind));
   EXPECT_EQ(value, "0");
   EXPECT_EQ(kind, 1);
-  ASSERT_EQ(buttons.size(), 7u);
+  ASSERT_EQ(buttons.size(), 10u);
 
   // Each button's picture shows at its place and nowhere past its rectangle.
   for (CQMButton* b : buttons) {
@@ -106,11 +107,27 @@ TEST(ButtonDemoPage, ButtonsDrawEveryStateAndTheVariableIsDeclared) {
   // What each click asks for is in the folder.
   std::vector<CString> screens;
   page.app.m_runPromptScreen = [&](const CString& file, int, int) { screens.push_back(file); };
+  std::vector<std::string> opened;
+  SetShellExecuteHook([&](HWND, LPCSTR, LPCSTR file, LPCSTR, LPCSTR, int) {
+    opened.emplace_back(file);
+    return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(42));
+  });
   std::vector<int> results;
-  for (CQMButton* b : buttons) results.push_back(b->OnClick(nullptr));
-  EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 0, 0, 2, 2}));
+  std::vector<CString> documents;
+  for (CQMButton* b : buttons) {
+    page.app.m_strCurrentDocument.Empty();
+    results.push_back(b->OnClick(nullptr));
+    if (!page.app.m_strCurrentDocument.IsEmpty()) documents.push_back(page.app.m_strCurrentDocument);
+  }
+  SetShellExecuteHook({});
+  // Right and wrong screens, recording, the star, paging; then a page loaded, one called, a file opened.
+  EXPECT_EQ(results, (std::vector<int>{0, 0, 0, 0, 0, 2, 2, 1, 0, 0}));
   ASSERT_EQ(screens.size(), 2u);
   for (const CString& s : screens) EXPECT_TRUE(FileExists(s)) << s;
+  ASSERT_EQ(documents.size(), 2u);
+  for (const CString& d : documents) EXPECT_TRUE(FileExists(d)) << d;
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(FileExists(CString(opened[0].c_str()))) << opened[0];
   for (CQMButton* b : buttons) {
     if (!b->m_strClickSound.IsEmpty()) {
       EXPECT_TRUE(FileExists(b->m_strClickSound)) << b->m_strClickSound;

@@ -65,7 +65,7 @@ TEST(LinkDemoPage, LinksChoiceAndEraserWork) {
     if (kind == QMK_ERASE) erasers.push_back(static_cast<CQMErase*>(object));
     if (kind == QMK_SELECT) choice = static_cast<CQMSelect*>(object);
   }
-  ASSERT_EQ(links.size(), 4u);
+  ASSERT_EQ(links.size(), 5u);
   ASSERT_EQ(erasers.size(), 1u);
   ASSERT_NE(choice, nullptr);
 
@@ -113,7 +113,12 @@ TEST(LinkDemoPage, LinksChoiceAndEraserWork) {
     }
   }
   SetShellExecuteHook({});
-  EXPECT_EQ(opened, (std::vector<std::string>{"http://www.example.com/", "Mailto:teacher@example.com"}));
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0], "http://www.example.com/");
+  EXPECT_EQ(opened[1], "Mailto:teacher@example.com");
+  // "OPEN:" names a file of the program folder, the current folder.
+  EXPECT_EQ(opened[2], "docs\\使用说明.txt");
+  EXPECT_TRUE(FileExists(ToProgramPath(program.string()) + "\\" + opened[2].c_str()));
 
   // The called document draws into the page, as the run-document message does.
   ASSERT_FALSE(called.IsEmpty());

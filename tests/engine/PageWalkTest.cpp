@@ -134,6 +134,9 @@ TEST_F(PageWalk, StopsWhereAnObjectWaitsAndSkipsSwitchedOffObjects) {
                                           {PageOp::Draw, QMK_FSERVER, "server"}}));
   EXPECT_EQ(a.m_pServer, &server);
   EXPECT_EQ(server.m_pFillers[1], &b);
+  // Each box names its filler in its Enter message.
+  EXPECT_EQ(std::make_pair(a.m_pEdit->m_wParam, a.m_pEdit->m_lParam), std::make_pair(WPARAM{0}, LPARAM{4}));
+  EXPECT_EQ(std::make_pair(b.m_pEdit->m_wParam, b.m_pEdit->m_lParam), std::make_pair(WPARAM{0}, LPARAM{5}));
 
   ops.calls.clear();
   doc.PlayPage(nullptr);

@@ -103,6 +103,7 @@ class MenuWalk(ScreenRun):
             f"click {panel[0] + 82} {panel[1] + 58}", "wait 300",                      # ACT_TSCPAUSE
             self.shot("22-paused"), "wait 700", self.shot("23-still-paused"),
             f"click {panel[0] + 34} {panel[1] + 58}", "wait 300",                      # ACT_TSCPLAY
+            f"click {screen(525, 565)}", "wait 4500", self.shot("24-video-sequence"),  # the sequence with its video
             f"click {screen(715, 565)}", "wait 500",                                  # EXIT: back
             f"click {screen(688, 534)}", "wait 3000", ""]
         code, log, stderr = self.run_program("\n".join(steps))
@@ -110,7 +111,7 @@ class MenuWalk(ScreenRun):
         self.assertEqual(log[-1], ["exit", "0"])
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         pages = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
-        self.assertEqual(pages, ["page1.qmd", "media.qmd", "sequence.qmd"])
+        self.assertEqual(pages, ["page1.qmd", "media.qmd", "sequence.qmd", "sequence2.qmd"])
         sounds = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "sound"]
         self.assertIn("loop.wav", sounds, "the media page's looping sound")
         self.assertIn("hello.wav", sounds, "the sequence's narration at two seconds")
@@ -118,7 +119,12 @@ class MenuWalk(ScreenRun):
         self.assertIn("narrate.qmw", media, "a missing narration plays its .qmw twin")
         self.assertTrue(any(f[0] == "video" for f in log), "the media page's video plays")
         started = [f for f in log if f[0] == "sequence" and f[1] == "start"]
-        self.assertEqual(started, [["sequence", "start", "0", "20000"]])
+        self.assertEqual(started, [["sequence", "start", "0", "20000"], ["sequence", "start", "0", "3000"]],
+                         "the second sequence takes its length from its video")
+        ended = [int(f[2]) for f in log if f[0] == "sequence" and f[1] == "end"]
+        self.assertEqual(len(ended), 1, "the video's sequence ends; the first was left before its end")
+        self.assertGreaterEqual(ended[0], 3000)
+        self.assertIn("demo.avi", [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "video"])
         windows = [w[:4] for w in log if w[0] == "window"]
         self.assertIn(["window", "", str(panel[0]), str(panel[1])], windows, "the panel over the lower stage")
         _, _, paused = run.read_png(Path(self.shot("22-paused").split(" ", 1)[1]))

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,21 @@ TEST_F(CoursewarePages, PagingMovesThroughRowsAndColumnsAndStopsAtTheEnds) {
     EXPECT_EQ(app.m_strColumn, s.column) << std::hex << s.message;
     Shot(std::string("paging-") + s.page + "-" + s.row + s.column + ".png");
   }
-  app.m_strRow = "14";
+  // The demo's last row, whatever pages the list holds.
+  std::ifstream list(s_folder / "pages.txt");
+  std::string line, lastRow, lastPage;
+  while (std::getline(list, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] < '1' || line[0] > '9') continue;
+    lastRow = line.substr(0, line.find(' '));
+    lastPage = line.substr(line.find(' ') + 1);
+  }
+  ASSERT_FALSE(lastRow.empty());
+  app.m_strRow = std::to_string(std::stoi(lastRow) - 1).c_str();
   view->SendMessage(UM_PAGEDOWN, 0, 0);
   view->SendMessage(UM_PAGEDOWN, 0, 0);
-  EXPECT_EQ(Page(), "sequence.qmd") << "the last row's page again";
-  EXPECT_EQ(app.m_strRow, "15");
+  EXPECT_EQ(Page(), lastPage) << "the last row's page again";
+  EXPECT_EQ(app.m_strRow, lastRow.c_str());
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

@@ -201,6 +201,26 @@ TEST_F(QMTL5Test, SettingsKeepTheSpeedInRangeAndSetTheRecallColumns) {
   }
 }
 
+TEST_F(QMTL5Test, SmartReviewStartsFromTheReviewOrderWithoutBookmarksOrForgottenWords) {
+  AddSettingsRow("'b&&Xkb', 'o', 1, 20, 55, 2, 4, '3,7,12,', 1");
+  std::ofstream(dir.Host("mavlen.ini"), std::ios::trunc)
+      << "[EBHS]\nwordorder=按学习时序\nbgroup=1\nwordnumber=2\ntotalnumber=3\n";
+  Exec("INSERT INTO LED (ID, word, meaning, degree, bookname) VALUES (5, 'r5', 'm5', 3, 'x'), (6, 'r6', 'm6', 2, 'y')");
+  Exec("INSERT INTO userindex2 (ID, SID) VALUES (1, 6), (2, 5), (3, 99)");
+  learner.kind = "复习";
+  CQMTL5 lesson(app, learner, &title);
+  lesson.StartLesson();
+  EXPECT_EQ(lesson.m_strBookName.str(), "智能复习");
+  EXPECT_EQ(lesson.m_nGroup, 1);
+  EXPECT_EQ(lesson.m_nGroupCount, 2);
+  EXPECT_TRUE(lesson.m_arrBookmarks.empty());
+  EXPECT_EQ(lesson.m_bAddForgotten, 0);
+  ASSERT_EQ(lesson.Rows().GetItemCount(), 2);
+  EXPECT_EQ(lesson.Rows().GetItemText(0, 0).str(), "r6");
+  EXPECT_EQ(lesson.Rows().GetItemText(1, WordColumn::Degree).str(), "3");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_F(QMTL5Test, FailuresShowTheirMessageAndLeaveNothingOpen) {
   {
     Exec("DROP TABLE userrecord");

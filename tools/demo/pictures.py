@@ -207,6 +207,15 @@ BMPS = {
     "skin/pg_play.bmp": lambda: page_strip("回放", {"tone": "sky", "icon": "speaker"}, THREE),
     "skin/pg_down.bmp": lambda: page_strip("下一页", {"tone": "sun", "icon": "right"}, THREE),
     "skin/pg_star.bmp": page_star,
+    "skin/pg_load.bmp": lambda: page_strip("回第一页", {"tone": "teal", "icon": "books"}, THREE),
+    "skin/pg_call.bmp": lambda: page_strip("补充说明", {"tone": "sky", "icon": "help"}, THREE),
+    "skin/pg_link.bmp": lambda: page_strip("使用说明", {"tone": "plum", "icon": "notebook"}, THREE),
+    "skin/pg_score.bmp": lambda: page_strip("交卷", {"tone": "coral", "icon": "check"}, THREE),
+    "skin/pg_pause.bmp": lambda: page_strip("慢一点", {"tone": "sun", "icon": "clock"}, THREE),
+    **{f"skin/pg_radio_{c.lower()}.bmp": (lambda c=c: page_strip(c, {"tone": "teal"}, ["normal", "checked"], 50, 40,
+                                                                  kind=5)) for c in "ABCD"},
+    **{f"skin/pg_check_{c.lower()}.bmp": (lambda c=c: page_strip(c, {"tone": "sky"}, ["normal", "checked"], 50, 40,
+                                                                  kind=6)) for c in "ABCD"},
 }
 JPEGS = {"bmp/garden.jpg": garden}
 GIFS = {"gif/hello.gif": sun_gif}

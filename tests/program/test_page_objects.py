@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""The courseware pages' buttons, choice questions and fill-ins answer a learner
+in the real program, headless: page buttons in their states with the right-answer
+screen, a call and a file opened; radio and check buttons and a score judged by a
+called page; a hover box typed into; the single and multiple choice screens.
+
+Usage: test_page_objects.py PROGRAM_EXECUTABLE PROGRAM_FOLDER [SHOT_FOLDER]"""
+
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import test_program_run as run  # noqa: E402  (takes the two paths off the command line)
+import test_menu_walk as walk  # noqa: E402  (takes the shot folder off)
+from test_menu_walk import screen  # noqa: E402
+
+# The courseware demo's own buttons (kejian.txt) and the main menu's way in.
+COURSEWARE = screen(494, 388)
+NEXT_PAGE = screen(355, 565)
+BACK = screen(715, 565)
+EXIT = screen(688, 534)
+
+
+class PageObjects(walk.ScreenRun):
+
+    def pages(self, *names):
+        """The demo's page list in the copy, cut down to these pages, so that the
+        walk does not pass the other pages' questions on its way."""
+        rows = [f"{i} {name}" for i, name in enumerate(names, 1)]
+        text = "\r\n".join(["path=qmdata", f"sum={len(names)}", *rows]) + "\r\n"
+        (self.folder / "pages.txt").write_bytes(text.encode("gbk"))
+
+    def test_page_buttons_choices_and_hover_boxes_answer_the_learner(self):
+        self.pages("buttons.qmd", "quiz.qmd", "fillin2.qmd", "fillin.qmd", "formula.qmd", "choice.qmd")
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {COURSEWARE}", "wait 1500",
+            f"move {screen(120, 180)}", "wait 300", self.shot("01-buttons-hover"),
+            f"click {screen(120, 180)}", "wait 800", self.shot("02-right-screen"),
+            "key ESCAPE", "wait 500",
+            f"click {screen(260, 480)}", "wait 800", self.shot("03-called"),    # CALL: a page into the action store
+            f"click {screen(400, 480)}", "wait 500",                             # LINK_ the guide
+            f"click {NEXT_PAGE}", "wait 1500",                                   # the quiz
+            f"click {screen(175, 196)}", "wait 300",                             # radio B: 10 points
+            f"click {screen(105, 292)}", "wait 300", f"click {screen(245, 292)}", "wait 300",
+            f"click {screen(175, 292)}", "wait 300", f"click {screen(175, 292)}", "wait 300",
+            f"click {screen(245, 196)}", "wait 300", f"click {screen(175, 196)}", "wait 300",
+            f"move {screen(600, 500)}", "wait 300", self.shot("04-quiz-answered"),
+            f"click {screen(140, 420)}", "wait 1000", self.shot("05-quiz-judged"),
+            "key ESCAPE", "wait 500",
+            f"click {NEXT_PAGE}", "wait 1500", self.shot("06-hover-page"),      # the hover boxes
+            f"move {screen(320, 204)}", "wait 400", f"move {screen(325, 205)}", "wait 1000",
+            "type APPLE", "wait 300", self.shot("07-typed"), "key RETURN", "wait 1000",
+            self.shot("08-hover-right"), "key ESCAPE", "wait 500",
+            f"move {screen(600, 500)}", "wait 500", self.shot("09-answer-drawn"),
+            # Plain boxes: two wrong answers show the expected one; Tab goes on to the next box.
+            # A judged box hands the focus on, so the learner clicks back for the second try.
+            f"click {NEXT_PAGE}", "wait 1500", f"click {screen(325, 204)}", "wait 1000",
+            "type pear", "wait 300", "key RETURN", "wait 1000", f"click {screen(325, 204)}", "wait 300",
+            "key END", *["key BACK"] * 4, "wait 300", "type plum", "wait 300", "key RETURN", "wait 1000",
+            "key TAB", "wait 300", "type dog", "wait 300", "key RETURN", "wait 800",
+            f"move {screen(600, 520)}", "wait 300", self.shot("09b-fillin-judged"),
+            # The formula box: digits between the signs of its template.
+            f"click {NEXT_PAGE}", "wait 1500", f"click {screen(90, 253)}", "wait 300", "key HOME",
+            "wait 300", "type 3", "wait 300", "key RIGHT", "wait 300", "type 7", "wait 300", self.shot("09c-formula-typed"), "key RETURN", "wait 800",
+            self.shot("09d-formula-right"), "key ESCAPE", "wait 500",
+            # The choice screens open at their questions' corners: B, then A and C.
+            f"click {NEXT_PAGE}", "wait 1500", f"click {screen(440 + 140, 140 + 102)}", "wait 300",
+            self.shot("10-single-choice"), f"click {screen(440 + 175, 140 + 168)}", "wait 800",
+            "key ESCAPE", "wait 800",
+            f"click {screen(440 + 70, 250 + 102)}", "wait 300", f"click {screen(440 + 210, 250 + 102)}", "wait 300",
+            self.shot("11-multiple-choice"), f"click {screen(440 + 175, 250 + 168)}", "wait 800",
+            "key ESCAPE", "wait 800", self.shot("12-choices-done"),
+            f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(log[-1], ["exit", "0"])
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        pages = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+        self.assertEqual(pages, ["buttons.qmd", "quiz.qmd", "fillin2.qmd", "fillin.qmd", "formula.qmd", "choice.qmd"])
+        screens = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"]
+        self.assertEqual([s for s in screens if s.startswith("dlg")],
+                         ["dlgcorrect.txt"] * 4 + ["dlgsselect.txt", "dlgcorrect.txt", "dlgmselect.txt", "dlgcorrect.txt"],
+                         "the right button, the judged quiz, the hover box, the formula, then both choices answered right")
+        guide = self.folder / "docs" / "使用说明.txt"
+        self.assertIn(["shell", run.program_path(guide)], log, "the page button opened the guide")
+
+        if walk.SHOTS:
+            return
+        _, _, rows = run.read_png(self.scratch / "09b-fillin-judged.png")
+        def border(top):
+            """The left edge of the box at (250, top): dark while a box stands there."""
+            return [rows[84 + y][112 + 250] for y in range(top + 4, top + 24)]
+        self.assertTrue(any(sum(p) < 200 for p in border(240)), "the book box is still open")
+        self.assertFalse(any(sum(p) < 200 for p in border(190)),
+                         "the apple box is gone: its expected answer stands on the page")
+        _, _, rows = run.read_png(self.scratch / "04-quiz-answered.png")
+        self.assertNotEqual(run.region(rows, 112 + 150, 84 + 176, 112 + 200, 84 + 216),
+                            run.region(rows, 112 + 220, 84 + 176, 112 + 270, 84 + 216),
+                            "the checked radio B looks unlike the unchecked C")
+
+
+if __name__ == "__main__":
+    if not run.EXECUTABLE.exists() or not (run.FOLDER / "mavlen.ini").exists():
+        print("skipped: the program or the demo program folder is not built")
+        sys.exit(77)
+    unittest.main()
