@@ -64,14 +64,15 @@ test-sanitize: deps
 bench: build
 	@for b in $$(cat $(BUILD)/benchmarks.txt 2>/dev/null); do echo "== $$b"; $$b || exit 1; done
 
-fuzz: deps
+# Every fuzz target at once, one a core, each from the seeds the demo folder
+# gives it; FUZZ_RUNS=N runs N inputs a target instead of FUZZ_SECONDS.
+fuzz: program
 	@[ -f $(BUILD_FUZZ)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON -DQM_BENCH=OFF
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
-	@for f in $$(cat $(BUILD_FUZZ)/fuzzers.txt 2>/dev/null); do \
-	    echo "== $$f ($(FUZZ_SECONDS) s)"; mkdir -p $(BUILD_FUZZ)/corpus/$$(basename $$f); \
-	    $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(BUILD_FUZZ)/ \
-	        $(BUILD_FUZZ)/corpus/$$(basename $$f) || exit 1; done
+	rm -rf $(BUILD_FUZZ)/seeds && python3 tools/fuzz/make_seeds.py $(BUILD)/program $(BUILD_FUZZ)/seeds
+	tools/fuzz/run_all.sh $(BUILD_FUZZ) $(JOBS) \
+	    $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 
 clean:
 	rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)

@@ -126,8 +126,10 @@ void CMenuItem::BlendWithBackground(const CString& backgroundName) {
 
 void CMenuItem::BlendWithBackground(const CDib& background) {
   if (m_nPictureKind == 0) return;
-  // Reading the strip again undoes an earlier blend.
-  if (!m_strPicture.IsEmpty()) LoadMenuPicture(*this, m_strPicture, false);
+  // Reading the strip again undoes an earlier blend; a strip as read needs
+  // no second decode.
+  if (m_bBlended && !m_strPicture.IsEmpty()) LoadMenuPicture(*this, m_strPicture, false);
+  m_bBlended = true;
   if (!IsPlain24(*this) || !IsPlain24(background)) return;
 
   const int width = m_pHeader->biWidth;

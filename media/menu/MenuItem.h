@@ -90,6 +90,7 @@ class CMenuItem : public CDib {
   CString m_strHoverSound;
   CString m_strPressSound;
   BYTE m_nShape = 0;  // 0 rectangle, 1 ellipse, 2 polygon, other no hit area
+  bool m_bBlended = false;  // the strip holds a blend: the next blend reads it again first
   CRgn m_rgn;
   BYTE m_nPointCount = 0;
   std::array<POINT, kMaxPoints> m_points{};

@@ -60,9 +60,18 @@ bool StretchToSurface(Surface& dst, const SpanRegion& clip, BlitRect to, const P
   std::vector<std::uint32_t> srcRow, mapped, patRow;
   std::vector<std::uint8_t> mask, mappedMask;
   int cachedRow = -1;
+  // Only the source columns the map reaches are read: a narrow strip of a
+  // wide picture costs its own width, not the picture's.
+  int srcFirst = 0, srcLast = -1;
   if (useSource) {
     srcRow.resize(static_cast<size_t>(src->Width()));
     mask.resize(static_cast<size_t>(src->Width()));
+    srcFirst = src->Width();
+    for (int sx : xmap) {
+      if (sx < 0) continue;
+      srcFirst = std::min(srcFirst, sx);
+      srcLast = std::max(srcLast, sx);
+    }
   }
 
   for (const SpanRegion::Band& band : visible.Bands()) {
@@ -81,8 +90,11 @@ bool StretchToSurface(Surface& dst, const SpanRegion& clip, BlitRect to, const P
           continue;
         }
         if (useSource && sy != cachedRow) {
-          std::fill(mask.begin(), mask.end(), 1);
-          src->ReadRow(sy, 0, src->Width(), srcRow.data(), mask.data());
+          if (srcLast >= srcFirst) {
+            const size_t first = static_cast<size_t>(srcFirst), count = static_cast<size_t>(srcLast - srcFirst + 1);
+            std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(first), count, 1);
+            src->ReadRow(sy, srcFirst, static_cast<int>(count), srcRow.data() + first, mask.data() + first);
+          }
           cachedRow = sy;
         }
         if (rop == 0xCC && !src->HasGaps()) {

@@ -207,9 +207,16 @@ TEST(StretchDIBits, MasksThroughAndAndPaint) {
   Canvas canvas(kW, kH, RGB(176, 155, 176));
   canvas.dc.StretchDIBits(0, 0, kW, kH, 0, 0, kW, kH, mask.bits.data(), mask.Info(), DIB_RGB_COLORS, SRCAND);
   canvas.dc.StretchDIBits(0, 0, kW, kH, 0, 0, kW, kH, image.bits.data(), image.Info(), DIB_RGB_COLORS, SRCPAINT);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      EXPECT_EQ(canvas.At(x, y), kPicture[y][x] == 7 ? RGB(176, 155, 176) : kColors[kPicture[y][x]]);
+  // The block effects draw the same a column at a time, each column read from its own place.
+  Canvas columns(kW, kH, RGB(176, 155, 176));
+  for (int x = kW - 1; x >= 0; --x) {
+    columns.dc.StretchDIBits(x, 0, 1, kH, x, 0, 1, kH, mask.bits.data(), mask.Info(), DIB_RGB_COLORS, SRCAND);
+    columns.dc.StretchDIBits(x, 0, 1, kH, x, 0, 1, kH, image.bits.data(), image.Info(), DIB_RGB_COLORS, SRCPAINT);
+  }
+  for (Canvas* drawn : {&canvas, &columns})
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        EXPECT_EQ(drawn->At(x, y), kPicture[y][x] == 7 ? RGB(176, 155, 176) : kColors[kPicture[y][x]]) << x << "," << y;
 }
 
 TEST(StretchDIBits, RejectsHeadersItCannotDraw) {

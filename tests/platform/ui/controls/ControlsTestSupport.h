@@ -36,6 +36,9 @@ class ControlsTest : public ::testing::Test {
     m_next = 0;
     m_task = AddUiTask(
         [this] {
+          // A message box's own loop runs this task too: no step acts while a
+          // box is up, or keys meant for the dialog reach the box on a slow run.
+          if (GetOpenMessageBox()) return;
           while (m_next < m_steps.size()) {
             if (!m_steps[m_next]()) return;
             ++m_next;
