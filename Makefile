@@ -19,7 +19,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build program run test test-sanitize bench fuzz clean
+.PHONY: deps configure build program run prompt-demo test test-sanitize bench fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -45,6 +45,10 @@ program: build
 
 run: program
 	@./tools/run-program.sh $(BUILD) $(RUN_DIR)
+
+# Every prompt screen of the demo folder as the program shows it, on one sheet.
+prompt-demo: build
+	cmake --build $(BUILD) --target prompt_sheet
 
 test: build program
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

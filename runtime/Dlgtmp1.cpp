@@ -254,6 +254,8 @@ void CDlgtmp1::Scroll(bool horizontal, UINT code, UINT pos) {
         button->m_points[i].y += dy;
       }
       button->MakeHitArea();
+      // The page shows through its key colour: the part now under it.
+      if (m_pApp && m_pApp->TransparentMenus()) button->BlendWithBackground(m_menu);
     }
   }
   // The scrolled pixels carried the scroll buttons' old pictures along.

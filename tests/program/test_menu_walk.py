@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A learner's walk through the demo folder's menus with the mouse, headless:
 sub-menus three levels deep and back, the prompt screens (modal and
-scrollable), the cue sounds, a loaded menu file, a lesson and back, and exit.
+scrollable), the cue sounds, a loaded menu file with a button that shows a
+page while pointed at, a lesson and back, and exit.
 
 Usage: test_menu_walk.py PROGRAM_EXECUTABLE PROGRAM_FOLDER [SHOT_FOLDER]"""
 
@@ -56,6 +57,10 @@ class MenuWalk(ScreenRun):
             f"click {screen(100 + 572, 70 + 28)}", "wait 800", "move 20 20",        # up, resting on it
             f"click {screen(100 + 485, 70 + 31)}", "wait 300",
             f"click {screen(494, 388)}", "wait 500", self.shot("11-loaded"),         # LOAD:kejian.txt
+            f"click {screen(355, 565)}", "wait 500",                                  # next page
+            f"move {screen(720, 33)}", "wait 500", self.shot("11b-first-page-shown"),  # Selected=: page 1
+            f"move {screen(400, 300)}", "wait 500",                                   # Unselected=: back to 2
+            f"click {screen(720, 33)}", "wait 500",                                  # to the first page
             f"click {screen(715, 565)}", "wait 300",                                  # its EXIT: back
             f"click {screen(118, 220)}", "wait 300",                                  # word browsing
             f"click {screen(400, 178)}", "wait 500", self.shot("12-lesson"),         # QMTL_TL5.txt
@@ -81,6 +86,9 @@ class MenuWalk(ScreenRun):
         self.assertIn("hover.wav", sounds, "the hover cue of the more button")
         self.assertIn("enter.wav", sounds, "the sound-test page's entry sound")
         self.assertEqual([f[1] for f in log if f[0] == "mode"], ["5", "0"], "the lesson starts and ends")
+        shown = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+        self.assertEqual(shown[:5], ["page1.qmd", "page2.qmd", "page1.qmd", "page2.qmd", "page1.qmd"],
+                         "the first-page button shows page 1 while pointed at, the page before when left")
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         windows = [f for f in log if f[0] == "window"]
         self.assertIn(["window", "", "212", "154", "600", "460"], [w[:6] for w in windows], "the guide screen")

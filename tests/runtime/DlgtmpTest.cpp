@@ -2,135 +2,18 @@
 // clicks, the messages for missing files, placement, choice answers and keys.
 
 #include "runtime/Dlgtmp.h"
-#include "runtime/Dlgtmp1.h"
 
-#include <gtest/gtest.h>
+#include <filesystem>
 
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "engine/EngineApp.h"
 #include "platform/base/Clock.h"
-#include "platform/base/Encoding.h"
-#include "platform/ui/EventLog.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/UiLoop.h"
-#include "platform/ui/WindowApi.h"
-#include "platform/ui/WindowDC.h"
-#include "tests/media/PictureSupport.h"
+#include "platform/os/Shell.h"
+#include "tests/runtime/PromptScreenTest.h"
 #include "tests/support/JpegTestFile.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-class AnswerApp : public CEngineApp {
- public:
-  std::vector<CString> parsed;
-  void ParseAssignments(const CString& text) override { parsed.push_back(text); }
-};
-
-// A solid 24-bit BMP of `frames` equal frames stacked top to bottom.
-std::string SolidBmp(int width, int frameHeight, std::vector<std::uint32_t> frames) {
-  BmpSpec bmp;
-  bmp.width = width;
-  bmp.height = frameHeight * static_cast<int>(frames.size());
-  const std::size_t stride = Stride(width, 24);
-  bmp.bits.assign(stride * static_cast<std::size_t>(bmp.height), 0);
-  for (int y = 0; y < bmp.height; ++y)
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t c = frames[static_cast<std::size_t>(y / frameHeight)];
-      std::uint8_t* p = bmp.bits.data() + stride * static_cast<std::size_t>(bmp.height - 1 - y) + 3 * x;
-      p[0] = static_cast<std::uint8_t>(c);
-      p[1] = static_cast<std::uint8_t>(c >> 8);
-      p[2] = static_cast<std::uint8_t>(c >> 16);
-    }
-  auto bytes = bmp.Build();
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// A yes/no screen: 240 x 120, YES at (20,70)-(100,100), NO at (140,70)-(220,100);
-// a third button switches to the menu "second", whose only button ends it.
-const char* kPromptFile =
-    "确认。\r\n"
-    "[mainmenu]\r\n"
-    "backbmpfile{\\back.bmp,0,0,0,1,none,,//$YESNO=NO;}\r\n"
-    "groupnumber{1}\r\n"
-    "itemnumber{3}\r\n"
-    "{是,\\yes.bmp,20,70,2,0,none,none,note//$YESNO=YES;,0,20,70,100,100,EXIT}\r\n"
-    "{否,\\no.bmp,140,70,2,0,none,none,note//$YESNO=NO;,0,140,70,220,100,EXIT}\r\n"
-    "{转,\\no.bmp,20,10,2,0,none,none,note,0,20,10,100,40,second}\r\n"
-    "[second]\r\n"
-    "backbmpfile{\\back.bmp,0,0,0,1,none,,}\r\n"
-    "groupnumber{1}\r\n"
-    "itemnumber{1}\r\n"
-    "{好,\\yes.bmp,140,10,2,0,none,none,note//$YESNO=OK;,0,140,10,220,40,EXIT}\r\n";
-
-class DlgtmpTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
-    EventLog::Open(m_temp.Host("events.log"));
-    SetMessageBoxScriptMode(true, 0);  // every box is answered at once
-    m_app.m_strProgramDir = m_temp.Program();
-    m_app.m_strWorkDir = m_temp.Program();
-    m_temp.Write("back.bmp", SolidBmp(240, 120, {0x204080}));
-    m_temp.Write("yes.bmp", SolidBmp(80, 30, {0x00C000, 0x00FF00, 0x008000}));
-    m_temp.Write("no.bmp", SolidBmp(80, 30, {0xC00000, 0xFF0000, 0x800000}));
-    m_temp.Write("dlgyn.txt", kPromptFile);
-  }
-  void TearDown() override {
-    if (m_task) RemoveUiTask(m_task);
-    SetMessageBoxScriptMode(false);
-    EventLog::Close();
-    UiShutdown();
-  }
-
-  // Runs each step on the loop until it returns true, then the next one.
-  void RunSteps(std::vector<std::function<bool()>> steps) {
-    m_steps = std::move(steps);
-    m_next = 0;
-    m_task = AddUiTask(
-        [this] {
-          if (m_next < m_steps.size() && m_steps[m_next]()) ++m_next;
-        },
-        5);
-  }
-  // Runs the loop until `done` holds (a guard of seconds, not a measured time).
-  static bool PumpUntil(const std::function<bool()>& done) {
-    for (int waited = 0; waited < 5000 && !done(); waited += 5) PumpFor(5);
-    return done();
-  }
-  static bool Shown(CDlgtmp& dlg) { return dlg.GetSafeHwnd() && dlg.IsWindowVisible(); }
-  // A click at a point of the screen's client area.
-  static void Click(CDlgtmp& dlg, int x, int y) {
-    CRect r;
-    dlg.GetWindowRect(&r);
-    InjectMouseMove(r.left + x, r.top + y);
-    InjectMouseButton(MouseButton::Left, true, r.left + x, r.top + y);
-    InjectMouseButton(MouseButton::Left, false, r.left + x, r.top + y);
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> out;
-    std::string text = m_temp.Read("events.log");
-    size_t at = 0;
-    while ((at = text.find("\tbox\t", at)) != std::string::npos) {
-      at += 5;
-      out.push_back(text.substr(at, text.find('\t', at) - at));
-    }
-    return out;
-  }
-
-  TempFolder m_temp;
-  AnswerApp m_app;
-  std::vector<std::function<bool()>> m_steps;
-  size_t m_next = 0;
-  UiTaskId m_task = 0;
-};
+using namespace prompt_test;
 
 TEST_F(DlgtmpTest, ClickedButtonsGiveTheirAnswer) {
   struct Case {
@@ -419,6 +302,87 @@ TEST_F(DlgtmpTest, KeysWaitUntilTheScreenSettled) {
   EXPECT_EQ(dlg.m_bEscape, 1);
 }
 
+TEST_F(DlgtmpTest, KeysCountFromTheOpeningOnTheTickCount) {
+  UseFakeClock();
+  struct Case {
+    BOOL hideEdit;
+    std::vector<UINT> early;  // at 150 ms: dropped, the screen stays
+    const char8_t* typed;     // into the edit box at 250 ms
+    UINT late;                // at 250 ms
+    INT_PTR result;
+    BOOL escape;
+    const char* edit;
+  };
+  const Case cases[] = {
+      {1, {VK_ESCAPE, 'A', VK_RETURN}, u8"", VK_ESCAPE, IDCANCEL, 1, ""},
+      {0, {VK_RETURN, VK_ESCAPE}, u8"张三", VK_RETURN, IDOK, 0, "张三"},
+      {1, {}, u8"", VK_RETURN, IDOK, 0, ""},
+  };
+  auto press = [](UINT key) {
+    InjectKey(key, true);
+    InjectKey(key, false);
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t opened = m_nowMs += 1000;
+    CDlgtmp dlg(&m_app);
+    dlg.m_strPromptFile = m_temp.Program("dlgyn.txt");
+    dlg.m_bHideEdit = c.hideEdit;
+    bool stayed = false;
+    RunSteps({[&] {
+                if (!Shown(dlg)) return false;
+                if (!c.hideEdit) dlg.GetDlgItem(IDC_PROMPT_EDIT)->SetFocus();
+                m_nowMs = opened + 150;
+                for (UINT key : c.early) press(key);
+                return true;
+              },
+              [&] {
+                stayed = Shown(dlg) && !dlg.m_bEscape;
+                m_nowMs = opened + 250;
+                if (*c.typed) InjectText(reinterpret_cast<const char*>(c.typed));
+                return true;
+              },
+              [&] {
+                press(c.late);
+                return true;
+              }});
+    EXPECT_EQ(dlg.DoModal(), c.result) << c.late;
+    RemoveUiTask(m_task);
+    m_task = 0;
+    EXPECT_EQ(dlg.m_dwOpenTick, static_cast<DWORD>(opened));
+    EXPECT_TRUE(stayed) << "nothing closes the screen within 200 ms of its opening";
+    EXPECT_EQ(dlg.m_bEscape, c.escape);
+    EXPECT_EQ(dlg.m_strEdit, CString(c.edit));
+  }
+}
+
+TEST_F(DlgtmpTest, ALinkReachesTheShellAsOneArgument) {
+  const std::string address = "http://example.com/a b?x=1&y='2';z=\"3\"";
+  m_temp.Write("link.txt", "[mainmenu]\r\nbackbmpfile{\\back.bmp,0,0,0,1,none,,}\r\ngroupnumber{1}\r\nitemnumber{2}\r\n"
+                           "{l,\\no.bmp,20,70,2,0,none,none,note,0,20,70,100,100,LINK_" + address + "}\r\n"
+                           "{e,\\no.bmp,140,70,2,0,none,none,note,0,140,70,220,100,EXIT}\r\n");
+  std::vector<std::vector<std::string>> launched;
+  SetShellLauncher([&](const std::vector<std::string>& argv, const std::string&) {
+    launched.push_back(argv);
+    return true;
+  });
+  CDlgtmp dlg(&m_app);
+  dlg.m_strPromptFile = m_temp.Program("link.txt");
+  RunSteps({[&] { return Shown(dlg); },
+            [&] {
+              Click(dlg, 60, 85);
+              return true;
+            },
+            [&] {
+              Click(dlg, 180, 85);
+              return true;
+            }});
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  SetShellLauncher({});
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0].size(), 2u);
+  EXPECT_EQ(launched[0].back(), address) << "a web address goes as it stands";
+}
+
 TEST_F(DlgtmpTest, SoundSwitchFlipsBackOnTheSecondClick) {
   CDlgtmp dlg(&m_app);
   BYTE music = 0, wave = 1;
@@ -428,95 +392,14 @@ TEST_F(DlgtmpTest, SoundSwitchFlipsBackOnTheSecondClick) {
     dlg.DoSoundControl("ACT_SWAVCTRL");
     EXPECT_EQ(m_app.m_bSoundOn, expected);
   }
+  EXPECT_TRUE(m_app.media.empty());
   dlg.DoSoundControl("ACT_RWAVCTRL");
   EXPECT_EQ(wave, 0);
+  EXPECT_EQ(m_app.media, (std::vector<CString>{""})) << "the voice switch off stops the media player";
   dlg.DoSoundControl("ACT_MIDICTRL");
   dlg.DoSoundControl("ACT_MIDICTRL");
   EXPECT_EQ(music, 0);
   EXPECT_EQ(played, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(std::filesystem::exists(m_temp.Host("mavlen.ini"))) << "the switches live in memory only";
 }
-
-// A window that counts the close reports of the scrollable screen.
-class ReportWnd : public CWnd {
- public:
-  std::vector<WPARAM> reports;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == UM_TEMPLATEACTION) reports.push_back(wParam);
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-// 240 x 120 content in a 100 x 60 window: a scroll-down button at the
-// window's top-left corner and a button that answers "B" and closes.
-const char* kScrollFile =
-    "[mainmenu]\r\n"
-    "backbmpfile{\\back.bmp,0,0,0,1,none,,}\r\n"
-    "groupnumber{1}\r\n"
-    "itemnumber{2}\r\n"
-    "{下,\\no.bmp,0,0,2,0,none,none,note,0,0,0,20,20,MM_VSCROLL_DOWN}\r\n"
-    "{乙,\\yes.bmp,40,10,2,0,none,none,note//$YESNO=B;,0,40,10,90,40,EXIT&B}\r\n";
-
-class Dlgtmp1Test : public DlgtmpTest {
- protected:
-  static void Press(CWnd& wnd, int x, int y) {
-    wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    wnd.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-  }
-};
-
-TEST_F(Dlgtmp1Test, ScrollButtonsMoveTheContentAndStayInPlace) {
-  m_temp.Write("scroll.txt", kScrollFile);
-  ReportWnd view;
-  ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
-  CDlgtmp1 dlg(&m_app, &view);
-  dlg.m_strPromptFile = m_temp.Program("scroll.txt");
-  dlg.m_nRight = 100;
-  dlg.m_nBottom = 60;
-  dlg.m_nLineStep = 5;
-  dlg.m_nScrollBars = 0;
-  ASSERT_TRUE(dlg.CreateModeless());
-  CRect client;
-  dlg.GetClientRect(&client);
-  EXPECT_EQ(client, CRect(0, 0, 100, 60));
-  EXPECT_EQ(dlg.m_nMaxScrollY, 60);
-  EXPECT_EQ(dlg.m_nPageY, 45);
-
-  Press(dlg, 5, 5);  // six lines a click
-  EXPECT_EQ(dlg.m_nScrollY, 30);
-  Press(dlg, 5, 5);  // the button is still under the window's corner
-  EXPECT_EQ(dlg.m_nScrollY, 60) << "clamped to the end";
-  dlg.SendMessage(WM_VSCROLL, SB_TOP, 0);
-  EXPECT_EQ(dlg.m_nScrollY, 0);
-  dlg.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
-  EXPECT_EQ(dlg.m_nScrollY, 60) << "the whole remaining distance";
-  dlg.SendMessage(WM_VSCROLL, SB_TOP, 0);
-
-  Press(dlg, 60, 25);
-  EXPECT_TRUE(PumpUntil([&] { return !view.reports.empty(); }));
-  EXPECT_EQ(dlg.m_strExitAnswer, CString("B"));
-  EXPECT_EQ(dlg.m_strResult, CString("B"));
-  EXPECT_EQ(view.reports, (std::vector<WPARAM>{1}));
-  dlg.DestroyWindow();
-
-  // Numbers that give no window still give one pixel.
-  dlg.m_nRight = 0;
-  dlg.m_nBottom = 0;
-  ASSERT_TRUE(dlg.CreateModeless());
-  dlg.GetClientRect(&client);
-  EXPECT_EQ(client, CRect(0, 0, 1, 1));
-  dlg.DestroyWindow();
-
-  // Made again for the next screen; a missing file says so and shows nothing.
-  size_t before = Boxes().size();
-  dlg.m_strPromptFile = m_temp.Program("none.txt");
-  EXPECT_FALSE(dlg.CreateModeless() && dlg.IsWindowVisible());
-  auto boxes = Boxes();
-  ASSERT_EQ(boxes.size(), before + 1);
-  EXPECT_EQ(boxes.back(), U8(u8"menu文件") + GbkToUtf8(m_temp.Program("none.txt").GetString()) + U8(u8"不能打开."));
-  if (dlg.GetSafeHwnd()) dlg.DestroyWindow();
-  view.DestroyWindow();
-}
-
 }  // namespace

@@ -77,8 +77,11 @@ def main():
         title, img = next((t, i) for t, i in shots if args.only in t)
         img.save(args.output)
         return
-    cell = args.cell
-    cols = 3
+    lay_out(shots, args.cell).save(args.output)
+
+
+def lay_out(shots, cell, cols=3):
+    """The (title, picture) pairs as a sheet, three to a row, each under its title."""
     rows = (len(shots) + cols - 1) // cols
     sheet = Image.new("RGB", (cols * (cell + 20) + 20, rows * (cell * 3 // 4 + 44) + 20), (60, 64, 70))
     d = ImageDraw.Draw(sheet)
@@ -88,7 +91,7 @@ def main():
         y = 20 + (i // cols) * (cell * 3 // 4 + 44)
         sheet.paste(img, (x, y))
         skin.draw_text(d, (x, y + cell * 3 // 4 + 6), title, 14, (235, 235, 235))
-    sheet.save(args.output)
+    return sheet
 
 
 if __name__ == "__main__":
