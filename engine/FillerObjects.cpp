@@ -249,12 +249,6 @@ void UseFillerEditBoxes(CSite& site) {
 
 void FocusFirstFiller(CSite& site) {
   auto& ring = site.m_fillerRing;
-  // A box the learner is typing in keeps the focus: a later pass over the page
-  // (a play-clock tick of a timed sequence) does not pull it back to the first.
-  const HWND focus = ::GetFocus();
-  for (const auto& node : ring) {
-    if (focus && node.m_pFiller->HasLiveEditBox() && node.m_pFiller->m_pEdit->m_hWnd == focus) return;
-  }
   for (size_t i = 0; i < ring.size(); ++i) {
     if (!ring[i].m_pFiller->HasLiveEditBox()) continue;
     ring[i].m_pFiller->m_pEdit->SetFocus();

@@ -169,9 +169,6 @@ TEST(FillerDemoPage, LearnerFillsInThePage) {
     EXPECT_EQ(CWnd::GetFocus(), filler("f2").m_pEdit);
     tab();
     EXPECT_EQ(CWnd::GetFocus(), filler("f3").m_pEdit);
-    // Another pass over the page (a tick of a timed sequence) leaves the focus where the learner types.
-    FocusFirstFiller(page.site);
-    EXPECT_EQ(CWnd::GetFocus(), filler("f3").m_pEdit);
     tab();
     EXPECT_EQ(CWnd::GetFocus(), filler("f2").m_pEdit);
 
