@@ -79,6 +79,17 @@ void CQMTL6::LoadTf600Words() { ::LoadTf600Words(m_learner.GetWorkDir(), m_rows,
 
 void CQMTL6::IncrementWordCounter(int row, const CString& name) { ::IncrementWordCounter(m_rows, row, name); }
 
+void CQMTL6::RecordAnswer(int row, bool right) {
+  if (right) {
+    ++m_nRight;
+    m_rows.SetItemText(row, WordColumn::Mark, "MEM");
+    IncrementWordCounter(row, "作对");
+  } else {
+    ++m_nWrong;
+    m_rows.SetItemText(row, WordColumn::Mark, "FGT");
+  }
+}
+
 void CQMTL6::UpdateForgottenWords() {
   if (m_conn && m_conn->State != adStateClosed) ::UpdateForgottenWords(m_conn, m_rows, m_nQuestions);
 }
@@ -219,14 +230,7 @@ void CQMTL6::CheckAnswer(CDC* dc, const CString& letter) {
   if (dc) dc->SetBkMode(TRANSPARENT);
   IncrementWordCounter(row, "出现");
   const bool right = letter == m_strCorrect;
-  if (right) {
-    ++m_nRight;
-    m_rows.SetItemText(row, WordColumn::Mark, "MEM");
-    IncrementWordCounter(row, "作对");
-  } else {
-    ++m_nWrong;
-    m_rows.SetItemText(row, WordColumn::Mark, "FGT");
-  }
+  RecordAnswer(row, right);
   if (dc) {
     dc->SetTextColor(right ? kRightColour : kWrongColour);
     dc->TextOut(m_rcAnswer.left, m_rcAnswer.top, text);

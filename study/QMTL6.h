@@ -51,6 +51,8 @@ class CQMTL6 : public CQMTL5 {
   // The row asked at the current position; -1 past the group's questions.
   int CurrentRow() const;
   void IncrementWordCounter(int row, const CString& name);
+  // Counts a judged answer and marks the word's row remembered or forgotten.
+  void RecordAnswer(int row, bool right);
   void UpdateForgottenWords();
   void LoadTf600Words();
 

@@ -109,14 +109,7 @@ void CQMTL7::CheckAnswer(CDC* dc, const CString& answer) {
   InvalidateView(&m_rcAnswer, true);
   if (dc) dc->SetBkMode(TRANSPARENT);
   const bool right = answer == word;
-  if (right) {
-    ++m_nRight;
-    m_rows.SetItemText(row, WordColumn::Mark, "MEM");
-    IncrementWordCounter(row, "作对");
-  } else {
-    ++m_nWrong;
-    m_rows.SetItemText(row, WordColumn::Mark, "FGT");
-  }
+  RecordAnswer(row, right);
   if (dc) {
     dc->SetTextColor(right ? kRightColour : kWrongColour);
     dc->TextOut(m_rcAnswer.left, m_rcAnswer.top, word);

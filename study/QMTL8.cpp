@@ -100,14 +100,7 @@ void CQMTL8::CheckAnswer(CDC* dc, const CString& candidate) {
   IncrementWordCounter(row, "出现");
   if (dc) dc->SetBkMode(TRANSPARENT);
   const bool right = candidate == word;
-  if (right) {
-    ++m_nRight;
-    m_rows.SetItemText(row, WordColumn::Mark, "MEM");
-    IncrementWordCounter(row, "作对");
-  } else {
-    ++m_nWrong;
-    m_rows.SetItemText(row, WordColumn::Mark, "FGT");
-  }
+  RecordAnswer(row, right);
   if (dc) {
     dc->SetTextColor(right ? kRightColour : kWrongColour);
     const CString letter = m_nBlank < candidate.GetLength() ? candidate.Mid(m_nBlank, 1) : CString();
