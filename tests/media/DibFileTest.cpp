@@ -78,8 +78,8 @@ std::vector<std::uint8_t> Bits(const Depth& d, int w, int h, bool topDown) {
   return bits;
 }
 
-BmpSpec SpecFor(const Depth& d, int w, int h, bool topDown) {
-  BmpSpec s;
+BmpLayout LayoutFor(const Depth& d, int w, int h, bool topDown) {
+  BmpLayout s;
   s.width = w;
   s.height = topDown ? -h : h;
   s.bitCount = d.bitCount;
@@ -116,7 +116,7 @@ TEST(DibRead, EveryDepthBottomUpAndTopDownDrawsItsPixels) {
     for (bool topDown : {false, true}) {
       SCOPED_TRACE(std::string(d.name) + (topDown ? " top-down" : " bottom-up"));
       CDib dib;
-      ASSERT_TRUE(ReadBytes(dib, SpecFor(d, w, h, topDown).Build()));
+      ASSERT_TRUE(ReadBytes(dib, LayoutFor(d, w, h, topDown).Build()));
       // Top-down files are turned bottom-up on load.
       EXPECT_EQ(dib.GetDimensions(), CSize(w, h));
       EXPECT_EQ(dib.m_nColors, d.entries);
@@ -138,7 +138,7 @@ TEST(DibRead, EveryDepthBottomUpAndTopDownDrawsItsPixels) {
 
 TEST(DibRead, SmallPictureSizesFollowTheHeader) {
   // 3 x 2 at 24 bits with image size 0: rows of 9 bytes padded to 12.
-  BmpSpec s;
+  BmpLayout s;
   s.width = 3;
   s.height = 2;
   s.bits.assign(24, 7);
@@ -155,8 +155,8 @@ TEST(DibRead, SmallPictureSizesFollowTheHeader) {
 // absolute mode.
 std::vector<std::uint8_t> Rle8Bits() { return {4, 1, 0, 0, 0, 4, 2, 3, 2, 3, 0, 1}; }
 
-BmpSpec Rle8Spec() {
-  BmpSpec s;
+BmpLayout Rle8Layout() {
+  BmpLayout s;
   s.width = 4;
   s.height = 2;
   s.bitCount = 8;
@@ -169,7 +169,7 @@ BmpSpec Rle8Spec() {
 
 TEST(DibRead, RunLengthFilesKeepTheirRunsAndDraw) {
   CDib dib;
-  ASSERT_TRUE(ReadBytes(dib, Rle8Spec().Build()));
+  ASSERT_TRUE(ReadBytes(dib, Rle8Layout().Build()));
   EXPECT_EQ(dib.m_pHeader->biCompression, BI_RLE8);
   EXPECT_EQ(dib.m_nImageSize, Rle8Bits().size());
   EXPECT_EQ(0, std::memcmp(dib.m_pBits, Rle8Bits().data(), dib.m_nImageSize));
@@ -181,7 +181,7 @@ TEST(DibRead, RunLengthFilesKeepTheirRunsAndDraw) {
     EXPECT_EQ(c.At(x, 1), EntryPixel(1));
   }
 
-  BmpSpec four;
+  BmpLayout four;
   four.width = 4;
   four.height = 1;
   four.bitCount = 4;
@@ -195,7 +195,7 @@ TEST(DibRead, RunLengthFilesKeepTheirRunsAndDraw) {
 
   // Runs that overrun the rows, jump past the picture or stop mid-run draw
   // what lies inside and nothing else.
-  BmpSpec wild = Rle8Spec();
+  BmpLayout wild = Rle8Layout();
   wild.bits = {255, 1, 0, 2, 200, 200, 3, 2, 0, 0, 0, 9, 1, 2};
   ASSERT_TRUE(ReadBytes(dib, wild.Build()));
   Canvas cw(4, 2);
@@ -208,14 +208,14 @@ TEST(DibRead, SectionsTakeUncompressedFilesOnly) {
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   CDib dib;
-  MemoryFile rle(Rle8Spec().Build());
+  MemoryFile rle(Rle8Layout().Build());
   EXPECT_FALSE(dib.ReadSection(&rle, &dc));
   ASSERT_EQ(boxes.texts.size(), 1u);
   EXPECT_EQ(boxes.texts[0], "ReadSection error");
   EXPECT_EQ(dib.m_pHeader, nullptr);
 
   const Depth& d = kDepths[4];  // 8-bit, 20 colours
-  MemoryFile top(SpecFor(d, 5, 3, true).Build());
+  MemoryFile top(LayoutFor(d, 5, 3, true).Build());
   ASSERT_TRUE(dib.ReadSection(&top, &dc));
   EXPECT_NE(dib.m_hSection, nullptr);
   EXPECT_EQ(dib.m_nBitsOwner, 0);
@@ -228,7 +228,7 @@ TEST(DibRead, SectionsTakeUncompressedFilesOnly) {
 TEST(DibWrite, WriteThenReadGivesTheSamePicture) {
   for (const Depth& d : kDepths) {
     SCOPED_TRACE(d.name);
-    BmpSpec s = SpecFor(d, 5, 3, false);
+    BmpLayout s = LayoutFor(d, 5, 3, false);
     s.gap = 6;  // dropped on writing
     CDib first;
     ASSERT_TRUE(ReadBytes(first, s.Build()));
@@ -248,7 +248,7 @@ TEST(DibWrite, WriteThenReadGivesTheSamePicture) {
   }
   // The same through an archive.
   CDib dib, back;
-  ASSERT_TRUE(ReadBytes(dib, SpecFor(kDepths[3], 5, 3, false).Build()));
+  ASSERT_TRUE(ReadBytes(dib, LayoutFor(kDepths[3], 5, 3, false).Build()));
   MemoryFile file;
   {
     CArchive ar(&file, CArchive::store);
@@ -265,12 +265,12 @@ TEST(DibWrite, WriteThenReadGivesTheSamePicture) {
 
 TEST(DibRead, FilesThatLieAreRefusedAndLeaveThePictureEmpty) {
   auto valid = [] {
-    BmpSpec s;
+    BmpLayout s;
     s.bits.assign(Stride(4, 24) * 3, 9);
     return s;
   };
   auto indexed = [](int bits) {
-    BmpSpec s;
+    BmpLayout s;
     s.bitCount = bits;
     for (int i = 0; i < (1 << bits); ++i) s.table.push_back(Entry(i));
     s.bits.assign(Stride(4, bits) * 3, 1);
@@ -305,10 +305,10 @@ TEST(DibRead, FilesThatLieAreRefusedAndLeaveThePictureEmpty) {
       {"bit count 3", [&] { auto s = valid(); s.bitCount = 3; return s.Build(); }},
       {"bit fields at 24 bits", [&] { auto s = valid(); s.compression = BI_BITFIELDS; return s.Build(); }},
       {"compression 4", [&] { auto s = valid(); s.compression = 4; return s.Build(); }},
-      {"runs with image size 0", [&] { auto s = Rle8Spec(); s.sizeImage = 0; return s.Build(); }},
-      {"runs past the end", [&] { auto s = Rle8Spec(); s.sizeImage = 5000; return s.Build(); }},
-      {"runs top-down", [&] { auto s = Rle8Spec(); s.height = -2; return s.Build(); }},
-      {"runs at 4 bits marked 8", [&] { auto s = Rle8Spec(); s.compression = BI_RLE4; return s.Build(); }},
+      {"runs with image size 0", [&] { auto s = Rle8Layout(); s.sizeImage = 0; return s.Build(); }},
+      {"runs past the end", [&] { auto s = Rle8Layout(); s.sizeImage = 5000; return s.Build(); }},
+      {"runs top-down", [&] { auto s = Rle8Layout(); s.height = -2; return s.Build(); }},
+      {"runs at 4 bits marked 8", [&] { auto s = Rle8Layout(); s.compression = BI_RLE4; return s.Build(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -345,7 +345,7 @@ TEST(DibBlank, BlankPicturesSlicesAndNewHeaders) {
 
   // A slice of an indexed picture gets its own copy of the table.
   CDib indexed;
-  ASSERT_TRUE(ReadBytes(indexed, SpecFor(kDepths[4], 5, 3, false).Build()));
+  ASSERT_TRUE(ReadBytes(indexed, LayoutFor(kDepths[4], 5, 3, false).Build()));
   ASSERT_TRUE(slice.CreateSliceOf(&indexed, 2));
   EXPECT_EQ(slice.m_nColors, 20);
   EXPECT_EQ(0, std::memcmp(slice.m_pColorTable, indexed.m_pColorTable, 80));
@@ -383,7 +383,7 @@ TEST(DibMapped, SavedPictureLivesInItsFileAndOpensAgain) {
   const fs::path dir = temp.Path();
   std::string path = (dir / "pic.bmp").string();
   CDib dib;
-  ASSERT_TRUE(ReadBytes(dib, SpecFor(kDepths[4], 5, 3, false).Build()));
+  ASSERT_TRUE(ReadBytes(dib, LayoutFor(kDepths[4], 5, 3, false).Build()));
   std::vector<std::uint8_t> bits(dib.m_pBits, dib.m_pBits + dib.m_nImageSize);
   ASSERT_TRUE(dib.SaveMapped(path.c_str()));
   EXPECT_NE(dib.m_pMapView, nullptr);
@@ -407,7 +407,7 @@ TEST(DibMapped, SavedPictureLivesInItsFileAndOpensAgain) {
   std::fclose(empty);
   EXPECT_FALSE(mapped.OpenMapped((dir / "empty.bmp").string().c_str(), TRUE));
   // Headers that lie about the table or the bits.
-  BmpSpec lying = SpecFor(kDepths[4], 5, 3, false);
+  BmpLayout lying = LayoutFor(kDepths[4], 5, 3, false);
   lying.colorsUsed = 255;
   std::string liar = (dir / "liar.bmp").string();
   auto bytes = lying.Build();

@@ -14,11 +14,11 @@
 namespace {
 
 std::vector<std::uint8_t> Bmp(int w, int h) {
-  BmpSpec spec;
-  spec.width = w;
-  spec.height = h;
-  spec.bits.assign(Stride(w, 24) * static_cast<std::size_t>(h), 0x40);
-  return spec.Build();
+  BmpLayout layout;
+  layout.width = w;
+  layout.height = h;
+  layout.bits.assign(Stride(w, 24) * static_cast<std::size_t>(h), 0x40);
+  return layout.Build();
 }
 
 TEST(PictureFile, TheNamePicksTheReader) {

@@ -48,7 +48,7 @@ class MemoryFile : public CFile {
 };
 
 // A BMP file described field by field; Build() writes exactly what it says.
-struct BmpSpec {
+struct BmpLayout {
   int width = 4;
   int height = 3;  // negative: top-down
   int bitCount = 24;
@@ -104,7 +104,7 @@ inline std::size_t Stride(int width, int bitCount) { return ((static_cast<std::s
 
 // The bytes of a 24-bit BMP file whose every byte of pixels is `fill`.
 inline std::string FlatBmpFile(int width, int height, std::uint8_t fill = 0x40) {
-  BmpSpec bmp;
+  BmpLayout bmp;
   bmp.width = width;
   bmp.height = height;
   bmp.bits.assign(Stride(width, 24) * static_cast<std::size_t>(height), fill);

@@ -43,7 +43,7 @@ class SeekView : public CWnd {
 };
 
 std::string PanelPicture() {
-  BmpSpec bmp;
+  BmpLayout bmp;
   bmp.width = 320;
   bmp.height = 84;
   bmp.bits.assign(Stride(320, 24) * 84, 0x40);

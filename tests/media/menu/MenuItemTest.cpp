@@ -217,7 +217,7 @@ TEST_F(MenuItemTest, BlendingReplacesExactlyTheKeyPixelsByThePageBehind) {
 
 TEST_F(MenuItemTest, BlendingLeavesOtherDepthsAndMissingPagesAlone) {
   // An 8-bit strip whose palette holds the key colour.
-  BmpSpec bmp;
+  BmpLayout bmp;
   bmp.width = 4;
   bmp.height = 2;
   bmp.bitCount = 8;

@@ -22,7 +22,7 @@
 // A 24-bit BMP whose pixel (x, y), y from the top, is colour(x, y) (0xRRGGBB).
 template <typename F>
 std::vector<std::uint8_t> Bmp24(int width, int height, F colour) {
-  BmpSpec bmp;
+  BmpLayout bmp;
   bmp.width = width;
   bmp.height = height;
   const std::size_t stride = Stride(width, 24);
