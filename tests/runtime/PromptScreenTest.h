@@ -22,6 +22,7 @@
 #include "platform/ui/WindowDC.h"
 #include "runtime/Dlgtmp.h"
 #include "tests/media/PictureSupport.h"
+#include "tests/support/LogBoxes.h"
 #include "tests/support/TempFolder.h"
 
 namespace prompt_test {
@@ -38,7 +39,7 @@ class AnswerApp : public CEngineApp {
 
 // A solid 24-bit BMP of `frames` equal frames stacked top to bottom.
 inline std::string SolidBmp(int width, int frameHeight, std::vector<std::uint32_t> frames) {
-  BmpSpec bmp;
+  BmpLayout bmp;
   bmp.width = width;
   bmp.height = frameHeight * static_cast<int>(frames.size());
   const std::size_t stride = Stride(width, 24);
@@ -123,16 +124,7 @@ class DlgtmpTest : public ::testing::Test {
     InjectMouseButton(MouseButton::Left, true, r.left + x, r.top + y);
     InjectMouseButton(MouseButton::Left, false, r.left + x, r.top + y);
   }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> out;
-    std::string text = m_temp.Read("events.log");
-    size_t at = 0;
-    while ((at = text.find("\tbox\t", at)) != std::string::npos) {
-      at += 5;
-      out.push_back(text.substr(at, text.find('\t', at) - at));
-    }
-    return out;
-  }
+  std::vector<std::string> Boxes() { return LoggedBoxTexts(m_temp.Read("events.log")); }
 
   TempFolder m_temp;
   AnswerApp m_app;

@@ -14,22 +14,13 @@
 #include "platform/base/Profile.h"
 #include "study/QMTL5.h"
 #include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/study/TestLearner.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TestLearner : public CLearnerApp {
- public:
-  CString GetWorkDir() const override { return workDir; }
-  CString GetUserName() const override { return "ann"; }
-  CString GetIniPath() const override { return workDir + "\\mavlen.ini"; }
-  CString GetStudyKind() const override { return kind; }
-  CString workDir;
-  CString kind = "初记";
-};
 
 // The word library's book "Xkb" holds w1..w2500; the study index is the book order.
 class QMTL5Test : public ::testing::Test {

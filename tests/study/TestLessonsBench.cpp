@@ -16,21 +16,13 @@
 #include "platform/base/MessageBox.h"
 #include "study/QMTL7.h"
 #include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/study/TestLearner.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
 namespace {
 
 constexpr int kWords = 400;
 constexpr int kClip = 6000;
-
-class Learner : public CLearnerApp {
- public:
-  CString GetWorkDir() const override { return workDir; }
-  CString GetUserName() const override { return "li"; }
-  CString GetIniPath() const override { return workDir + "\\mavlen.ini"; }
-  CString GetStudyKind() const override { return "初记"; }
-  CString workDir;
-};
 
 // Book "Xkb" of kWords words with clips, tf600, and a learner in groups of 20.
 class BenchFolder {
@@ -59,10 +51,11 @@ class BenchFolder {
     MakeDatabase(m_dir.Host("zaz/qmuser_li.mdb"), m_dir.Program("zaz\\qmuser_li.mdb"), user);
     m_learner.workDir = m_dir.Program("").c_str();
     m_learner.workDir.TrimRight('\\');
+    m_learner.userName = "li";
     m_app.m_strWorkDir = m_learner.workDir;
   }
   CEngineApp m_app;
-  Learner m_learner;
+  TestLearner m_learner;
   DbFolder m_dir;
 };
 

@@ -23,20 +23,12 @@
 #include "study/QMTL8.h"
 #include "study/QMTL9.h"
 #include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/study/TestLearner.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TestLearner : public CLearnerApp {
- public:
-  CString GetWorkDir() const override { return workDir; }
-  CString GetUserName() const override { return "ann"; }
-  CString GetIniPath() const override { return workDir + "\\mavlen.ini"; }
-  CString GetStudyKind() const override { return "初记"; }
-  CString workDir;
-};
 
 // Opens the protected group operations to the tests.
 template <typename Lesson>

@@ -18,6 +18,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "tests/media/PictureSupport.h"
+#include "tests/support/LogBoxes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -108,15 +109,7 @@ class PanelScreens : public ::testing::Test {
       InjectMouseButton(MouseButton::Left, false, r.left + x, r.top + y);
     };
   }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> out;
-    const std::string text = m_temp.Read("events.log");
-    for (size_t at = 0; (at = text.find("\tbox\t", at)) != std::string::npos;) {
-      at += 5;
-      out.push_back(text.substr(at, text.find('\t', at) - at));
-    }
-    return out;
-  }
+  std::vector<std::string> Boxes() { return LoggedBoxTexts(m_temp.Read("events.log")); }
 
   TempFolder m_temp;
   CueApp m_app;
