@@ -228,7 +228,7 @@ void CDlgTSC::DrawReadout(DWORD ms) {
   CBrush back(kReadoutBack);
   dc.FillRect(&m_rectTime, &back);
   CFont font;
-  font.CreateFont(14, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH | FF_MODERN, "Fixedsys");
+  font.CreateFont(-13, 8, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FIXED_PITCH | FF_MODERN, "Fixedsys");
   CFont* old = dc.SelectObject(&font);
   dc.SetBkColor(kReadoutBack);
   dc.SetTextColor(kReadoutText);

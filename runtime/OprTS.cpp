@@ -12,6 +12,7 @@
 #include "engine/QMButton.h"
 #include "engine/TextObjects.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/EventLog.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 
@@ -172,6 +173,7 @@ int COprTS::EndIndex() const {
 void COprTS::ResetObjects() {
   m_nLastPosition = 0;
   m_nResumeIndex = -1;
+  m_asked.clear();
   ForEach([&](CPageObject& object, BYTE kind, int) {
     SetDue(object, kind, false);
     ClearEffect(object, kind);
@@ -182,6 +184,7 @@ void COprTS::ResetObjects() {
 void COprTS::Hide(CPageObject& object, BYTE kind) {
   SetDue(object, kind, false);
   ClearEffect(object, kind);
+  m_asked.erase(&object);
   switch (kind) {
     case QMK_AVI:
       if (auto* video = dynamic_cast<CQMAVI*>(&object)) video->CloseWindow();
@@ -283,6 +286,7 @@ void COprTS::CatchUpEffects(DWORD position, CDC* dc, bool playing) {
 bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
   CPageObjectOps& ops = *m_doc.m_pOps;
   const HWND view = m_doc.m_hView;
+  EventLog::Write("sequence", {"play", NameOf(object, kind).view()});
   switch (kind) {
     case QMK_TEXT:
     case QMK_TEXT2:
@@ -326,6 +330,7 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
       break;
     case QMK_SELECT:
       if (auto* choice = dynamic_cast<CQMSelect*>(&object)) {
+        m_asked.insert(&object);
         choice->m_bAnswered = 0;
         choice->m_bSuppress = 0;
         int answer = 0;
@@ -338,6 +343,7 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
       break;
     case QMK_IFELSE:
       if (auto* script = dynamic_cast<CQMIFELSE*>(&object)) {
+        m_asked.insert(&object);
         script->m_pSite = m_pSite;
         {
           CSingleLock lock(&m_doc.m_lockEvent, TRUE);
@@ -427,6 +433,17 @@ int COprTS::PlayTo(DWORD position, CDC* dc) {
     return 0;
   }
   return end > 0 ? end : 0;
+}
+
+void COprTS::AskPassedOver(DWORD position, CDC* dc) {
+  ForEach([&](CPageObject& object, BYTE kind, int) {
+    if (kind != QMK_SELECT && kind != QMK_IFELSE) return true;
+    const DWORD start = SequenceStartTime(NameOf(object, kind));
+    // Start 0 is never asked; the new position's own are PlayTo's.
+    if (start == 0 || start >= position || m_asked.count(&object) || IsSwitchedOff(object, kind)) return true;
+    // A choice that waits (the page is going) ends the asking.
+    return StartObject(object, kind, dc);
+  });
 }
 
 int COprTS::RedrawTo(DWORD position, CDC* dc) {

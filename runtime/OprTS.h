@@ -46,6 +46,10 @@ class COprTS : public CSequencePerformer {
   // Starts the objects due since the last position, in order: the end
   // marker's index when it was reached, else 0 (also when a choice waits).
   int PlayTo(DWORD position, CDC* dc);
+  // After a seek forward: the choices and conditionals whose start the seek
+  // passed over, and that were not asked since they last fell due, are
+  // asked now, once, in order (those at the new position are PlayTo's).
+  void AskPassedOver(DWORD position, CDC* dc);
   // Repaints the due, shown objects, starting and asking nothing: the end
   // marker's index, or the layer's last index without one.
   int RedrawTo(DWORD position, CDC* dc);
@@ -90,4 +94,6 @@ class COprTS : public CSequencePerformer {
   int m_nResumeIndex = -1;
   DWORD m_nResumeFrom = 0;
   std::set<CQMvar*> m_defined;
+  // Choices and conditionals asked since they last fell due.
+  std::set<CPageObject*> m_asked;
 };

@@ -77,6 +77,11 @@ void CQm2000View::MoveSequenceTo(DWORD position, bool tick) {
     performer.CatchUpEffects(position, &dc, m_pPanel && m_pPanel->m_bTracking);
     Invalidate(FALSE);
     UpdateWindow();
+    performer.AskPassedOver(position, &dc);
+    if (!performer.Sequence()) {
+      EndSequence(false);
+      return;
+    }
     performer.RestartFrom(position == 0 ? 0 : position - 1);
     EventLog::Write("sequence", {"seek", Number(position).view()});
   }

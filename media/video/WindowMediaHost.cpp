@@ -15,7 +15,15 @@ class HandlerWnd : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    // The handler sees everything; standard messages also get the default handling.
+    // The handler sees everything; standard messages also get the default
+    // handling, a paint before the handler so that what the handler draws
+    // is not erased.
+    if (message == WM_PAINT) {
+      const HWND self = m_hWnd;
+      const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+      if (m_handler && ::IsWindow(self)) m_handler(self, message, wParam, lParam);
+      return result;
+    }
     LRESULT handled = m_handler ? m_handler(m_hWnd, message, wParam, lParam) : 0;
     if (message >= WM_USER) return handled;
     return CWnd::WindowProc(message, wParam, lParam);

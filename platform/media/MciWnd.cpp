@@ -10,6 +10,7 @@ namespace {
 
 constexpr UINT kWmDestroy = 0x0002;
 constexpr UINT kWmSize = 0x0005;
+constexpr UINT kWmPaint = 0x000F;
 
 struct MciWndState {
   MCIDEVICEID device = 0;
@@ -25,7 +26,16 @@ void FitVideo(const MciWndState& state, int width, int height) {
   mciSendCommand(state.device, MCI_PUT, MCI_DGV_RECT | MCI_DGV_PUT_DESTINATION, reinterpret_cast<DWORD_PTR>(&put));
 }
 
-LRESULT HandleMessage(const std::shared_ptr<MciWndState>& state, UINT message, WPARAM wParam, LPARAM lParam) {
+// The device draws its current frame into the window again.
+void RedrawVideo(const MciWndState& state, HWND window) {
+  if (!state.device) return;
+  MCI_DGV_WINDOW_PARMS target{};
+  target.hWnd = window;
+  mciSendCommand(state.device, MCI_WINDOW, MCI_DGV_WINDOW_HWND, reinterpret_cast<DWORD_PTR>(&target));
+}
+
+LRESULT HandleMessage(const std::shared_ptr<MciWndState>& state, HWND window, UINT message, WPARAM wParam,
+                      LPARAM lParam) {
   const MCIDEVICEID id = state->device;
   switch (message) {
     case MCIWNDM_SETREPEAT:
@@ -59,6 +69,11 @@ LRESULT HandleMessage(const std::shared_ptr<MciWndState>& state, UINT message, W
     case kWmSize:
       FitVideo(*state, LOWORD(static_cast<DWORD_PTR>(lParam)), HIWORD(static_cast<DWORD_PTR>(lParam)));
       return 0;
+    case kWmPaint:
+      // A stopped or paused video keeps its picture: the window's paint
+      // (its background erased first) is followed by the frame it stands at.
+      RedrawVideo(*state, window);
+      return 0;
     case kWmDestroy:
       if (id) mciSendCommand(id, MCI_CLOSE, 0, 0);
       state->device = 0;
@@ -91,8 +106,8 @@ HWND MCIWndCreate(HWND parent, void*, DWORD style, LPCSTR file) {
   if (!(style & MCIWNDF_NOPLAYBAR)) state->playBar = kMciWndPlayBarHeight;
   rect.bottom += state->playBar;
   HWND window =
-      TheMediaHost().CreateChildWindow(parent, rect, [state](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
-        return HandleMessage(state, message, wParam, lParam);
+      TheMediaHost().CreateChildWindow(parent, rect, [state](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        return HandleMessage(state, hwnd, message, wParam, lParam);
       });
   if (!window) {
     if (state->device) mciSendCommand(state->device, MCI_CLOSE, 0, 0);

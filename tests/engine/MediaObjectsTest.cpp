@@ -23,6 +23,7 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowSurface.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/media/sound/SoundTestSupport.h"
 #include "tests/media/video/VideoTestSupport.h"
@@ -250,6 +251,15 @@ class VideoObjectTest : public MediaWindowTest {
     return r;
   }
   void Advance(int ms) { AudioMixer::Instance().AdvanceMs(static_cast<std::uint64_t>(ms)); }
+  // The pixel at the middle of a window's own surface; the test video's
+  // pictures are dark greys, a window's background is light.
+  static bool IsPicture(std::uint32_t pixel) { return (pixel & 0xFF) < 0x90; }
+  static std::uint32_t VideoPixel(HWND window) {
+    WindowDrawTarget t;
+    if (!GetWindowDrawTarget(window, false, &t)) return 0;
+    std::lock_guard<std::recursive_mutex> hold(SurfaceLock());
+    return t.surface->Pixel(t.clip.CenterPoint().x, t.clip.CenterPoint().y) & 0xFFFFFF;
+  }
 
   TestApp app;
   CWnd view;
@@ -329,9 +339,19 @@ TEST_F(VideoObjectTest, DisplayModeTwoPlacesAnMciWindowAtTheRectangleAndAClickPl
     ASSERT_NE(video->m_hWndVideo, nullptr);
     EXPECT_TRUE(::IsWindowVisible(video->m_hWndVideo));
     EXPECT_EQ(ScreenRectOf(video->m_hWndVideo), c.expected);
+    // It shows its first picture at once, and keeps it over its own paints.
+    const HWND window = video->m_hWndVideo;
+    ASSERT_TRUE(PumpUntil([&] { return IsPicture(VideoPixel(window)); }));
+    const std::uint32_t picture = VideoPixel(window);
+    ::InvalidateRect(window, nullptr, TRUE);
+    ::UpdateWindow(window);
+    ASSERT_TRUE(PumpUntil([&] { return VideoPixel(window) == picture; }));
     EXPECT_EQ(::SendMessage(video->m_hWndVideo, MCIWNDM_GETREPEAT, 0, 0), 0);
     video->Replay();
     EXPECT_EQ(::SendMessage(video->m_hWndVideo, MCIWNDM_GETREPEAT, 0, 0), 1);
+    // Playing, the picture moves on.
+    Advance(500);
+    EXPECT_TRUE(PumpUntil([&] { return VideoPixel(window) != picture; }));
     HWND first = video->m_hWndVideo;
     video->Play(0, 0, video->m_strFile);  // the old window is closed
     EXPECT_FALSE(::IsWindow(first));

@@ -206,6 +206,45 @@ TEST_F(Sequence, ObjectsAfterAWaitingChoiceStartOnTheNextTickAndTheChoiceIsAsked
   EXPECT_EQ(ops.Started(), (std::vector<std::string>{"ts_200_same", "ts_250_later"}));
 }
 
+TEST_F(Sequence, AForwardSeekStartsWhatBeginsThereAndAsksTheQuestionsItPassedOnce) {
+  Begin();
+  Add<CQMSelect>("ts_0_first", QMK_SELECT);
+  Add<CQMText>("ts_100_a", QMK_TEXT);
+  Add<CQMSelect>("ts_200_choice", QMK_SELECT);
+  Add<CQMSelect>("ts_250_off", QMK_SELECT, "//off");
+  Add<CQMText>("ts_300_b", QMK_TEXT);
+  Add<CQMIFELSE>("ts_350_if", QMK_IFELSE).m_strElse = "暂停";
+  Add<CQMText>("ts_400_c", QMK_TEXT);
+  Add<CQMSelect>("ts_400_there", QMK_SELECT);
+  Add<CQMText>("ts_450_d", QMK_TEXT);
+  Add<CQMTSEnd>("end", QMK_TSEND);
+  Walk();
+  // The view's seek: show, catch up, ask what was passed over, then start
+  // only what begins at the new position.
+  auto seek = [&](DWORD t) {
+    ops.calls.clear();
+    performer.ShowAt(t);
+    performer.CatchUpEffects(t, nullptr, true);
+    performer.AskPassedOver(t, nullptr);
+    performer.RestartFrom(t == 0 ? 0 : t - 1);
+    performer.PlayTo(t, nullptr);
+  };
+  performer.ShowAt(100);
+  performer.PlayTo(100, nullptr);
+  seek(400);
+  EXPECT_EQ(ops.Started(), (std::vector<std::string>{"ts_400_c"})) << "only what begins at 400";
+  EXPECT_EQ(ops.Started(PageOp::Play), (std::vector<std::string>{"ts_200_choice", "ts_400_there"}));
+  EXPECT_EQ(boxes.size(), 1u) << "the conditional passed over is run (here: refused)";
+  seek(430);
+  EXPECT_EQ(ops.Started(PageOp::Play), std::vector<std::string>{}) << "each is asked once";
+  EXPECT_EQ(boxes.size(), 1u);
+  // Back before them and forward past them again: they fell due again.
+  seek(150);
+  seek(420);
+  EXPECT_EQ(ops.Started(PageOp::Play), (std::vector<std::string>{"ts_200_choice", "ts_400_there"}));
+  EXPECT_EQ(boxes.size(), 2u);
+}
+
 TEST_F(Sequence, APageLeftWhileAQuestionIsUpEndsThePlayWithoutTouchingItsObjects) {
   Begin();
   Add<CQMSelect>("ts_200_choice", QMK_SELECT);
