@@ -21,8 +21,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "runtime/OprTS.h"
-#include "tests/media/PictureSupport.h"
-#include "tests/support/TempFolder.h"
+#include "tests/runtime/PanelFiles.h"
 
 namespace {
 
@@ -42,24 +41,13 @@ class SeekView : public CWnd {
   bool sending = false;
 };
 
-std::string PanelPicture() {
-  BmpLayout bmp;
-  bmp.width = 320;
-  bmp.height = 84;
-  bmp.bits.assign(Stride(320, 24) * 84, 0x40);
-  auto bytes = bmp.Build();
-  return std::string(bytes.begin(), bytes.end());
-}
-
 class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
     SetMessageBoxScriptMode(true, 0);
     SetSteadyClockForTesting([this] { return nowMs * 1'000'000u; });
-    temp.Write("panel.bmp", PanelPicture());
-    temp.Write("TSCmenu.txt",
-               "[mainmenu]\r\nbackbmpfile{\\panel.bmp,0,0,0,0,none,,}\r\ngroupnumber{1}\r\nitemnumber{0}\r\n");
+    WritePanelFiles(temp);
     app.m_strProgramDir = temp.Program();
     ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, CRect(0, 0, 800, 600), nullptr, 0));
     doc.m_hView = view.GetSafeHwnd();

@@ -17,19 +17,9 @@
 #include "platform/ui/UiLoop.h"
 #include "runtime/DlgTSC.h"
 #include "runtime/OprTS.h"
-#include "tests/media/PictureSupport.h"
-#include "tests/support/TempFolder.h"
+#include "tests/runtime/PanelFiles.h"
 
 namespace {
-
-std::string PanelPicture() {
-  BmpLayout bmp;
-  bmp.width = 320;
-  bmp.height = 84;
-  bmp.bits.assign(Stride(320, 24) * 84, 0x40);
-  auto bytes = bmp.Build();
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // The view: counts the clock's reports.
 class CountingView : public CWnd {
@@ -45,9 +35,7 @@ void BM_PanelClockLagAfterAMinuteOfPlay(benchmark::State& state) {
   UiStartup(UiBackendKind::Headless);
   SetMessageBoxScriptMode(true, 0);
   TempFolder temp;
-  temp.Write("panel.bmp", PanelPicture());
-  temp.Write("TSCmenu.txt",
-             "[mainmenu]\r\nbackbmpfile{\\panel.bmp,0,0,0,0,none,,}\r\ngroupnumber{1}\r\nitemnumber{0}\r\n");
+  WritePanelFiles(temp);
   CEngineApp app;
   app.m_strProgramDir = temp.Program();
   CPageDocument doc(&app);

@@ -361,10 +361,21 @@ TEST_F(CoursewarePages, TheTimedSequencePagePlaysAgainstThePanelsClockPausesAndS
   panel->Resume();
   ASSERT_TRUE(RunUntil([&] { return apple->m_bShown != 0; }, 3000));
 
-  // Forward to just before the end: the panel closes at the end.
+  // Forward to just before the end: the question passed over is asked
+  // once, and the panel closes at the end.
+  std::vector<std::string> screens;
+  app.m_askPromptScreen = [&](const CString& file, int, int) {
+    screens.push_back(file.Mid(file.ReverseFind('\\') + 1).str());
+    app.m_strAnswer = "B";
+    return PromptScreenRun{1, 7};
+  };
+  app.m_runPromptScreen = [&](const CString& file, int, int) {
+    screens.push_back(file.Mid(file.ReverseFind('\\') + 1).str());
+  };
   panel->SendMessage(UM_SLIDERPOS, 19900, 0);
   ASSERT_TRUE(RunUntil([&] { return !panel->IsOpen(); }, 3000));
   EXPECT_TRUE(ObjectNamed(doc->m_site, "ts_18000_end")->m_bShown);
+  EXPECT_EQ(screens, (std::vector<std::string>{"dlgsselect.txt", "dlgcorrect.txt"}));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
