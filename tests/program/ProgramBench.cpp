@@ -186,7 +186,7 @@ int main() {
   // measured once its narrated story has ended.
   {
     std::ofstream(folder / "pages.txt", std::ios::binary) << "path=qmdata\r\nsum=1\r\n1 popups2.qmd\r\n";
-    std::ofstream(folder / "ticker.script") << "wait 800\nclick-control 1\nwait 800\nwait 300\nclick 606 472\nwait "
+    std::ofstream(folder / "ticker.script") << "wait 800\nclick-control 1\nwait 800\nclick-control 1\nwait 600\nclick 606 472\nwait "
                                             << (kTickerSettleSeconds + kTickerSeconds + 5) * 1000 << "\n";
     pid_t ticker = StartScripted(folder, "ticker.script");
     std::this_thread::sleep_for(std::chrono::seconds(kTickerSettleSeconds));

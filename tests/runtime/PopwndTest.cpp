@@ -54,13 +54,14 @@ struct Popup {
   }
 };
 
-// A script that shows the right-answer screen when run and waits ("暂停").
-std::string ScreenScript(const char* name, int layer) {
-  return std::string("<QMIFELSE,") + name + ",0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,,标准正确对话框,暂停," +
-         std::to_string(layer) + ",></QMIFELSE>\r\n";
+// A script that shows the right-answer screen when run; one that waits
+// says "暂停" in its other branch.
+std::string ScreenScript(const char* name, int layer, bool waits = true) {
+  return std::string("<QMIFELSE,") + name + ",0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,,标准正确对话框," +
+         (waits ? "暂停," : ",") + std::to_string(layer) + ",></QMIFELSE>\r\n";
 }
 
-// A lines of text, one every 30 pixels, so that rows differ.
+// Lines of text, one every 30 pixels, so that rows differ.
 std::string Lines(int count) {
   std::string page;
   for (int i = 0; i < count; ++i) {
@@ -370,6 +371,17 @@ TEST_F(Popups, APopupTakenWhileItsScriptShowsAScreenGoesAfterItAndIgnoresWhatWas
   EXPECT_TRUE(hwnd && !::IsWindow(hwnd));
   EXPECT_EQ(doc.m_pEventRecord, &mainRecord) << "the popup's script never touches the main page's record";
   doc.m_pEventRecord = &doc.m_script;
+}
+
+TEST_F(Popups, AScriptThatDoesNotWaitRunsOnceAndThePopupsWalkStaysWhereItStopped) {
+  int screens = 0;
+  app.m_runPromptScreen = [&](const CString&, int, int) { ++screens; };
+  CPopwnd* popup = Open(Popup{"once", CRect(20, 20, 220, 120), "once.qmd"}.Record(1),
+                        {{"once.qmd", ScreenScript("once", 1, false) + Text("after", CRect(4, 40, 180, 60), "after", 2)}});
+  ASSERT_NE(popup, nullptr);
+  PumpFor(400);
+  EXPECT_EQ(screens, 1);
+  EXPECT_EQ(popup->m_page.m_site.m_nCurObject, 1) << "the text after the script is never reached";
 }
 
 TEST_F(Popups, ANestedPopupOpensAtItsPlaceInAScrolledOneAndGoneTakesNoClipRequestWhileALoadKeepsTheEffects) {
