@@ -105,8 +105,12 @@ class DrawnOnce : public CDlgNBook {
  protected:
   void OnPaint() override {
     CDlgNBook::OnPaint();
+    m_bDrawn = true;
     EndDialog(IDOK);
   }
+
+ public:
+  bool m_bDrawn = false;
 };
 
 // From the screen's creation to its first drawing, picture and word included.
@@ -118,6 +122,8 @@ void BM_ShowNotebookOf500(benchmark::State& state) {
   for (auto _ : state) {
     DrawnOnce screen(f.m_app.m_strWorkDir, "li", "1");
     benchmark::DoNotOptimize(screen.DoModal());
+    // A screen that ended unseen would time nothing worth knowing.
+    if (!screen.m_bDrawn || screen.m_model.m_nCount != kWords) state.SkipWithError("the notebook was not drawn");
   }
   UiShutdown();
 }
