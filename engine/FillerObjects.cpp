@@ -148,7 +148,8 @@ int CQMMFiller::CreateEditBox(CDC* dc) {
   if (!OpenEditBox(m_hWnd, rect, m_nBorder ? kBoxStyle : kPlainBoxStyle)) return QMR_DONE;
   m_maskBox.SetFont(&m_font);
   m_maskBox.SetWindowText(m_strTemplate);
-  m_maskBox.SetFocus();
+  // A box appearing later (a timed sequence's tick) leaves the learner typing.
+  if (!FocusedFillInBox()) m_maskBox.SetFocus();
   return QMR_DONE;
 }
 
@@ -247,10 +248,20 @@ void UseFillerEditBoxes(CSite& site) {
   site.m_focusHook.setFocus = [](CQMFiller& filler) { filler.m_pEdit->SetFocus(); };
 }
 
-void FocusFirstFiller(CSite& site) {
+HWND FocusedFillInBox() {
+  const HWND focus = ::GetFocus();
+  return focus && ::GetDlgCtrlID(focus) == static_cast<int>(IDC_FILLER_EDIT) ? focus : nullptr;
+}
+
+void FocusFirstFiller(CSite& site, HWND typing) {
   auto& ring = site.m_fillerRing;
+  auto isTyping = [&](const CQMFiller& filler) {
+    return typing && filler.HasLiveEditBox() && filler.m_pEdit->m_hWnd == typing;
+  };
+  const bool keep = typing && std::any_of(ring.begin(), ring.end(), [&](auto& node) { return isTyping(*node.m_pFiller); });
   for (size_t i = 0; i < ring.size(); ++i) {
     if (!ring[i].m_pFiller->HasLiveEditBox()) continue;
+    if (keep && !isTyping(*ring[i].m_pFiller)) continue;
     ring[i].m_pFiller->m_pEdit->SetFocus();
     ring[0].m_bFocus = 0;
     ring[i].m_bFocus = 1;

@@ -124,6 +124,11 @@ class CQMFServer : public CQMObj {
 
 // Lets the store's Tab walk move the focus between the fillers' edit boxes.
 void UseFillerEditBoxes(CSite& site);
+// The fill-in box that has the keyboard focus, or null: the learner may be
+// typing in it.
+HWND FocusedFillInBox();
 // After a page is drawn: the first filler in ring order with a live edit box
-// gets the focus and the mark.
-void FocusFirstFiller(CSite& site);
+// gets the focus and the mark. A box the learner was typing in before the
+// pass (`typing`) keeps them instead, so a later pass over the page, such as
+// the walk going on after a timed sequence, does not pull the focus away.
+void FocusFirstFiller(CSite& site, HWND typing = nullptr);

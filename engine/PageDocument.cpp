@@ -101,6 +101,7 @@ void CPageDocument::SetScriptWait() {
 int CPageDocument::PlayPage(CDC* dc) {
   if (!m_bPagePresent) return -1;
   CSite& site = m_site;
+  const HWND typing = FocusedFillInBox();
   bool noFocus = false;
   int layer = std::max(0, site.m_nCurLayer);
   int index = 0;
@@ -125,7 +126,7 @@ int CPageDocument::PlayPage(CDC* dc) {
     site.m_nCurLayer = layer;
     site.m_nCurObject = index;
   }
-  FocusFirstFiller(site);
+  FocusFirstFiller(site, typing);
   return 0;
 }
 

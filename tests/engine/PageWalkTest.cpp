@@ -3,6 +3,7 @@
 // stand-in view that records the messages it gets and per-kind operations
 // that record the calls instead of drawing.
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/Wnd.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -254,6 +256,33 @@ TEST_F(PageWalk, TheActionStoreRepaintSkipsSwitchedOffObjectsAndStopsAtItsScript
   for (const Call& call : ops.calls) repainted.push_back(call.name);
   // A page button passes the filter but has no repaint of its own here.
   EXPECT_EQ(repainted, (std::vector<std::string>{"text"}));
+}
+
+TEST_F(PageWalk, ADocumentRunInTheActionStoreGoesByKindAndStopsAtAWaitingScript) {
+  const TempFolder temp("qm_action_run");
+  auto script = [](const char* name, const char* statement, int step, const char* label) {
+    return std::string("<QMIFELSE,") + name + ",0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0," + statement + "," + statement + "," +
+           std::to_string(step) + "," + label + "></QMIFELSE>\r\n";
+  };
+  std::ofstream(temp.Path() / "act.qmd", std::ios::binary)
+      << "<mavlen_data>\r\n<Version>Ver=1.0</Version>\r\n</mavlen_data>\r\n"
+      << "<QMWav,hello,0,0,0,0,0,1,0,,,,,,,$wav\\hello.wav,1,>\r\n"
+      << script("skipped", "暂停", 2, "//") << script("goes", "继续", 3, "")
+      << script("waits", "暂停", 4, "") << "<QMWav,late,0,0,0,0,0,1,0,,,,,,,$wav\\late.wav,5,>\r\n";
+  app.m_strCurrentDocument = temp.Program("act.qmd");
+
+  EXPECT_EQ(doc.RunActionStore(nullptr), 1) << "a waiting script stops the run";
+  std::vector<std::string> run;
+  for (const Call& call : ops.calls) run.push_back(call.name);
+  EXPECT_EQ(run, (std::vector<std::string>{"hello"})) << "the scripts run themselves; nothing after the wait";
+  EXPECT_EQ(doc.m_nActionLimit, 3) << "a repaint stops at the waiting script";
+  ASSERT_NE(doc.m_pEventRecord, nullptr);
+  EXPECT_EQ(doc.m_pEventRecord->m_strName, CString("waits")) << "the \"//\" script was passed over";
+  PumpFor(10);
+  EXPECT_EQ(view.Count(UM_ARMSCRIPTWAIT), 1);
+
+  app.m_strCurrentDocument = temp.Program("missing.qmd");
+  EXPECT_EQ(doc.RunActionStore(nullptr), -1);
 }
 
 TEST_F(PageWalk, ReplacingTheStoreOfAWaitingScriptLeavesTheIdleScript) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/TextObjects.h"
 #include "media/PrivateMessages.h"
 #include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/controls/Clipboard.h"
 #include "platform/ui/controls/DragDrop.h"
@@ -435,6 +437,37 @@ TEST_F(ViewRouting, EnteringAMenuPageClearsThePageAndTakesItsBackgroundNames) {
     EXPECT_EQ(doc->m_bPagePresent, c.enter ? 1 : 0) << c.script;
     EXPECT_EQ(Str(app.m_strDefaultBackBmp), c.enter ? "before" : "bmp\\popup.bmp") << c.script;
   }
+}
+
+// Every object runs out of memory as it is drawn.
+class ExhaustedOps : public CPageObjectOps {
+ public:
+  int Apply(PageOp, CPageObject&, BYTE, CDC*, HWND) override { throw std::bad_alloc(); }
+};
+
+TEST_F(ViewRouting, RunningOutOfMemoryInTheStepRedrawIsToldAndTheFlagsComeBack) {
+  std::vector<std::string> shown;
+  SetMessageBoxHandler([&](HWND, const char* text, const char*, UINT) {
+    shown.push_back(text);
+    return IDOK;
+  });
+  ExhaustedOps exhausted;
+  doc->m_pOps = &exhausted;
+  doc->m_site.ClearLayer(0);
+  doc->m_site.AddObject(0, std::make_unique<CQMText>(&app), QMK_TEXT);
+  doc->m_site.m_nCurLayer = doc->m_site.m_nCurObject = 0;
+  doc->m_bPagePresent = 1;
+  doc->m_bAutoSound = doc->m_bAutoVideo = 1;
+
+  Send(UM_STEPDONE, 0, 0);
+  SetMessageBoxHandler(nullptr);
+  doc->m_pOps = &CPageObjectOps::Standard();
+  doc->m_bPagePresent = 0;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("***monst coming!***"), std::string::npos) << shown[0];
+  EXPECT_EQ(doc->m_bAutoSound, 1);
+  EXPECT_EQ(doc->m_bAutoVideo, 1);
+  EXPECT_EQ(view->m_bRedrawing, 0);
 }
 
 TEST_F(ViewRouting, AWordDraggedOntoANotebookButtonIsCopiedThere) {
