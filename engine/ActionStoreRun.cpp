@@ -65,7 +65,7 @@ int CPageDocument::RunActionStore(CDC* dc) {
         case QMK_SELECT:
           if (auto* choice = dynamic_cast<CQMSelect*>(object)) {
             {
-              CPostedMessageHold hold(m_hView, kPageMessages);
+              CPageMessageHold hold(m_hView);
               Apply(PageOp::Play, *object, kind, dc);
             }
             choice->m_bSuppress = m_bAutoVideo;
@@ -82,7 +82,7 @@ int CPageDocument::RunActionStore(CDC* dc) {
           script->m_pSite = &m_site;
           int answer = 0;
           {
-            CPostedMessageHold hold(m_hView, kPageMessages);
+            CPageMessageHold hold(m_hView);
             answer = script->Run(m_hView);
           }
           if (answer == SCRIPT_RUNNING) {
@@ -122,7 +122,7 @@ int CPageDocument::ResumeScript() {
   if (!record) return SCRIPT_DONE;
   int answer = 0;
   {
-    CPostedMessageHold hold(m_hView, kPageMessages);
+    CPageMessageHold hold(m_hView);
     record->m_bPosted = 0;
     answer = record->Run(m_hView);
   }

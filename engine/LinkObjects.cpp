@@ -25,13 +25,6 @@ void ShellOpen(HWND owner, const CString& target) {
   EngineShellExecute(owner, "open", target, nullptr, nullptr, SW_SHOW);  // failures are ignored
 }
 
-// The popup page window carries this title; what its links run goes to the
-// window that holds it.
-bool IsPopupPage(HWND wnd) {
-  char title[16] = {};
-  return wnd && GetWindowTextA(wnd, title, sizeof title) > 0 && std::strcmp(title, "Overlapped") == 0;
-}
-
 CString WorkFile(const CEngineApp* app, const char* name) {
   return (app ? app->m_strWorkDir : CString()) + "\\" + name;
 }

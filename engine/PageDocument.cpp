@@ -7,6 +7,7 @@
 #include "engine/InitCsite.h"
 #include "engine/LineObjects.h"
 #include "engine/MediaObjects.h"
+#include "engine/PageTarget.h"
 #include "engine/PictureObjects.h"
 #include "engine/QMButton.h"
 #include "engine/TextObjects.h"
@@ -66,6 +67,13 @@ EffectState EffectOf(CPageObject& o, BYTE kind) {
 bool IsPause(const CString& statement) { return statement == "暂停"; }
 
 }  // namespace
+
+CPageMessageHold::CPageMessageHold(HWND page) {
+  for (HWND w = page; w; w = GetParent(w)) {
+    m_holds.push_back(std::make_unique<CPostedMessageHold>(w, kPageMessages));
+    if (!IsPopupPage(w)) break;  // the view: no page holds it
+  }
+}
 
 CPageDocument::CPageDocument(CEngineApp* app) : m_pPageApp(app), m_script(app), m_site(app), m_siteAction(app) {
   m_script.m_strName = kIdleScriptName;
@@ -198,7 +206,7 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
       int answer = 0;
       {
         // The question's screen runs a nested loop: page messages wait for it.
-        CPostedMessageHold hold(m_hView, kPageMessages);
+        CPageMessageHold hold(m_hView);
         answer = Apply(PageOp::Play, object, kind, dc);
       }
       if (answer == 1) {
@@ -464,9 +472,10 @@ void CPageDocument::ClearStores() {
   ReplaceStore(m_site, CString());
 }
 
-void CPageDocument::RedrawAnimatedObjects() {
+void CPageDocument::RedrawAnimatedObjects(CPoint origin) {
   if (!m_pPageApp || !m_pPageApp->m_bAnimObjects || !m_hView || !IsWindow(m_hView)) return;
   CClientDC dc(m_hView);
+  dc.SetWindowOrg(origin.x, origin.y);
   for (CSite* site : {&m_site, &m_siteAction}) {
     for (int layer = 0; layer < Layers(*site); ++layer) {
       for (int i = 0; i < Count(*site, layer); ++i) {

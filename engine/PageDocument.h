@@ -11,6 +11,7 @@
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/ActionObjects.h"
@@ -19,6 +20,7 @@
 #include "engine/SequencePerformer.h"
 #include "engine/Site.h"
 #include "platform/base/Sync.h"
+#include "platform/ui/UiLoop.h"
 
 class CDC;
 class CQMvar;
@@ -30,6 +32,20 @@ class CQMWav;
 inline const std::vector<UINT> kPageMessages = {UM_RUNDOCUMENT, UM_LOADPAGE,    UM_STEPDONE,
                                                 UM_LOADQMD,     UM_LOADPAGELIST, UM_PAGEDOWN,
                                                 UM_PAGEUP,      UM_COLUMNRIGHT,  UM_COLUMNLEFT};
+
+// Holds the page messages (kPageMessages) of a page's window and of every
+// window it lies in while a pass over the page may run a modal screen:
+// leaving an outer page frees the popup pages inside it, so a page change
+// posted to the view waits as well as one posted to the popup.
+class CPageMessageHold {
+ public:
+  explicit CPageMessageHold(HWND page);
+  CPageMessageHold(const CPageMessageHold&) = delete;
+  CPageMessageHold& operator=(const CPageMessageHold&) = delete;
+
+ private:
+  std::vector<std::unique_ptr<CPostedMessageHold>> m_holds;
+};
 
 // The name of the document's own script object, the event record's rest.
 inline constexpr char kIdleScriptName[] = "tempifelse";
@@ -70,8 +86,9 @@ class CPageDocument {
 
   // One animation step on the view's client area: the running effects and
   // animations of the page store, then of the action store. Nothing while
-  // m_bAnimObjects is 0 or once the view is gone.
-  void RedrawAnimatedObjects();
+  // m_bAnimObjects is 0 or once the view is gone. `origin` is the page's
+  // point at the client's top-left (a scrolled popup's position).
+  void RedrawAnimatedObjects(CPoint origin = CPoint(0, 0));
 
   // Reads the current page path into the action store (under the page lock)
   // and runs its objects at once by kind: 1 when a script stopped the run to

@@ -5,6 +5,7 @@
 
 #include "engine/EngineApp.h"
 #include "platform/base/CString.h"
+#include "platform/base/WinTypes.h"
 
 // The work folder + the file, with one "\" between them unless the file
 // begins with one.
@@ -12,3 +13,6 @@ CString PageTargetPath(const CString& workDir, const CString& file);
 // Stores the path of the document named after the keyword of `target` as the
 // application's current page path.
 void StorePageTarget(CEngineApp* app, const CString& target);
+// Whether the window is a popup page's: it carries the title "Overlapped",
+// and what its links run goes to the window that holds it.
+bool IsPopupPage(HWND wnd);

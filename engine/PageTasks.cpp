@@ -15,7 +15,7 @@ DWORD ScriptTaskPass(CPageDocument& doc) {
   {
     // A correct or wrong screen runs a nested loop inside the run: the page
     // messages posted meanwhile wait until the run has returned.
-    CPostedMessageHold hold(view, kPageMessages);
+    CPageMessageHold hold(view);
     doc.m_bScriptBusy = 1;
     record->m_bPosted = 0;
     result = record->Run(view);

@@ -1,25 +1,35 @@
 #include "runtime/Popwnd.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/EngineApp.h"
 #include "engine/EngineMessages.h"
 #include "engine/FillerCheck.h"
 #include "engine/MediaObjects.h"
+#include "engine/PageTarget.h"
 #include "engine/PageTasks.h"
+#include "engine/QMButton.h"
+#include "media/PictureFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/MessageBox.h"
 #include "platform/media/Mci.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/controls/DragDrop.h"
 #include "runtime/PopupScroll.h"
 
 namespace {
 
+constexpr UINT_PTR kButtonTimer = 1;
+constexpr UINT kButtonTimerMs = 160;
 constexpr UINT_PTR kScrollTimer = 2;
 constexpr UINT_PTR kAnimationTimer = 3;
 constexpr UINT kAnimationTimerMs = 100;
+// A press held this long on a popup with a drag row starts the word's drag.
+constexpr UINT_PTR kDragTimer = 4;
+constexpr UINT kDragHoldMs = 250;
 constexpr UINT kKeyEnter = 0x0D;
 constexpr UINT kKeyEsc = 0x1B;
 constexpr UINT kKeySpace = 0x20;
@@ -130,6 +140,13 @@ int CPopwnd::OnCreate(LPCREATESTRUCT) {
   // The styles that follow the clip show the bar of their axis.
   if (style >= kFirstFollowStyle && style <= kLastFollowStyle) ShowScrollBar(FollowsAcross(style) ? SB_HORZ : SB_VERT, TRUE);
 
+  // The picture popups stand on, named by the menu page; none when missing.
+  if (m_pApp && !m_settings.noPicture) {
+    CString picture = m_pApp->m_strDefaultBackBmp;
+    picture.MakeLower();
+    LoadPicture(m_dibBack, picture);
+  }
+
   // The back buffer, stage-size as the view's.
   m_backSize = m_pApp ? m_pApp->m_sizeStage : CSize(640, 480);
   CClientDC dc(this);
@@ -141,6 +158,7 @@ int CPopwnd::OnCreate(LPCREATESTRUCT) {
   // the window is shown.
   m_page.m_bScriptRun = 1;
   StartScriptTask(m_scriptTask, m_page, nullptr);
+  SetTimer(kButtonTimer, kButtonTimerMs, nullptr);
   SetTimer(kAnimationTimer, kAnimationTimerMs, nullptr);
   m_page.m_bPagePresent = 1;
   PostMessage(UM_STEPDONE, 0, 0);
@@ -148,8 +166,10 @@ int CPopwnd::OnCreate(LPCREATESTRUCT) {
 }
 
 void CPopwnd::OnDestroy() {
+  KillTimer(kDragTimer);
   KillTimer(kAnimationTimer);
   KillTimer(kScrollTimer);
+  KillTimer(kButtonTimer);
   m_page.m_bScriptRun = 0;
   m_scriptTask.IsAlive();
   CloseClip();
@@ -163,7 +183,8 @@ void CPopwnd::OnPaint() {
   CRect client;
   GetClientRect(&client);
   m_backDC.SetWindowOrg(0, 0);
-  m_backDC.FillSolidRect(CRect(0, 0, m_backSize.cx, m_backSize.cy), CQMPopwnd::FrameColor(m_settings.frameStyle));
+  m_backDC.FillSolidRect(client, CQMPopwnd::FrameColor(m_settings.frameStyle));
+  DrawGround();
   m_backDC.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
   if (m_page.m_bPagePresent) m_page.RedrawPage(&m_backDC);
   m_backDC.SetWindowOrg(0, 0);
@@ -172,19 +193,62 @@ void CPopwnd::OnPaint() {
 
 BOOL CPopwnd::OnEraseBkgnd(CDC*) { return TRUE; }
 
+void CPopwnd::DrawGround() {
+  if (!m_dibBack.m_pHeader) return;
+  // The part of the picture under the popup's place on the stage, the same
+  // ground the page around it stands on; the page scrolls over it.
+  CPoint stage(0, 0);
+  ClientToScreen(&stage);
+  HWND page = m_hWnd;
+  while (IsPopupPage(page) && ::GetParent(page)) page = ::GetParent(page);
+  ::ScreenToClient(page, &stage);
+  CRect client;
+  GetClientRect(&client);
+  const CSize size = m_dibBack.GetDimensions();
+  const int left = std::max<int>(stage.x, 0), top = std::max<int>(stage.y, 0);
+  const int w = std::min<int>(client.Width() - (left - stage.x), size.cx - left);
+  const int h = std::min<int>(client.Height() - (top - stage.y), size.cy - top);
+  // Rows are stored bottom-up: the source y counts from the bottom.
+  if (w > 0 && h > 0) m_dibBack.DrawPart(&m_backDC, left - stage.x, top - stage.y, left, size.cy - h - top, w, h);
+}
+
 void CPopwnd::OnTimer(UINT_PTR id) {
+  if (id == kDragTimer) {
+    KillTimer(kDragTimer);
+    DragWordRow();
+    return;
+  }
   if (!m_pApp || !m_pApp->m_bAnimObjects) return;
   if (id == kScrollTimer) {
     ScrollByTimer();
     return;
   }
+  if (id == kButtonTimer) {
+    RedrawChangedButtons();
+    return;
+  }
   if (id != kAnimationTimer) return;
   CSingleLock page(&m_page.m_lockPage, TRUE);
-  if (m_ptScroll == CPoint(0, 0)) {
-    m_page.RedrawAnimatedObjects();
-  } else {
-    Invalidate(FALSE);
+  m_page.RedrawAnimatedObjects(m_ptScroll);
+}
+
+void CPopwnd::RedrawChangedButtons() {
+  bool changed = false;
+  CSite& site = m_page.m_site;
+  for (int layer = 0; layer < std::clamp<int>(site.m_nLayers, 0, CSite::kLayers); ++layer) {
+    for (int i = 0; i < site.m_nCount[layer]; ++i) {
+      auto [object, kind] = site.GetObjectAt(static_cast<SHORT>(layer), static_cast<SHORT>(i));
+      // A sound's and a video's button and the page buttons (not a link's).
+      if (!object || (kind != QMK_WAV && kind != QMK_AVI && kind != QMK_BUTTON) || !CanPress(*object, kind)) continue;
+      const CQMButton* button = CarriedButton(*object, kind);
+      auto [known, added] = m_buttonStates.try_emplace(button, button->m_nState);
+      if (!added && known->second != button->m_nState) {
+        known->second = button->m_nState;
+        changed = true;
+      }
+    }
   }
+  if (changed) Invalidate(FALSE);
 }
 
 // ---- scrolling -------------------------------------------------------------------
@@ -227,7 +291,14 @@ void CPopwnd::ScrollTo(CPoint position) {
   }
   if (m_settings.scrollStyle == 2 || m_settings.scrollStyle == 3) SetScrollPos(SB_HORZ, position.x);
   if (m_settings.scrollStyle == 1 || m_settings.scrollStyle == 3) SetScrollPos(SB_VERT, position.y);
-  Invalidate(FALSE);
+  // With a clip rectangle only what lies in it moves; the rest of the
+  // window keeps what it shows.
+  const CRect& clip = m_settings.clip;
+  if (clip.Width() != 0 && clip.Height() != 0) {
+    InvalidateRect(&clip, FALSE);
+  } else {
+    Invalidate(FALSE);
+  }
 }
 
 void CPopwnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
@@ -284,10 +355,12 @@ void CPopwnd::PassToParent(UINT message, UINT flags, CPoint point) {
   if (m_settings.scrollStyle < kFirstAutoScrollStyle) return;
   CWnd* parent = GetParent();
   if (!parent || !parent->GetSafeHwnd()) return;
-  CRect rect;
-  GetWindowRect(&rect);
-  parent->ScreenToClient(&rect);
-  parent->PostMessage(message, flags, MAKELPARAM(point.x + rect.left, point.y + rect.top));
+  // The parent hears the point where the pointer is, in its own client
+  // units: a framed popup's border and a scrolled parent count.
+  CPoint at = point;
+  ClientToScreen(&at);
+  parent->ScreenToClient(&at);
+  parent->PostMessage(message, flags, MAKELPARAM(at.x, at.y));
 }
 
 void CPopwnd::OnLButtonDown(UINT flags, CPoint point) {
@@ -300,9 +373,35 @@ void CPopwnd::OnLButtonDown(UINT flags, CPoint point) {
     m_oprSite.OnLButtonDown(&dc, at.x, at.y);
   }
   PassToParent(WM_LBUTTONDOWN, flags, point);
+  if (m_nDragRow >= 0) {
+    m_bPressHeld = true;
+    SetTimer(kDragTimer, kDragHoldMs, nullptr);
+  }
+}
+
+void CPopwnd::DragWordRow() {
+  // A release already waiting means the press was a click.
+  MSG waiting;
+  if (!m_bPressHeld || m_nDragRow < 0 ||
+      PeekMessage(&waiting, m_hWnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE))
+    return;
+  // The drag takes the release.
+  m_bPressHeld = false;
+  CString text;
+  text.Format("WordDrop%d", m_nDragRow);
+  const size_t bytes = static_cast<size_t>(text.GetLength());
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, bytes + 1);
+  if (!block) return;
+  std::memcpy(GlobalLock(block), text.GetString(), bytes);
+  GlobalUnlock(block);
+  COleDataSource source;
+  source.CacheGlobalData(CF_TEXT, block);
+  source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
 }
 
 void CPopwnd::OnLButtonUp(UINT flags, CPoint point) {
+  m_bPressHeld = false;
+  KillTimer(kDragTimer);
   MarkScriptEvent([](CQMIFELSE& record) {
     record.m_bAnyMouse = 1;
     record.m_bLeftUp = 1;
@@ -321,6 +420,13 @@ void CPopwnd::OnMouseMove(UINT, CPoint point) {
   dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
   const CPoint at = PagePoint(point);
   m_oprSite.OnMouseMove(&dc, at.x, at.y);
+}
+
+BOOL CPopwnd::OnSetCursor(CWnd*, UINT, UINT) {
+  // The hand over a button of the page, as the page performer chose.
+  const HCURSOR cursor = m_oprSite.GetCurrentCursor();
+  ::SetCursor(cursor ? cursor : ::LoadCursor(nullptr, IDC_ARROW));
+  return TRUE;
 }
 
 void CPopwnd::OnRButtonDown(UINT, CPoint) {
@@ -360,6 +466,7 @@ LRESULT CPopwnd::OnLoadPage(WPARAM, LPARAM) {
   m_page.StopScript();
   m_page.ReplaceStore(m_page.m_siteAction, CString());
   m_pApp->m_bAnimObjects = 0;
+  m_buttonStates.clear();
   const int read = m_page.ReplaceStore(m_page.m_site, m_pApp->m_strCurrentDocument);
   // The main page's effects and every popup's timers go on: the flag is the
   // whole program's.
@@ -395,7 +502,7 @@ LRESULT CPopwnd::OnResumeScript(WPARAM, LPARAM) {
   CSingleLock event(&m_page.m_lockEvent, TRUE);
   CQMIFELSE* record = m_page.m_pEventRecord;
   if (!record) return 0;
-  CPostedMessageHold hold(m_hWnd, kPageMessages);
+  CPageMessageHold hold(m_hWnd);
   return record->Run(m_hWnd);
 }
 
@@ -411,13 +518,13 @@ FillerHost PopupFillerHost(const std::function<void(const CString&, const CStrin
 }  // namespace
 
 LRESULT CPopwnd::OnFillerAnswer(WPARAM wParam, LPARAM lParam) {
-  CPostedMessageHold hold(m_hWnd, kPageMessages);
+  CPageMessageHold hold(m_hWnd);
   CheckFillerAnswer(m_page.m_site, PopupFillerHost(m_setVariable), static_cast<int>(wParam), static_cast<int>(lParam));
   return 0;
 }
 
 LRESULT CPopwnd::OnFormulaAnswer(WPARAM wParam, LPARAM lParam) {
-  CPostedMessageHold hold(m_hWnd, kPageMessages);
+  CPageMessageHold hold(m_hWnd);
   CheckFormulaAnswer(m_page.m_site, PopupFillerHost(m_setVariable), static_cast<int>(wParam), static_cast<int>(lParam));
   return 0;
 }

@@ -15,9 +15,11 @@
 // no-picture flag.
 
 #include <functional>
+#include <map>
 
 #include "engine/PageDocument.h"
 #include "engine/PopupWindow.h"
+#include "media/Dib.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiClasses.h"
 #include "platform/ui/UiTask.h"
@@ -78,6 +80,8 @@ class CPopwnd : public CWnd, public CPopupWindow {
   void CloseClip();
   bool ClipOpen() const { return m_nClip != 0; }
   bool ClipPlaying() const { return m_bClipPlaying; }
+  // The clip's device, 0 while none is open.
+  UINT ClipDevice() const { return m_nClip; }
 
   // The popup opened last from this popup's page, or null.
   CPopwnd* Nested() const;
@@ -89,6 +93,9 @@ class CPopwnd : public CWnd, public CPopupWindow {
 
   CPageDocument m_page;
   PopupSettings m_settings;
+  // The word row a press on the popup drags ("WordDrop" + row, as CF_TEXT),
+  // when the button is still down 250 ms after the press; -1 drags nothing.
+  int m_nDragRow = -1;
   // Makes the buttons and boxes of the popup's page answer the mouse and keys.
   COprSite m_oprSite;
 
@@ -102,6 +109,7 @@ class CPopwnd : public CWnd, public CPopupWindow {
   void OnLButtonUp(UINT flags, CPoint point) override;
   void OnRButtonDown(UINT flags, CPoint point) override;
   void OnMouseMove(UINT flags, CPoint point) override;
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
@@ -127,6 +135,14 @@ class CPopwnd : public CWnd, public CPopupWindow {
   CPoint PagePoint(CPoint client) const { return client + m_ptScroll; }
   // Clicks on a popup that scrolls by itself reach its parent too.
   void PassToParent(UINT message, UINT flags, CPoint point);
+  // Drags the word row after a press that was held.
+  void DragWordRow();
+  // Repaints what a scroll moved: the clip rectangle alone when there is one.
+  void RepaintScrolled(bool whole);
+  // Draws the menu page's picture into the back buffer, under the page.
+  void DrawGround();
+  // Timer 1: repaints the page when one of its buttons changed its state.
+  void RedrawChangedButtons();
   // The scroll timer's step: styles 4 to 11 by themselves, 12 to 15 with the clip.
   void ScrollByTimer();
   // A scroll by the learner moves the clip of styles 12 to 15 with it.
@@ -142,6 +158,9 @@ class CPopwnd : public CWnd, public CPopupWindow {
   CBitmap m_backBitmap;
   CSize m_backSize;
   CPoint m_ptScroll{0, 0};
+  CDib m_dibBack;  // the picture the page stands on, unless the no-picture flag is set
+  std::map<const void*, int> m_buttonStates;  // each button's state when last looked at
+  bool m_bPressHeld = false;  // the left button is down since a press on the popup
   UINT m_nClip = 0;
   bool m_bClipPlaying = false;
   long m_nClipLength = 0;

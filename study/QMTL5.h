@@ -202,6 +202,9 @@ class CQMTL5 : public COprMenu {
   void Play();
   void ChangeGroup(int step);
   CString ReadAlong(const CString& text);
+  // "TOMP3": the clips of the group's words into a folder the learner
+  // chooses, with their lyric files; only while nothing steps.
+  void ExportWordsToMp3();
   // A text's width in the sentence list's font.
   int SentenceTextWidth(const CString& text);
 

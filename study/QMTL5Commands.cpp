@@ -1,7 +1,7 @@
 // The word-browsing lesson's commands: the action texts of its buttons
 // (bookmarks, page switches, stepping, display switches, groups, reading
-// and read-along, the exit), the group box and a page's position box, and
-// the example sentences of the clicked word.
+// and read-along, the export of the group's clips, the exit), the group box
+// and a page's position box, and the example sentences of the clicked word.
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/WindowApi.h"
 #include "runtime/Popwnd.h"
+#include "study/Mp3Export.h"
 #include "study/QMTL5.h"
 #include "study/WordList.h"
 
@@ -84,6 +85,7 @@ CString CQMTL5::RunCommand(const CString& text) {
   if (text == "上一组") ChangeGroup(-1);
   if (text == "朗读单词") PlayListWordSound(m_nPos - 1);
   if (text == "跟读") return ReadAlong(text);
+  if (text == "TOMP3") ExportWordsToMp3();
   if (text == "QMTLEXIT") Exit();
   return text;
 }
@@ -258,6 +260,15 @@ CString CQMTL5::ReadAlong(const CString& text) {
   Sleep(m_dwReadAlongMs);
   if (m_hView) ::SendMessage(m_hView, UM_PLAYRECORDING, 0, 0);
   return text;
+}
+
+// ---- export ----------------------------------------------------------------------
+
+void CQMTL5::ExportWordsToMp3() {
+  // While the words step on the timer the list would change under the export.
+  if (!m_bPaused) return;
+  CWordListExportSource words(m_rows);
+  RunMp3Export(m_learner.GetWorkDir(), words, m_hView ? CWnd::FromHandle(m_hView) : nullptr, "警告");
 }
 
 // ---- example sentences -----------------------------------------------------------

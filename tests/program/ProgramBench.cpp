@@ -1,7 +1,8 @@
 // The whole program on an X display (Xvfb when none is set), on a copy of the
 // demo program folder: how long from start until its first window is mapped,
 // over many rounds, and what the running program costs while it sits idle on
-// its first screen. It prints figures and asserts nothing.
+// its first screen, and headless, what one scrolling popup ticker costs. It
+// prints figures and asserts nothing.
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -30,6 +31,8 @@ namespace {
 
 constexpr int kRounds = 30;
 constexpr int kIdleSeconds = 20;
+constexpr int kTickerSettleSeconds = 12;  // signed in, the page shown, its narration over
+constexpr int kTickerSeconds = 10;
 
 // QM_BENCH_PROGRAM names another build of the program, for a comparison.
 const char* Program() {
@@ -45,6 +48,20 @@ pid_t StartProgram(const fs::path& folder) {
     dup2(null, 1);
     dup2(null, 2);
     execl(Program(), Program(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The program without a display, replaying an event script of the folder.
+pid_t StartScripted(const fs::path& folder, const char* script) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(Program(), Program(), "--headless", "--script", script, static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -164,6 +181,30 @@ int main() {
     std::printf("idle: no window was mapped\n");
   }
   StopProgram(pid);
+
+  // One ticker: headless, on the popup page whose ticker scrolls by itself,
+  // measured once its narrated story has ended.
+  {
+    std::ofstream(folder / "pages.txt", std::ios::binary) << "path=qmdata\r\nsum=1\r\n1 popups2.qmd\r\n";
+    std::ofstream(folder / "ticker.script") << "wait 800\nclick-control 1\nwait 800\nclick-control 1\nwait 600\nclick 606 472\nwait "
+                                            << (kTickerSettleSeconds + kTickerSeconds + 5) * 1000 << "\n";
+    pid_t ticker = StartScripted(folder, "ticker.script");
+    std::this_thread::sleep_for(std::chrono::seconds(kTickerSettleSeconds));
+    Usage before = ReadUsage(ticker);
+    auto from = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(kTickerSeconds));
+    Usage after = ReadUsage(ticker);
+    double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    double cpu = 100.0 * static_cast<double>(after.ticks - before.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
+                 seconds;
+    if (after.threads == 0) {
+      std::printf("one ticker: the program had ended\n");
+    } else {
+      std::printf("one popup ticker scrolling, headless, over %.0f s: %.2f %% of a core, %.1f wake-ups a second\n",
+                  seconds, cpu, static_cast<double>(after.switches - before.switches) / seconds);
+    }
+    StopProgram(ticker);
+  }
 
   fs::remove_all(folder);
   XCloseDisplay(display);

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """The screens of the learner's own data, driven end to end through the real
 program headless as the demo account "演示": the word-book choice, smart
-review with the review-interval dialog, and the notebooks with the MP3 and
-lyric export. Each run is judged by what it leaves in the learner's
+review with the review-interval dialog, the notebooks with the MP3 and
+lyric export, and the word-browsing lesson's export of its group. Each run is judged by what it leaves in the learner's
 database, the INI file and the export folder.
 
 Usage: test_learner_screens.py PROGRAM_EXECUTABLE PROGRAM_FOLDER [SHOT_FOLDER]"""
 
 import os
+import shutil
 import sqlite3
+import subprocess
 import sys
 import unittest
 from pathlib import Path
@@ -21,6 +23,9 @@ import test_menu_walk as walk  # noqa: E402  (takes the paths and the shot folde
 BOOK_TILE = "click 230 472"
 NOTEBOOK_TILE = "click 418 472"  # the notebooks' sub-menu
 NOTEBOOK_CARD = {1: "click 287 289", 2: "click 437 289"}
+WORD_BROWSING_TILE, LIST_BROWSING = f"click {walk.screen(118, 220)}", f"click {walk.screen(400, 178)}"
+TOMP3 = f"click {walk.screen(85, 364)}"  # the list page's export button
+NOTEBOOK1_TARGET = walk.screen(759, 137)  # notebook 1 beside the word list
 REVIEW_TILE = "click 794 304"
 OK, CANCEL = 1, 2
 
@@ -33,6 +38,31 @@ def steps(*lines):
 def retyped(control, text, erase=4):
     """Script lines: the edit's text replaced by the typed text."""
     return steps(f"click-control {control}", "key END", *["key BACK"] * erase, f"type {text}")
+
+
+def list_row(n):
+    """The middle of word-list row n (0-based) of the word-browsing lesson."""
+    return walk.screen(300, 129 + 10 + 20 * n)
+
+
+def decoded_bytes(data: bytes, scratch: Path) -> int:
+    """The length of an MP3 stream decoded by FFmpeg to 16 kHz mono 16-bit samples."""
+    path = scratch / "decode.mp3"
+    path.write_bytes(data)
+    done = subprocess.run(["ffmpeg", "-v", "error", "-i", str(path), "-f", "s16le", "-ac", "1", "-ar", "16000", "-"],
+                          capture_output=True, check=True)
+    return len(done.stdout)
+
+
+def export_stems(words):
+    """The file stems an export into an empty folder gives English words: eight letters, then numbered."""
+    stems = []
+    for word in words:
+        stem, n = word[:8], 1
+        while stem in stems:
+            stem, n = f"{word[:8]}{n}", n + 1
+        stems.append(stem)
+    return stems
 
 
 def ini_section(path: Path, name: str) -> dict:
@@ -166,6 +196,73 @@ class LearnerScreens(walk.ScreenRun):
         meaning = self.learner("SELECT meaning FROM notebook2 WHERE word = 'panda'")[0][0]
         self.assertEqual((target / "panda.lrc").read_bytes(),
                          f"[00:00.0]\r\npanda\r\n[00:01.850]\r\n{meaning}".encode("gb18030"))
+
+    def test_words_dragged_from_a_lesson_reach_the_notebook_and_both_exports_write_their_clips(self):
+        lesson_out, notebook_out = self.scratch / "lesson-mp3", self.scratch / "notebook-mp3"
+        lesson_out.mkdir()
+        notebook_out.mkdir()
+        drags = [line for n in range(3) for line in (
+            f"down {list_row(n)}", "wait 500", f"move {walk.screen(600, 200)}", "wait 100",
+            f"move {NOTEBOOK1_TARGET}", "wait 100", f"up {NOTEBOOK1_TARGET}", "wait 400")]
+        # A new learner's list: three words onto notebook 1, then the group exported with its clip three
+        # times, the spelling later and (cleared, so set again on OK) shown.
+        code, log, stderr = self.run_program("\n".join([
+            *run.sign_up_and_in("mia", "pw"), "wait 800", *steps(WORD_BROWSING_TILE, LIST_BROWSING, "wait 500"),
+            *drags, *steps(TOMP3, "wait 500"), *steps(f"click-control {OK}", "wait 500"),
+            *retyped(1054, "3", erase=2), *steps("click-control 1059", "click-control 1057"),
+            self.shot("lesson-export-settings"), *steps(f"click-control {OK}", "wait 3000"), ""]),
+            env={**os.environ, "HOME": str(lesson_out)})
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        self.assertIn("请稍候", [f[1] for f in log if f[0] == "window"], "the please-wait window of the export")
+        with sqlite3.connect(self.folder / "zaz" / "qmuser_mia.mdb") as db:
+            dragged = [r[0] for r in db.execute("SELECT word, meaning FROM notebook1 ORDER BY rowid")]
+        self.assertEqual(len(dragged), 3, dragged)
+
+        library = (self.folder / "zaz" / "soundlib.lib").read_bytes()
+        stems = sorted(p.stem for p in lesson_out.glob("*.mp3"))
+        self.assertEqual(sorted(p.stem for p in lesson_out.glob("*.lrc")), stems)
+        clips = {}  # the exported words' clips
+        for stem in stems:
+            data = (lesson_out / f"{stem}.mp3").read_bytes()
+            clip = data[:len(data) // 3]
+            self.assertTrue(clip and data == clip * 3 and clip in library, f"{stem}: its library clip three times")
+            lines = (lesson_out / f"{stem}.lrc").read_bytes().decode("gb18030").split("\r\n")
+            word = lines[3]
+            self.assertEqual([lines[0], lines[2]], ["[00:00.0]", "[00:01.850]"], "the word later")
+            self.assertNotIn(lines[1], ("", "..."), "the meaning first")
+            self.assertTrue(stem.startswith(word[:8]), (stem, word))
+            clips[word] = clip
+        self.assertTrue(set(dragged) <= set(clips), (dragged, sorted(clips)))
+        if shutil.which("ffmpeg"):
+            word = dragged[0]
+            once = decoded_bytes(clips[word], self.scratch)
+            thrice = decoded_bytes(clips[word] * 3, self.scratch)
+            self.assertAlmostEqual(thrice / once, 3, delta=0.1, msg="plays three times as long as the clip")
+
+        # Signed in again: the notebook screen keeps a note on the first word, deletes the second and closes;
+        # opened again, it exports its two words with the settings as they come.
+        code, log, stderr = self.run_program("\n".join([
+            "wait 800", *run.name_typed("mia"), "wait 300", "click-control 1009", "wait 300", "type pw", "wait 300",
+            "click-control 1", "wait 800", *steps(NOTEBOOK_TILE, NOTEBOOK_CARD[1], "wait 500"),
+            *steps("click-control 1025", "type 先记这个", "click-control 1024"), self.shot("notebook-word"),
+            *steps("click-control 1020", "click-control 1022", f"click-control {CANCEL}", "wait 300"),
+            *steps(NOTEBOOK_CARD[1], "wait 500", "click-control 1061", "wait 500", f"click-control {OK}", "wait 500"),
+            self.shot("notebook-export-settings"), *steps(f"click-control {OK}", "wait 3000"), ""]),
+            env={**os.environ, "HOME": str(notebook_out)})
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        with sqlite3.connect(self.folder / "zaz" / "qmuser_mia.mdb") as db:
+            rows = db.execute("SELECT ID, word, meaning, note FROM notebook1 ORDER BY rowid").fetchall()
+        self.assertEqual([(r[0], r[1]) for r in rows], [(1, dragged[0]), (2, dragged[2])], "numbered again on closing")
+        self.assertEqual(rows[0][3], "先记这个")
+        stems = export_stems([r[1] for r in rows])
+        self.assertEqual(sorted(p.name for p in notebook_out.iterdir()),
+                         sorted(f"{stem}.{kind}" for stem in stems for kind in ("mp3", "lrc")))
+        for stem, (_, word, meaning, _) in zip(stems, rows):
+            self.assertEqual((notebook_out / f"{stem}.mp3").read_bytes(), clips[word] * 2, word)
+            self.assertEqual((notebook_out / f"{stem}.lrc").read_bytes(),
+                             f"[00:00.0]\r\n{word}\r\n[00:01.850]\r\n{meaning}".encode("gb18030"))
 
 
 if __name__ == "__main__":

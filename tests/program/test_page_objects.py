@@ -100,6 +100,43 @@ class PageObjects(walk.ScreenRun):
                             run.region(rows, 112 + 220, 84 + 176, 112 + 270, 84 + 216),
                             "the checked radio B looks unlike the unchecked C")
 
+    def test_popup_pages_scroll_take_enter_and_pass_a_ticker_click_to_the_page(self):
+        self.pages("popups.qmd", "popups2.qmd")
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {COURSEWARE}", "wait 2000", self.shot("20-popups"),
+            *[f"click {screen(390, 440)}", "wait 150"] * 4,                     # the bar's arrow: four lines down
+            "wait 300", self.shot("21-popups-scrolled"),
+            f"click {screen(590, 300)}", "wait 300", "key RETURN", "wait 1200",   # the popup that waits for Enter
+            self.shot("22-popups-after"),
+            f"click {NEXT_PAGE}", "wait 3000", self.shot("23-popups2"),
+            f"click {screen(720, 488)}", "wait 1000", self.shot("24-ticker-clicked"),  # over the button under it
+            f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(log[-1], ["exit", "0"])
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        pages = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+        self.assertEqual(pages, ["popups.qmd", "popups2.qmd"])
+        if walk.SHOTS:
+            return
+        _, _, before = run.read_png(self.scratch / "20-popups.png")
+        _, _, after = run.read_png(self.scratch / "21-popups-scrolled.png")
+        # The long popup's text moved up by four lines of 10 pixels.
+        left, top = 112 + 62, 84 + 192
+        self.assertEqual(run.region(after, left, top, left + 300, top + 100),
+                         run.region(before, left, top + 40, left + 300, top + 140))
+        _, _, waiting = run.read_png(self.scratch / "20-popups.png")
+        _, _, answered = run.read_png(self.scratch / "22-popups-after.png")
+        after_text = (112 + 450, 84 + 250, 112 + 730, 84 + 290)
+        self.assertNotEqual(run.region(waiting, *after_text), run.region(answered, *after_text),
+                            "the after text came once Enter was pressed")
+        _, _, clicked = run.read_png(self.scratch / "24-ticker-clicked.png")
+        _, _, untouched = run.read_png(self.scratch / "23-popups2.png")
+        called = (112 + 60, 84 + 310, 112 + 420, 84 + 350)
+        self.assertNotEqual(run.region(untouched, *called), run.region(clicked, *called),
+                            "the button under the ticker called its page")
+
 
 if __name__ == "__main__":
     if not run.EXECUTABLE.exists() or not (run.FOLDER / "mavlen.ini").exists():

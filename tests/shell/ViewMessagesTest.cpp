@@ -393,6 +393,26 @@ TEST_F(CoursewarePages, TheSecondPopupPageScrollsATickerByItselfAndAStoryWithIts
   EXPECT_GT(ticker->ScrollPosition().x, start.x) << "the ticker moves by itself";
   EXPECT_EQ(ticker->ScrollPosition().y, 0);
 
+  // A click on the ticker reaches the page under it too, at the point under
+  // the pointer: the button there lies under the ticker's right end only.
+  auto actionObjects = [&] {
+    size_t n = 0;
+    for (const auto& layer : doc->m_siteAction.m_arrObjects) n += layer.size();
+    return n;
+  };
+  auto clickTicker = [&](int x) {
+    ticker->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 12));
+    ticker->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 12));
+    PumpFor(200);
+  };
+  clickTicker(40);
+  EXPECT_EQ(actionObjects(), 0u) << "nothing lies under the ticker's left end";
+  CRect tickerClient;
+  ticker->GetClientRect(&tickerClient);
+  clickTicker(tickerClient.right - 30);
+  EXPECT_NE(app.m_strCurrentDocument.Find("popup_under.qmd"), -1);
+  EXPECT_GT(actionObjects(), 0u) << "the button under the ticker called its page";
+
   // The story's narration plays through its own clip, and its text follows.
   ASSERT_TRUE(RunUntil([&] { return story->ClipPlaying(); }, 3000));
   ASSERT_TRUE(RunUntil([&] { return story->ScrollPosition().y > 30; }, 4000)) << "the story follows its narration";

@@ -1,7 +1,10 @@
 // The notebook screen driven as a learner drives it: the position edit and
-// its notifications, delete, the steps, the note, Enter and the exit.
+// its notifications, delete, the steps, the note, Enter, the exit and
+// Escape, and the export of an empty notebook.
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "platform/ado/Ado.h"
 #include "platform/ui/controls/ListBox.h"
@@ -114,6 +117,51 @@ TEST_F(DlgNBookTest, ANotebookAsTheStudyBookKeepsTheScreenFromShowing) {
   CDlgNBook dialog(m_temp.Program(), "li", "2");
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(Column("ID"), (std::vector<std::string>{"5", "9", "12"}));
+}
+
+TEST_F(DlgNBookTest, TheExitButtonAndEscapeBothNumberTheRowsAgain) {
+  const std::vector<std::pair<const char*, std::function<void(CDlgNBook&)>>> ways = {
+      {"exit button", [](CDlgNBook& d) { d.SendMessage(WM_COMMAND, MAKELPARAM(IDCANCEL, BN_CLICKED), 0); }},
+      {"Escape", [](CDlgNBook&) { Key(VK_ESCAPE); }},
+  };
+  for (const auto& [name, close] : ways) {
+    SCOPED_TRACE(name);
+    _ConnectionPtr conn;
+    conn.CreateInstance("ADODB.Connection");
+    conn->Open(_bstr_t("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + m_temp.Program("zaz\\qmuser_li.mdb") + ";"), "",
+               "", adModeUnknown);
+    conn->Execute(_bstr_t("UPDATE notebook2 SET ID = ID * 10"), nullptr, adCmdText);
+    conn->Close();
+    CDlgNBook dialog(m_temp.Program(), "li", "2");
+    RunSteps({[&] { return dialog.m_hWnd != nullptr && ::IsWindowVisible(dialog.m_hWnd); },
+              [&, close = close] {
+                close(dialog);
+                return true;
+              }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(Column("ID"), (std::vector<std::string>{"1", "2", "3"}));
+  }
+}
+
+TEST_F(DlgNBookTest, AnEmptyNotebookExportsWithoutAnyDialog) {
+  CDlgNBook dialog(m_temp.Program(), "li", "1");
+  bool screenActive = false;
+  RunSteps({[&] { return dialog.m_hWnd != nullptr && ::IsWindowVisible(dialog.m_hWnd); },
+            [&] {
+              dialog.PostMessage(WM_COMMAND, MAKELPARAM(CDlgNBook::kExport, BN_CLICKED), 0);
+              return true;
+            },
+            [&] {
+              HWND active = ::GetActiveWindow();
+              screenActive = active == dialog.m_hWnd;
+              // Whatever came up goes, then the screen.
+              if (!screenActive) ::PostMessage(active, WM_COMMAND, IDCANCEL, 0);
+              dialog.PostMessage(WM_COMMAND, IDCANCEL, 0);
+              return true;
+            }});
+  dialog.DoModal();
+  EXPECT_TRUE(screenActive) << "no folder browser for an empty notebook";
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/FolderBrowser.h"
@@ -19,22 +20,30 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(LrcText, FourLayoutsTimedByTheRepeatCount) {
-  struct Case {
-    int delayed, showMeaning, showSpelling, repeat;
-    const char* text;
-  } cases[] = {
-      {0, 1, 1, 1, "[00:00.0]\r\ncat\r\n[00:00.850]\r\n猫"},
-      {0, 1, 0, 3, "[00:00.0]\r\n...\r\n[00:01.850]\r\n猫"},
-      {1, 1, 1, 10, "[00:00.0]\r\n猫\r\n[00:05.850]\r\ncat"},
-      {1, 0, 1, 2, "[00:00.0]\r\n...\r\n[00:01.850]\r\ncat"},
+  struct Layout {
+    int delayed, showMeaning, showSpelling;
+    const char* first;  // the line at 0:00
+    const char* later;  // the timed line
+  } layouts[] = {
+      {0, 1, 1, "cat", "猫"},
+      {0, 1, 0, "...", "猫"},
+      {1, 1, 1, "猫", "cat"},
+      {1, 0, 1, "...", "cat"},
   };
-  for (const Case& c : cases) {
-    Mp3ExportSettings s;
-    s.m_nDelayed = c.delayed;
-    s.m_bShowMeaning = c.showMeaning;
-    s.m_bShowSpelling = c.showSpelling;
-    s.m_nRepeat = c.repeat;
-    EXPECT_EQ(LrcText("cat", "猫", s), CString(c.text)) << c.text;
+  struct Repeat {
+    int count;
+    const char* tag;
+  } repeats[] = {{1, "[00:00.850]"}, {3, "[00:01.850]"}, {10, "[00:05.850]"}};
+  for (const Layout& l : layouts) {
+    for (const Repeat& r : repeats) {
+      Mp3ExportSettings s;
+      s.m_nDelayed = l.delayed;
+      s.m_bShowMeaning = l.showMeaning;
+      s.m_bShowSpelling = l.showSpelling;
+      s.m_nRepeat = r.count;
+      const std::string expected = std::string("[00:00.0]\r\n") + l.first + "\r\n" + r.tag + "\r\n" + l.later;
+      EXPECT_EQ(LrcText("cat", "猫", s), CString(expected.c_str())) << l.delayed << l.showMeaning << l.showSpelling << " x" << r.count;
+    }
   }
 }
 

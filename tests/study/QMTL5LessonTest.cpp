@@ -397,6 +397,30 @@ TEST_F(LessonTest, ReadAlongRecordsPlaysTheWordThenTheRecording) {
   EXPECT_EQ(app.calls[1].rfind("play ", 0), 0u);
 }
 
+TEST_F(LessonTest, TheExportAsksForAFolderOnlyWhileNothingSteps) {
+  lesson.StartLesson();  // word by word: the words step
+  std::vector<std::string> asked;
+  HWND noted = nullptr;
+  // Every folder browser that comes up is noted and cancelled.
+  RunSteps({[&] {
+    char caption[64] = {};
+    HWND active = ::GetActiveWindow();
+    if (active && active != noted && GetWindowTextA(active, caption, sizeof caption) &&
+        std::string(caption) == "浏览文件夹") {
+      noted = active;
+      asked.push_back(caption);
+      ::PostMessage(active, WM_COMMAND, IDCANCEL, 0);
+    }
+    return false;
+  }});
+  lesson.RunCommand("TOMP3");
+  EXPECT_TRUE(asked.empty());
+  lesson.RunCommand("暂停");
+  lesson.RunCommand("TOMP3");
+  EXPECT_EQ(asked, std::vector<std::string>{"浏览文件夹"});
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(LessonTest, AClickedWordShowsItsSentencesOnceUntilTheGroupChanges) {
   title = "列表浏览";
   lesson.StartLesson();

@@ -1,5 +1,6 @@
-// Word sound, the clip cache, opening a notebook and an export, timed over
-// a library and databases made here.
+// Word sound, the clip cache, opening a notebook (its records alone, and the
+// screen up to its first drawing) and an export, timed over a library and
+// databases made here.
 
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,11 @@
 #include "engine/EngineApp.h"
 #include "platform/ui/UiLoop.h"
 #include "runtime/panels/ProgressDlg.h"
+#include "study/DlgNBook.h"
 #include "study/Mp3Export.h"
 #include "study/NotebookModel.h"
 #include "study/WordSound.h"
+#include "tests/media/PictureSupport.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
@@ -92,6 +95,39 @@ void BM_OpenNotebookOf500(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenNotebookOf500)->Unit(benchmark::kMillisecond);
+
+// The notebook screen ends as soon as it has been drawn once, without the
+// renumbering of its exit, so that every run opens the same notebook.
+class DrawnOnce : public CDlgNBook {
+ public:
+  using CDlgNBook::CDlgNBook;
+
+ protected:
+  void OnPaint() override {
+    CDlgNBook::OnPaint();
+    m_bDrawn = true;
+    EndDialog(IDOK);
+  }
+
+ public:
+  bool m_bDrawn = false;
+};
+
+// From the screen's creation to its first drawing, picture and word included.
+void BM_ShowNotebookOf500(benchmark::State& state) {
+  BenchFolder& f = Folder();
+  std::filesystem::create_directories(f.m_dir.Host("zaz/bmp"));
+  std::ofstream(f.m_dir.Host("zaz/bmp/笔记本管理.bmp"), std::ios::binary) << FlatBmpFile(800, 600);
+  UiStartup(UiBackendKind::Headless);
+  for (auto _ : state) {
+    DrawnOnce screen(f.m_app.m_strWorkDir, "li", "1");
+    benchmark::DoNotOptimize(screen.DoModal());
+    // A screen that ended unseen would time nothing worth knowing.
+    if (!screen.m_bDrawn || screen.m_model.m_nCount != kWords) state.SkipWithError("the notebook was not drawn");
+  }
+  UiShutdown();
+}
+BENCHMARK(BM_ShowNotebookOf500)->Unit(benchmark::kMillisecond);
 
 class FirstWords : public CExportSource {
  public:
