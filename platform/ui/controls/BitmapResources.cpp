@@ -66,7 +66,9 @@ HBITMAP BitmapFromBmpBytes(const std::string& bytes) {
     return nullptr;
   size_t stride = DibStride(header.biWidth, header.biBitCount);
   size_t rows = static_cast<size_t>(header.biHeight < 0 ? -header.biHeight : header.biHeight);
-  if (header.biCompression == BI_RGB && bytes.size() - file.bfOffBits < stride * rows) return nullptr;
+  // Rows without compression, with or without colour masks, all lie in the file.
+  const bool uncompressed = header.biCompression == BI_RGB || header.biCompression == BI_BITFIELDS;
+  if (uncompressed && bytes.size() - file.bfOffBits < stride * rows) return nullptr;
   // The header is copied so that the bits and table are suitably aligned.
   std::string copy(bytes.begin() + sizeof(BITMAPFILEHEADER), bytes.end());
   const auto* aligned = reinterpret_cast<const BITMAPINFO*>(copy.data());

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "platform/ui/controls/BitmapResources.h"
 
@@ -48,6 +49,34 @@ TEST(BitmapResourcesTest, AHeaderBeyondThePictureLimitsIsRefused) {
   for (const Case& c : cases) {
     HBITMAP bitmap = BitmapFromBmpBytes(RunLengthBmp(c.width, c.height));
     EXPECT_EQ(bitmap != nullptr, c.loads) << c.width << " x " << c.height;
+    if (bitmap) DeleteObject(bitmap);
+  }
+}
+
+// A 16-bit picture with colour masks whose file carries `dataBytes` of pixels.
+std::string MaskedBmp(int width, int height, size_t dataBytes) {
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 16;
+  info.biCompression = BI_BITFIELDS;
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info + 3 * sizeof(DWORD);
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  for (DWORD mask : {DWORD{0xF800}, DWORD{0x07E0}, DWORD{0x001F}}) bytes.append(reinterpret_cast<const char*>(&mask), 4);
+  bytes.append(dataBytes, '\x7f');
+  return bytes;
+}
+
+TEST(BitmapResourcesTest, AMaskedPictureNeedsAllItsRowsInTheFile) {
+  // Rows of 14 pixels take 28 bytes each.
+  for (auto [height, bytes, loads] : {std::tuple{2, size_t{56}, true}, {2, size_t{55}, false}, {1, size_t{6}, false}}) {
+    HBITMAP bitmap = BitmapFromBmpBytes(MaskedBmp(14, height, bytes));
+    EXPECT_EQ(bitmap != nullptr, loads) << height << " rows in " << bytes << " bytes";
     if (bitmap) DeleteObject(bitmap);
   }
 }
