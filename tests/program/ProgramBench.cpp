@@ -128,6 +128,29 @@ Usage ReadUsage(pid_t pid) {
   return usage;
 }
 
+// What a running process costs over a stretch of time: the share of a core
+// and the wake-ups a second of all its threads. No threads: it had ended.
+struct Cost {
+  double seconds = 0;
+  double cpu = 0;
+  double wakeups = 0;
+  int threads = 0;
+};
+
+Cost MeasureCost(pid_t pid, int seconds) {
+  Usage before = ReadUsage(pid);
+  auto from = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  Usage after = ReadUsage(pid);
+  Cost cost;
+  cost.seconds = std::chrono::duration<double>(Clock::now() - from).count();
+  cost.cpu = 100.0 * static_cast<double>(after.ticks - before.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
+             cost.seconds;
+  cost.wakeups = static_cast<double>(after.switches - before.switches) / cost.seconds;
+  cost.threads = after.threads;
+  return cost;
+}
+
 }  // namespace
 
 int main() {
@@ -168,15 +191,9 @@ int main() {
   pid_t pid = StartProgram(folder);
   if (WaitForMap(display, 10000)) {
     std::this_thread::sleep_for(std::chrono::seconds(2));  // let start-up settle
-    Usage before = ReadUsage(pid);
-    auto from = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
-    Usage after = ReadUsage(pid);
-    double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-    double cpu = 100.0 * static_cast<double>(after.ticks - before.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
-                 seconds;
+    const Cost idle = MeasureCost(pid, kIdleSeconds);
     std::printf("idle on the first screen over %.0f s: %.2f %% of a core, %.1f wake-ups a second, %d threads\n",
-                seconds, cpu, static_cast<double>(after.switches - before.switches) / seconds, after.threads);
+                idle.seconds, idle.cpu, idle.wakeups, idle.threads);
   } else {
     std::printf("idle: no window was mapped\n");
   }
@@ -190,18 +207,12 @@ int main() {
                                             << (kTickerSettleSeconds + kTickerSeconds + 5) * 1000 << "\n";
     pid_t ticker = StartScripted(folder, "ticker.script");
     std::this_thread::sleep_for(std::chrono::seconds(kTickerSettleSeconds));
-    Usage before = ReadUsage(ticker);
-    auto from = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(kTickerSeconds));
-    Usage after = ReadUsage(ticker);
-    double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-    double cpu = 100.0 * static_cast<double>(after.ticks - before.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
-                 seconds;
-    if (after.threads == 0) {
+    const Cost cost = MeasureCost(ticker, kTickerSeconds);
+    if (cost.threads == 0) {
       std::printf("one ticker: the program had ended\n");
     } else {
       std::printf("one popup ticker scrolling, headless, over %.0f s: %.2f %% of a core, %.1f wake-ups a second\n",
-                  seconds, cpu, static_cast<double>(after.switches - before.switches) / seconds);
+                  cost.seconds, cost.cpu, cost.wakeups);
     }
     StopProgram(ticker);
   }

@@ -416,6 +416,7 @@ TEST_F(CoursewarePages, TheSecondPopupPageScrollsATickerByItselfAndAStoryWithIts
   // The story's narration plays through its own clip, and its text follows.
   ASSERT_TRUE(RunUntil([&] { return story->ClipPlaying(); }, 3000));
   ASSERT_TRUE(RunUntil([&] { return story->ScrollPosition().y > 30; }, 4000)) << "the story follows its narration";
+  EXPECT_EQ(story->GetScrollPos(SB_VERT), story->ScrollPosition().y) << "the bar's thumb goes with the text";
   Shot("popups2.png");
   // Dragged to the end by the learner, it stays with the clip there.
   story->SendMessage(WM_VSCROLL, static_cast<WPARAM>(MAKELPARAM(SB_THUMBTRACK, 380)), 0);
