@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,11 +99,14 @@ void Drain(Display* display) {
   }
 }
 
-// CPU time and wake-ups (waits a thread came out of: voluntary switches) of
-// every thread of a process.
+// Time on a core and wake-ups (waits a thread came out of: its voluntary
+// switches) of every thread of a process, and of its first thread (the
+// user-interface loop) alone.
 struct Usage {
   long long cpuNs = 0;
-  long long wakeUps = 0;
+  long long wakeups = 0;
+  long long loopCpuNs = 0;
+  long long loopWakeups = 0;
   int threads = 0;
 };
 
@@ -114,28 +116,49 @@ Usage ReadUsage(pid_t pid) {
   std::error_code error;
   for (const auto& task : fs::directory_iterator(tasks, error)) {
     ++usage.threads;
-    std::ifstream schedstat(task.path() / "schedstat");  // nanoseconds on a core, first
-    long long ns = 0;
-    if (schedstat >> ns) usage.cpuNs += ns;
+    long long ns = 0, wakeups = 0;
+    std::ifstream(task.path() / "schedstat") >> ns;  // nanoseconds on a core come first
     std::ifstream status(task.path() / "status");
     for (std::string entry; std::getline(status, entry);) {
       if (entry.rfind("voluntary_ctxt_switches:", 0) == 0)
-        usage.wakeUps += std::atoll(entry.substr(entry.find(':') + 1).c_str());
+        wakeups += std::atoll(entry.substr(entry.find(':') + 1).c_str());
+    }
+    usage.cpuNs += ns;
+    usage.wakeups += wakeups;
+    if (task.path().filename() == std::to_string(pid)) {
+      usage.loopCpuNs = ns;
+      usage.loopWakeups = wakeups;
     }
   }
   return usage;
 }
 
-// CPU and wake-ups of the running program over kIdleSeconds.
-void PrintIdle(const char* what, pid_t pid) {
+// What a running process costs over a stretch of time: the share of a core
+// and the wake-ups a second of all its threads and of its user-interface
+// loop. No threads: it had ended.
+struct Cost {
+  double seconds = 0;
+  double cpu = 0;
+  double wakeups = 0;
+  double loopCpu = 0;
+  double loopWakeups = 0;
+  int threads = 0;
+};
+
+Cost MeasureCost(pid_t pid, int seconds) {
   Usage before = ReadUsage(pid);
   auto from = Clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
   Usage after = ReadUsage(pid);
-  double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-  double cpu = 100.0 * static_cast<double>(after.cpuNs - before.cpuNs) / 1e9 / seconds;
-  std::printf("%s over %.0f s: %.2f %% of a core, %.1f wake-ups a second, %d threads\n", what, seconds, cpu,
-              static_cast<double>(after.wakeUps - before.wakeUps) / seconds, after.threads);
+  Cost cost;
+  cost.seconds = std::chrono::duration<double>(Clock::now() - from).count();
+  const double ns = 1e9 * cost.seconds;
+  cost.cpu = 100.0 * static_cast<double>(after.cpuNs - before.cpuNs) / ns;
+  cost.wakeups = static_cast<double>(after.wakeups - before.wakeups) / cost.seconds;
+  cost.loopCpu = 100.0 * static_cast<double>(after.loopCpuNs - before.loopCpuNs) / ns;
+  cost.loopWakeups = static_cast<double>(after.loopWakeups - before.loopWakeups) / cost.seconds;
+  cost.threads = after.threads;
+  return cost;
 }
 
 }  // namespace
@@ -184,30 +207,31 @@ int main() {
 
   // Idle: the program on its first screen, the sign-in, and then signed in
   // on the main menu, whose star animates; nothing else happens.
-  {
-    std::ofstream(folder / "signin.script") << "wait 800\nclick-control 1\nwait 800\nclick-control 1\nwait "
-                                            << (2 * kIdleSeconds + 30) * 1000 << "\n";
-    Drain(display);
-    pid_t pid = StartProgram(folder);
-    if (WaitForMap(display, 10000)) {
-      std::this_thread::sleep_for(std::chrono::seconds(2));  // let start-up settle
-      PrintIdle("idle on the sign-in screen", pid);
-    } else {
-      std::printf("idle: no window was mapped\n");
-    }
-    StopProgram(pid);
-
-    Drain(display);
-    pid = StartProgram(folder, "signin.script");
-    bool signedIn = WaitForMap(display, 10000) && WaitForMap(display, 15000);
-    if (signedIn) {
-      std::this_thread::sleep_for(std::chrono::seconds(3));  // the main menu drawn, its sound over
-      PrintIdle("idle on the main menu, its star animating", pid);
-    } else {
-      std::printf("idle: the main window was not mapped after the sign-in\n");
-    }
-    StopProgram(pid);
+  auto printIdle = [](const char* where, const Cost& idle) {
+    std::printf("idle %s over %.0f s: %.2f %% of a core, %.1f wake-ups a second, %d threads\n", where, idle.seconds,
+                idle.cpu, idle.wakeups, idle.threads);
+  };
+  Drain(display);
+  pid_t pid = StartProgram(folder);
+  if (WaitForMap(display, 10000)) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // let start-up settle
+    printIdle("on the sign-in screen", MeasureCost(pid, kIdleSeconds));
+  } else {
+    std::printf("idle: no window was mapped\n");
   }
+  StopProgram(pid);
+
+  std::ofstream(folder / "signin.script") << "wait 800\nclick-control 1\nwait 800\nclick-control 1\nwait "
+                                          << (kIdleSeconds + 30) * 1000 << "\n";
+  Drain(display);
+  pid = StartProgram(folder, "signin.script");
+  if (WaitForMap(display, 10000) && WaitForMap(display, 15000)) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the main menu drawn, its sound over
+    printIdle("on the main menu, its star animating,", MeasureCost(pid, kIdleSeconds));
+  } else {
+    std::printf("idle: the main window was not mapped after the sign-in\n");
+  }
+  StopProgram(pid);
 
   // One ticker: headless, on the popup page whose ticker scrolls by itself,
   // measured once its narrated story has ended.
@@ -217,17 +241,13 @@ int main() {
                                             << (kTickerSettleSeconds + kTickerSeconds + 5) * 1000 << "\n";
     pid_t ticker = StartScripted(folder, "ticker.script");
     std::this_thread::sleep_for(std::chrono::seconds(kTickerSettleSeconds));
-    Usage before = ReadUsage(ticker);
-    auto from = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(kTickerSeconds));
-    Usage after = ReadUsage(ticker);
-    double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-    double cpu = 100.0 * static_cast<double>(after.cpuNs - before.cpuNs) / 1e9 / seconds;
-    if (after.threads == 0) {
+    const Cost cost = MeasureCost(ticker, kTickerSeconds);
+    if (cost.threads == 0) {
       std::printf("one ticker: the program had ended\n");
     } else {
-      std::printf("one popup ticker scrolling, headless, over %.0f s: %.2f %% of a core, %.1f wake-ups a second\n",
-                  seconds, cpu, static_cast<double>(after.wakeUps - before.wakeUps) / seconds);
+      std::printf("one popup ticker scrolling, headless, over %.0f s: %.2f %% of a core, %.1f wake-ups a second; "
+                  "its user-interface loop %.2f %% and %.1f\n",
+                  cost.seconds, cost.cpu, cost.wakeups, cost.loopCpu, cost.loopWakeups);
     }
     StopProgram(ticker);
   }
