@@ -256,6 +256,29 @@ TEST_F(Sequence, AForwardSeekStartsWhatBeginsThereAndAsksTheQuestionsItPassedOnc
   EXPECT_EQ(boxes.size(), 2u);
 }
 
+TEST_F(Sequence, AForwardSeekPastAGifAndFillInsGivesThemTheirControlsOnce) {
+  Begin();
+  CQMGif& gif = Add<CQMGif>("ts_100_gif", QMK_GIF);
+  CQMFiller& filler = Add<CQMFiller>("ts_200_fill", QMK_FILLER);
+  Add<CQMMFiller>("ts_200_sum", QMK_MFILLER);
+  Add<CQMGif>("ts_900_later", QMK_GIF);
+  Add<CQMTSEnd>("end", QMK_TSEND);
+  Walk();
+  performer.ShowAt(500);
+  performer.CatchUpEffects(500, nullptr, true);
+  EXPECT_EQ(ops.Started(), (std::vector<std::string>{"ts_100_gif"}));
+  EXPECT_EQ(ops.Started(PageOp::CreateEditBox), (std::vector<std::string>{"ts_200_fill", "ts_200_sum"}));
+  // As the stand-in's operations would leave them.
+  gif.m_pControl = std::make_unique<CGif89a>();
+  filler.m_bEditCreated = 1;
+  ops.calls.clear();
+  performer.ShowAt(600);
+  performer.CatchUpEffects(600, nullptr, true);
+  EXPECT_EQ(ops.Started(), std::vector<std::string>{}) << "a running GIF is left alone";
+  EXPECT_EQ(ops.Started(PageOp::CreateEditBox), (std::vector<std::string>{"ts_200_sum"}))
+      << "only the box that is still missing";
+}
+
 TEST_F(Sequence, APageLeftWhileAQuestionIsUpEndsThePlayWithoutTouchingItsObjects) {
   Begin();
   Add<CQMSelect>("ts_200_choice", QMK_SELECT);
