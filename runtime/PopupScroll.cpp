@@ -37,6 +37,10 @@ CPoint PopupAutoStep(int style, CPoint position, CSize maximum, CSize line) {
 
 bool FollowsAcross(int style) { return style == 12 || style == 13; }
 
+bool HasHorizontalBar(int style) { return style == 2 || style == 3 || FollowsAcross(style); }
+
+bool HasVerticalBar(int style) { return style == 1 || style == 3 || style == 14 || style == 15; }
+
 int PopupFollowStep(int style, int current, int maximum, int line, long position, long length, long stop,
                     bool playing) {
   if (style < kFirstFollowStyle || style > kLastFollowStyle || maximum <= 0 || !playing) return current;

@@ -27,6 +27,10 @@ CPoint PopupStartPosition(int style, CSize maximum);
 CPoint PopupAutoStep(int style, CPoint position, CSize maximum, CSize line);
 // Whether the style moves across (12, 13) or down (14, 15) with the clip.
 bool FollowsAcross(int style);
+// Whether the style shows a bar across (2, 3, 12, 13) or down (1, 3, 14, 15),
+// whose thumb goes wherever the page is scrolled.
+bool HasHorizontalBar(int style);
+bool HasVerticalBar(int style);
 // One timer step of styles 12 to 15 on their axis: `current` and the result
 // are scroll positions. The clip's place (clip units, `length` long, `stop`
 // its stop value or 0) gives the target; 3 pixels or more behind it the

@@ -34,6 +34,13 @@ constexpr UINT kKeyEnter = 0x0D;
 constexpr UINT kKeyEsc = 0x1B;
 constexpr UINT kKeySpace = 0x20;
 
+// A client device context whose window origin is the scroll position, so
+// that the page draws and hit-tests in its own logical units.
+class CScrolledDC : public CClientDC {
+ public:
+  CScrolledDC(CWnd* wnd, CPoint scroll) : CClientDC(wnd) { SetWindowOrg(scroll.x, scroll.y); }
+};
+
 // The last Enter any popup took.
 DWORD& LastPopupEnterTick() {
   static DWORD tick = 0;
@@ -131,11 +138,15 @@ int CPopwnd::OnCreate(LPCREATESTRUCT) {
   m_page.m_hView = m_hWnd;
   m_page.m_script.m_hWnd = m_hWnd;
   const int style = m_settings.scrollStyle;
-  if (style == 1 || style == 3 || style == 14 || style == 15) SetScrollRange(SB_VERT, 0, m_settings.scrollMax.cy, FALSE);
-  if (style == 2 || style == 3 || style == 12 || style == 13) SetScrollRange(SB_HORZ, 0, m_settings.scrollMax.cx, FALSE);
   m_ptScroll = PopupStartPosition(style, m_settings.scrollMax);
-  if (FollowsAcross(style)) SetScrollPos(SB_HORZ, m_ptScroll.x, FALSE);
-  if (style == 14 || style == 15) SetScrollPos(SB_VERT, m_ptScroll.y, FALSE);
+  if (HasVerticalBar(style)) {
+    SetScrollRange(SB_VERT, 0, m_settings.scrollMax.cy, FALSE);
+    SetScrollPos(SB_VERT, m_ptScroll.y, FALSE);
+  }
+  if (HasHorizontalBar(style)) {
+    SetScrollRange(SB_HORZ, 0, m_settings.scrollMax.cx, FALSE);
+    SetScrollPos(SB_HORZ, m_ptScroll.x, FALSE);
+  }
   if (style >= kFirstAutoScrollStyle) SetTimer(kScrollTimer, PopupScrollPeriod(m_settings.speed), nullptr);
   // The styles that follow the clip show the bar of their axis.
   if (style >= kFirstFollowStyle && style <= kLastFollowStyle) ShowScrollBar(FollowsAcross(style) ? SB_HORZ : SB_VERT, TRUE);
@@ -289,8 +300,8 @@ void CPopwnd::ScrollTo(CPoint position) {
       window->MoveWindow(rect.left - moved.x, rect.top - moved.y, rect.Width(), rect.Height(), FALSE);
     }
   }
-  if (m_settings.scrollStyle == 2 || m_settings.scrollStyle == 3) SetScrollPos(SB_HORZ, position.x);
-  if (m_settings.scrollStyle == 1 || m_settings.scrollStyle == 3) SetScrollPos(SB_VERT, position.y);
+  if (HasHorizontalBar(m_settings.scrollStyle)) SetScrollPos(SB_HORZ, position.x);
+  if (HasVerticalBar(m_settings.scrollStyle)) SetScrollPos(SB_VERT, position.y);
   // With a clip rectangle only what lies in it moves; the rest of the
   // window keeps what it shows.
   const CRect& clip = m_settings.clip;
@@ -321,7 +332,7 @@ void CPopwnd::ScrollByTimer() {
     return;
   }
   if (!m_nClip) return;
-  const long position = ClipPosition();
+  const long position = ClipStatus(MCI_STATUS_POSITION);
   const bool across = FollowsAcross(style);
   const int current = across ? m_ptScroll.x : m_ptScroll.y;
   const int next = PopupFollowStep(style, current, across ? m_settings.scrollMax.cx : m_settings.scrollMax.cy,
@@ -367,8 +378,7 @@ void CPopwnd::OnLButtonDown(UINT flags, CPoint point) {
   // Keys go to the popup the learner clicked.
   SetFocus();
   {
-    CClientDC dc(this);
-    dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+    CScrolledDC dc(this, m_ptScroll);
     const CPoint at = PagePoint(point);
     m_oprSite.OnLButtonDown(&dc, at.x, at.y);
   }
@@ -407,8 +417,7 @@ void CPopwnd::OnLButtonUp(UINT flags, CPoint point) {
     record.m_bLeftUp = 1;
   });
   {
-    CClientDC dc(this);
-    dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+    CScrolledDC dc(this, m_ptScroll);
     const CPoint at = PagePoint(point);
     m_oprSite.DoAction(&dc, at.x, at.y);
   }
@@ -416,8 +425,7 @@ void CPopwnd::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CPopwnd::OnMouseMove(UINT, CPoint point) {
-  CClientDC dc(this);
-  dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+  CScrolledDC dc(this, m_ptScroll);
   const CPoint at = PagePoint(point);
   m_oprSite.OnMouseMove(&dc, at.x, at.y);
 }
@@ -456,8 +464,7 @@ void CPopwnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 // ---- page messages ---------------------------------------------------------------
 
 LRESULT CPopwnd::OnRunDocument(WPARAM, LPARAM) {
-  CClientDC dc(this);
-  dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+  CScrolledDC dc(this, m_ptScroll);
   return m_page.RunActionStore(&dc);
 }
 
@@ -487,8 +494,7 @@ LRESULT CPopwnd::OnArmScriptWait(WPARAM, LPARAM) {
 }
 
 LRESULT CPopwnd::OnStepDone(WPARAM, LPARAM) {
-  CClientDC dc(this);
-  dc.SetWindowOrg(m_ptScroll.x, m_ptScroll.y);
+  CScrolledDC dc(this, m_ptScroll);
   m_page.m_bAutoSound = m_page.m_bAutoVideo = 0;
   m_page.PlayPage(&dc);
   m_page.m_bAutoSound = m_page.m_bAutoVideo = 1;
@@ -563,22 +569,17 @@ bool CPopwnd::OpenClip(const CString& path) {
     if (mciSendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) == 0) {
       m_nClip = open.wDeviceID;
       m_nStopValue = PopupStopValue(path);
-      MCI_STATUS_PARMS status{};
-      status.dwItem = MCI_STATUS_LENGTH;
-      m_nClipLength = mciSendCommand(m_nClip, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
-                                     reinterpret_cast<DWORD_PTR>(&status)) == 0
-                          ? static_cast<long>(status.dwReturn)
-                          : 0;
+      m_nClipLength = ClipStatus(MCI_STATUS_LENGTH);
       return true;
     }
   }
   return false;
 }
 
-long CPopwnd::ClipPosition() const {
+long CPopwnd::ClipStatus(DWORD item) const {
   if (!m_nClip) return 0;
   MCI_STATUS_PARMS status{};
-  status.dwItem = MCI_STATUS_POSITION;
+  status.dwItem = item;
   if (mciSendCommand(m_nClip, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&status)) != 0)
     return 0;
   return static_cast<long>(status.dwReturn);
@@ -586,13 +587,11 @@ long CPopwnd::ClipPosition() const {
 
 void CPopwnd::PlayClip() {
   if (!m_nClip) return;
-  MCI_STATUS_PARMS status{};
-  status.dwItem = MCI_STATUS_POSITION;
-  mciSendCommand(m_nClip, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, reinterpret_cast<DWORD_PTR>(&status));
-  MCI_PLAY_PARMS play{};
-  play.dwFrom = static_cast<DWORD>(status.dwReturn);
+  const long position = ClipStatus(MCI_STATUS_POSITION);
   // A clip with a stop value that has ended stays at its end.
-  if (m_nStopValue > 0 && static_cast<long>(status.dwReturn) == m_nClipLength) return;
+  if (m_nStopValue > 0 && position == m_nClipLength) return;
+  MCI_PLAY_PARMS play{};
+  play.dwFrom = static_cast<DWORD>(position);
   if (mciSendCommand(m_nClip, MCI_PLAY, MCI_FROM, reinterpret_cast<DWORD_PTR>(&play)) == 0) m_bClipPlaying = true;
 }
 

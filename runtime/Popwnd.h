@@ -147,7 +147,9 @@ class CPopwnd : public CWnd, public CPopupWindow {
   void ScrollByTimer();
   // A scroll by the learner moves the clip of styles 12 to 15 with it.
   void SeekClipTo(int position, int maximum);
-  long ClipPosition() const;
+  // The clip's length or position (MCI_STATUS_LENGTH, MCI_STATUS_POSITION)
+  // in milliseconds; 0 without a clip or an answer.
+  long ClipStatus(DWORD item) const;
   // One scroll bar's new position after a scroll code.
   int ScrollStep(UINT code, UINT pos, int current, int line, int page, int max) const;
 

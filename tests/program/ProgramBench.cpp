@@ -96,10 +96,13 @@ void Drain(Display* display) {
   }
 }
 
-// CPU ticks and context switches of every thread of a process.
+// CPU ticks and context switches of every thread of a process, and of its
+// first thread (the user-interface loop) alone.
 struct Usage {
   long long ticks = 0;
   long long switches = 0;
+  long long loopTicks = 0;
+  long long loopSwitches = 0;
   int threads = 0;
 };
 
@@ -109,6 +112,7 @@ Usage ReadUsage(pid_t pid) {
   std::error_code error;
   for (const auto& task : fs::directory_iterator(tasks, error)) {
     ++usage.threads;
+    long long ticks = 0, switches = 0;
     std::ifstream stat(task.path() / "stat");
     std::string line((std::istreambuf_iterator<char>(stat)), {});
     std::size_t close = line.rfind(')');
@@ -116,16 +120,50 @@ Usage ReadUsage(pid_t pid) {
       std::istringstream fields(line.substr(close + 2));
       std::string field;
       for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14 || i == 15) usage.ticks += std::atoll(field.c_str());  // utime, stime
+        if (i == 14 || i == 15) ticks += std::atoll(field.c_str());  // utime, stime
       }
     }
     std::ifstream status(task.path() / "status");
     for (std::string entry; std::getline(status, entry);) {
       if (entry.rfind("voluntary_ctxt_switches:", 0) == 0 || entry.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-        usage.switches += std::atoll(entry.substr(entry.find(':') + 1).c_str());
+        switches += std::atoll(entry.substr(entry.find(':') + 1).c_str());
+    }
+    usage.ticks += ticks;
+    usage.switches += switches;
+    if (task.path().filename() == std::to_string(pid)) {
+      usage.loopTicks = ticks;
+      usage.loopSwitches = switches;
     }
   }
   return usage;
+}
+
+// What a running process costs over a stretch of time: the share of a core
+// and the wake-ups a second of all its threads and of its user-interface
+// loop. No threads: it had ended.
+struct Cost {
+  double seconds = 0;
+  double cpu = 0;
+  double wakeups = 0;
+  double loopCpu = 0;
+  double loopWakeups = 0;
+  int threads = 0;
+};
+
+Cost MeasureCost(pid_t pid, int seconds) {
+  Usage before = ReadUsage(pid);
+  auto from = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  Usage after = ReadUsage(pid);
+  Cost cost;
+  cost.seconds = std::chrono::duration<double>(Clock::now() - from).count();
+  const double tickSeconds = static_cast<double>(sysconf(_SC_CLK_TCK)) * cost.seconds;
+  cost.cpu = 100.0 * static_cast<double>(after.ticks - before.ticks) / tickSeconds;
+  cost.wakeups = static_cast<double>(after.switches - before.switches) / cost.seconds;
+  cost.loopCpu = 100.0 * static_cast<double>(after.loopTicks - before.loopTicks) / tickSeconds;
+  cost.loopWakeups = static_cast<double>(after.loopSwitches - before.loopSwitches) / cost.seconds;
+  cost.threads = after.threads;
+  return cost;
 }
 
 }  // namespace
@@ -168,15 +206,9 @@ int main() {
   pid_t pid = StartProgram(folder);
   if (WaitForMap(display, 10000)) {
     std::this_thread::sleep_for(std::chrono::seconds(2));  // let start-up settle
-    Usage before = ReadUsage(pid);
-    auto from = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
-    Usage after = ReadUsage(pid);
-    double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-    double cpu = 100.0 * static_cast<double>(after.ticks - before.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
-                 seconds;
+    const Cost idle = MeasureCost(pid, kIdleSeconds);
     std::printf("idle on the first screen over %.0f s: %.2f %% of a core, %.1f wake-ups a second, %d threads\n",
-                seconds, cpu, static_cast<double>(after.switches - before.switches) / seconds, after.threads);
+                idle.seconds, idle.cpu, idle.wakeups, idle.threads);
   } else {
     std::printf("idle: no window was mapped\n");
   }
@@ -190,18 +222,13 @@ int main() {
                                             << (kTickerSettleSeconds + kTickerSeconds + 5) * 1000 << "\n";
     pid_t ticker = StartScripted(folder, "ticker.script");
     std::this_thread::sleep_for(std::chrono::seconds(kTickerSettleSeconds));
-    Usage before = ReadUsage(ticker);
-    auto from = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(kTickerSeconds));
-    Usage after = ReadUsage(ticker);
-    double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-    double cpu = 100.0 * static_cast<double>(after.ticks - before.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
-                 seconds;
-    if (after.threads == 0) {
+    const Cost cost = MeasureCost(ticker, kTickerSeconds);
+    if (cost.threads == 0) {
       std::printf("one ticker: the program had ended\n");
     } else {
-      std::printf("one popup ticker scrolling, headless, over %.0f s: %.2f %% of a core, %.1f wake-ups a second\n",
-                  seconds, cpu, static_cast<double>(after.switches - before.switches) / seconds);
+      std::printf("one popup ticker scrolling, headless, over %.0f s: %.2f %% of a core, %.1f wake-ups a second; "
+                  "its user-interface loop %.2f %% and %.1f\n",
+                  cost.seconds, cost.cpu, cost.wakeups, cost.loopCpu, cost.loopWakeups);
     }
     StopProgram(ticker);
   }

@@ -31,6 +31,15 @@ class PageObjects(walk.ScreenRun):
         text = "\r\n".join(["path=qmdata", f"sum={len(names)}", *rows]) + "\r\n"
         (self.folder / "pages.txt").write_bytes(text.encode("gbk"))
 
+    def run_walk(self, steps):
+        """Runs the steps; the program ends well with no message on the way.
+        Its log and the names of the pages it showed."""
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual(log[-1], ["exit", "0"])
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        return log, [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+
     def test_page_buttons_choices_and_hover_boxes_answer_the_learner(self):
         self.pages("buttons.qmd", "quiz.qmd", "fillin2.qmd", "fillin.qmd", "formula.qmd", "choice.qmd")
         steps = [
@@ -73,11 +82,7 @@ class PageObjects(walk.ScreenRun):
             self.shot("11-multiple-choice"), f"click {screen(440 + 175, 250 + 168)}", "wait 800",
             "key ESCAPE", "wait 800", self.shot("12-choices-done"),
             f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
-        code, log, stderr = self.run_program("\n".join(steps))
-        self.assertEqual(code, 0, stderr)
-        self.assertEqual(log[-1], ["exit", "0"])
-        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
-        pages = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+        log, pages = self.run_walk(steps)
         self.assertEqual(pages, ["buttons.qmd", "quiz.qmd", "fillin2.qmd", "fillin.qmd", "formula.qmd", "choice.qmd"])
         screens = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"]
         self.assertEqual([s for s in screens if s.startswith("dlg")],
@@ -112,11 +117,7 @@ class PageObjects(walk.ScreenRun):
             f"click {NEXT_PAGE}", "wait 3000", self.shot("23-popups2"),
             f"click {screen(720, 488)}", "wait 1000", self.shot("24-ticker-clicked"),  # over the button under it
             f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
-        code, log, stderr = self.run_program("\n".join(steps))
-        self.assertEqual(code, 0, stderr)
-        self.assertEqual(log[-1], ["exit", "0"])
-        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
-        pages = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+        _, pages = self.run_walk(steps)
         self.assertEqual(pages, ["popups.qmd", "popups2.qmd"])
         if walk.SHOTS:
             return

@@ -13,6 +13,8 @@
 #include "engine/EngineApp.h"
 #include "engine/EngineMessages.h"
 #include "engine/PageDocument.h"
+#include "engine/PageTasks.h"
+#include "engine/TextObjects.h"
 #include "platform/base/Clock.h"
 #include "platform/media/Mci.h"
 #include "platform/ui/WindowDC.h"
@@ -20,6 +22,7 @@
 #include "runtime/Popwnd.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
+#include "tests/platform/ui/controls/TextDropWnd.h"
 
 namespace {
 
@@ -85,24 +88,6 @@ class StandInView : public CWnd {
       return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-class CDropWnd : public CWnd, public CDropTargetClient {
- public:
-  CString dropped;
-
-  DROPEFFECT OnDragOver(COleDataObject* data, DWORD, CPoint) override {
-    return data->IsDataAvailable(CF_TEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
-  }
-  BOOL OnDrop(COleDataObject* data, DROPEFFECT, CPoint) override {
-    HGLOBAL block = data->GetGlobalData(CF_TEXT);
-    if (!block) return FALSE;
-    const char* bytes = static_cast<const char*>(GlobalLock(block));
-    dropped = CString(bytes, static_cast<int>(strnlen(bytes, GlobalSize(block))));
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return TRUE;
   }
 };
 
@@ -209,7 +194,7 @@ TEST_F(Popups, APressHeldOnAWordRowDragsItToADropTargetAndAShortPressIsAClick) {
                         {{"words.qmd", Text("w", CRect(4, 4, 180, 28), "apple", 1)}});
   ASSERT_NE(popup, nullptr);
   popup->m_nDragRow = 3;
-  CDropWnd target;
+  CTextDropWnd target;
   ASSERT_TRUE(target.CreateEx(0, nullptr, "target", WS_POPUP | WS_VISIBLE, CRect(820, 300, 1000, 500), nullptr, 0));
   COleDropTarget drop;
   ASSERT_TRUE(drop.Register(&target));
@@ -384,7 +369,7 @@ TEST_F(Popups, AScriptThatDoesNotWaitRunsOnceAndThePopupsWalkStaysWhereItStopped
   EXPECT_EQ(popup->m_page.m_site.m_nCurObject, 1) << "the text after the script is never reached";
 }
 
-TEST_F(Popups, ANestedPopupOpensAtItsPlaceInAScrolledOneAndGoneTakesNoClipRequestWhileALoadKeepsTheEffects) {
+TEST_F(Popups, ANestedPopupOpensAtItsPlaceInAScrolledOneAndGoneTakesNoClipRequest) {
   // Style 15 starts at the bottom: the outer page is scrolled by 100 when
   // its nested popup opens.
   CPopwnd* outer = Open(Popup{"outer", CRect(20, 20, 320, 220), "outer.qmd", 15, CSize(0, 100)}.Record(1),
@@ -404,15 +389,32 @@ TEST_F(Popups, ANestedPopupOpensAtItsPlaceInAScrolledOneAndGoneTakesNoClipReques
   inner->m_pPopup.reset();
   EXPECT_EQ(outer->Nested(), nullptr) << "the popup forgot its nested popup";
   for (UINT message : {UM_VIDEOPLAY, UM_VIDEOPAUSE, UM_VIDEOCLOSE}) outer->SendMessage(message, 0, 0);
+}
 
-  // A page without moving objects loaded into the popup: the program's
-  // effects and every popup's timers go on.
+TEST_F(Popups, APageWithoutMovingObjectsLoadedIntoAPopupLeavesTheMainPagesTransitionStepping) {
+  // The main page's text comes in through a one-second transition.
+  const std::string art =
+      "<QMText2,art,300,300,700,360,0,16777215,1,32,0,-40,0,0,0,700,0,0,0,134,0,0,0,2,Arial,0,0,0,0,0,0,,5,1,0,1,>"
+      "Hello</QMText2>\r\n";
+  CPopwnd* popup = Open(art + Popup{"box", CRect(20, 20, 220, 120), "box.qmd"}.Record(2),
+                        {{"box.qmd", Text("t", CRect(4, 4, 180, 28), "box", 1)},
+                         {"still.qmd", Text("s", CRect(4, 4, 180, 28), "still", 1)}});
+  ASSERT_NE(popup, nullptr);
+  auto* text = dynamic_cast<CQMText2*>(doc.m_site.m_arrObjects[0][0].get());
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->m_bEffectRunning);
+  CUiTask animation;
+  doc.m_bAnimRun = 1;
+  StartAnimationTask(animation, doc);
+
   app.m_strCurrentDocument = m_temp.Program("still.qmd");
-  EXPECT_EQ(outer->SendMessage(UM_LOADPAGE, 0, 0), 0);
-  EXPECT_EQ(app.m_bAnimObjects, 1);
+  EXPECT_EQ(popup->SendMessage(UM_LOADPAGE, 0, 0), 0);
   app.m_strCurrentDocument = m_temp.Program("none.qmd");
-  EXPECT_EQ(outer->SendMessage(UM_LOADPAGE, 0, 0), -1);
-  EXPECT_EQ(app.m_bAnimObjects, 1);
+  EXPECT_EQ(popup->SendMessage(UM_LOADPAGE, 0, 0), -1) << "a page that cannot be read";
+  for (int i = 0; i < 800 && text->m_bEffectRunning; ++i) PumpFor(5);
+  EXPECT_FALSE(text->m_bEffectRunning) << "the main page's transition went on to its end";
+  doc.m_bAnimRun = 0;
+  EXPECT_FALSE(animation.IsAlive());
 }
 
 TEST_F(Popups, TheClipOfAPopupClosesTheOneBeforeAndAPausedClipHoldsTheScrollUntilTheBarSeeksIt) {

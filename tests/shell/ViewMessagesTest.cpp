@@ -2,8 +2,11 @@
 // courseware menu loads the first page of its page list, the paging
 // messages move through rows and columns, a page whose script waits for a
 // click goes on after the click, and a loaded page is repainted from the
-// back buffer.
+// back buffer. Entering a menu page empties the page stores and runs the
+// command word of its background; a prompt screen's answer starts a lesson
+// only on a menu page.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,8 @@
 #include "platform/gdi/PngWriter.h"
 #include "platform/base/Clock.h"
 #include "runtime/DlgTSC.h"
+#include "runtime/Dlgtmp1.h"
+#include "runtime/OprMenu.h"
 #include "runtime/Popwnd.h"
 #include "tests/shell/MainWindowFixture.h"
 
@@ -416,10 +421,153 @@ TEST_F(CoursewarePages, TheSecondPopupPageScrollsATickerByItselfAndAStoryWithIts
   // The story's narration plays through its own clip, and its text follows.
   ASSERT_TRUE(RunUntil([&] { return story->ClipPlaying(); }, 3000));
   ASSERT_TRUE(RunUntil([&] { return story->ScrollPosition().y > 30; }, 4000)) << "the story follows its narration";
+  EXPECT_EQ(story->GetScrollPos(SB_VERT), story->ScrollPosition().y) << "the bar's thumb goes with the text";
   Shot("popups2.png");
   // Dragged to the end by the learner, it stays with the clip there.
   story->SendMessage(WM_VSCROLL, static_cast<WPARAM>(MAKELPARAM(SB_THUMBTRACK, 380)), 0);
   PumpFor(200);
   EXPECT_GE(story->ScrollPosition().y, 370);
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+namespace {
+
+// The view, noting the command-word messages and the paints it receives.
+class RecordingView : public CQm2000View {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    static const std::vector<UINT> kNoted = {UM_LOADQMD,  UM_LOADPAGELIST, UM_PAGEDOWN, UM_PAGEUP,
+                                             UM_COLUMNRIGHT, UM_COLUMNLEFT, WM_PAINT};
+    if (std::find(kNoted.begin(), kNoted.end(), message) != kNoted.end()) noted.push_back(message);
+    return CQm2000View::WindowProc(message, wParam, lParam);
+  }
+  std::vector<UINT> noted;
+};
+
+class MenuPageActions : public CoursewarePages {
+ protected:
+  CQm2000View* MakeView() override { return recording = new RecordingView; }
+  size_t StoredObjects() const {
+    size_t n = 0;
+    for (const CSite* site : {&doc->m_site, &doc->m_siteAction})
+      for (const auto& layer : site->m_arrObjects) n += layer.size();
+    return n;
+  }
+  // The guide's scrollable screen, as its main-menu tile opens it.
+  CDlgtmp1& OpenGuide() {
+    CDlgtmp1& screen = *view->GetPromptScreen();
+    screen.m_strFolder = app.m_strProgramDir;
+    screen.m_strPromptFile = app.m_strProgramDir + "\\DLGTMP_guide.txt";
+    screen.m_nOffsetX = 100;
+    screen.m_nOffsetY = 70;
+    screen.m_nRight = 700;
+    screen.m_nBottom = 530;
+    screen.m_nScrollBars = 1;
+    screen.m_nLineStep = 16;
+    EXPECT_TRUE(screen.CreateModeless());
+    PumpFor(30);
+    return screen;
+  }
+  RecordingView* recording = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MenuPageActions, EnteringAMenuPageEmptiesBothStoresAndRunsTheCommandWordOfItsBackground) {
+  struct Case {
+    const char* script;
+    LRESULT result;
+    std::vector<UINT> sent;
+  };
+  const Case cases[] = {
+      {"", 0, {}},
+      {"ACT_QMDT", -1, {}},  // no "//": nothing is run
+      {"ACT_QMDT//$QMDT=x.txt;", 0, {UM_LOADPAGELIST}},
+      {"ACT_QMD//", 0, {UM_LOADQMD}},
+      {"ACT_PD//", 0, {UM_PAGEDOWN}},
+      {"ACT_PAGEUP//", 0, {UM_PAGEUP}},
+      {"ACT_CR//", 0, {UM_COLUMNRIGHT}},
+      {"ACT_CLEFT//", 0, {UM_COLUMNLEFT}},
+      {"ACT_OTHER//", 0, {}},
+  };
+  for (const Case& c : cases) {
+    EnterCoursewareMenu();
+    ASSERT_GT(StoredObjects(), 0u);
+    doc->m_menu.m_strExtra2 = "\\skin\\popback.bmp";
+    doc->m_menu.m_strExtra3 = c.script;
+    app.m_strQmdtFile = "pages.txt";
+    app.m_bAnimObjects = 1;
+    recording->noted.clear();
+    boxes.clear();
+    const LRESULT result = view->SendMessage(UM_SHOWMENUPAGE, 0, 0);
+    std::vector<UINT> sent;
+    for (UINT m : recording->noted)
+      if (m != WM_PAINT) sent.push_back(m);
+    EXPECT_EQ(result, c.result) << c.script;
+    EXPECT_EQ(sent, c.sent) << c.script;
+    EXPECT_EQ(app.m_strDefaultBackBmp, "\\skin\\popback.bmp") << "popup pages stand on the menu's picture";
+    if (c.sent.empty()) {
+      EXPECT_EQ(app.m_bAnimObjects, 0) << c.script;
+      EXPECT_EQ(StoredObjects(), 0u) << c.script;
+      EXPECT_EQ(doc->m_bPagePresent, 0) << c.script;
+    }
+  }
+  // The list the command word named is the one the page list reads; it is
+  // missing, and says so.
+  EnterCoursewareMenu();
+  doc->m_menu.m_strExtra3 = "ACT_QMDT//$QMDT=x.txt;";
+  boxes.clear();
+  view->SendMessage(UM_SHOWMENUPAGE, 0, 0);
+  EXPECT_EQ(app.m_strQmdtFile, "x.txt");
+  EXPECT_EQ(StoredObjects(), 0u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("x.txt"), std::string::npos) << boxes[0];
+}
+
+TEST_F(MenuPageActions, AScreensAnswerStartsItsLessonOnlyOnAMenuPage) {
+  // Outside the menu mode only the screen goes, and what it covered is painted again.
+  CDlgtmp1& guide = OpenGuide();
+  ASSERT_TRUE(guide.GetSafeHwnd());
+  const CString menuFile = doc->m_menu.m_strMenuFile;
+  doc->m_nMode = 6;
+  guide.m_strExitAnswer = "QMTL_TL6.txt";
+  recording->noted.clear();
+  EXPECT_EQ(view->SendMessage(UM_TEMPLATEACTION, 0, 0), 0);
+  PumpFor(30);
+  EXPECT_FALSE(guide.GetSafeHwnd());
+  EXPECT_NE(std::find(recording->noted.begin(), recording->noted.end(), UINT{WM_PAINT}), recording->noted.end());
+  EXPECT_EQ(doc->m_menu.m_strMenuFile, menuFile);
+  EXPECT_EQ(doc->m_nMode, 6);
+  doc->m_nMode = 0;
+
+  // On a menu page, a lesson's file starts its mode, with the way back kept.
+  OpenGuide().m_strExitAnswer = "QMTL_TL6.txt";
+  EXPECT_EQ(view->SendMessage(UM_TEMPLATEACTION, 0, 0), 0);
+  ASSERT_TRUE(RunUntil([&] { return doc->m_nMode == 6; }, 2000));
+  EXPECT_EQ(doc->m_menu.m_strMenuFile, app.m_strProgramDir + "\\QMTL_TL6.txt");
+  auto* lesson = dynamic_cast<COprMenu*>(doc->ModeEvents(6));
+  const COprMenu& performer = lesson ? *lesson : doc->m_oprMenu;
+  ASSERT_FALSE(performer.m_history.empty());
+  EXPECT_NE(performer.m_history.front().m_strLoader.Find("menufile.txt"), -1);
+}
+
+TEST_F(MenuPageActions, AScreensAnswerNamingAMissingLessonTellsSoAndStaysOnThePage) {
+  const CString menuFile = doc->m_menu.m_strMenuFile;
+  const fs::path lesson = s_folder / "QMTL_TL6.txt";
+  const fs::path aside = s_folder / "QMTL_TL6.aside";
+  fs::rename(lesson, aside);
+  std::vector<std::string> told;
+  auto tell = doc->m_oprMenu.m_links.message;
+  doc->m_oprMenu.m_links.message = [&](const CString& text) {
+    told.push_back(text.str());
+    if (tell) tell(text);
+  };
+  OpenGuide().m_strExitAnswer = "QMTL_TL6.txt";
+  const LRESULT result = view->SendMessage(UM_TEMPLATEACTION, 0, 0);
+  PumpFor(50);
+  fs::rename(aside, lesson);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(told, std::vector<std::string>{"文件" + (app.m_strProgramDir + "\\QMTL_TL6.txt").str() + "不能打开."});
+  EXPECT_EQ(doc->m_nMode, 0);
+  EXPECT_EQ(doc->m_menu.m_strMenuFile, menuFile);
 }

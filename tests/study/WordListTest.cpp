@@ -17,6 +17,7 @@
 #include "study/Symbol.h"
 #include "study/WordList.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
+#include "tests/platform/ui/controls/TextDropWnd.h"
 #include "tests/study/TestDatabase.h"
 
 namespace fs = std::filesystem;
@@ -50,23 +51,6 @@ class CHostWnd : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == UM_WORDSELECTED) selected.push_back(wParam);
     return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-class CDropWnd : public CWnd, public CDropTargetClient {
- public:
-  CString dropped;
-  DROPEFFECT OnDragOver(COleDataObject* data, DWORD, CPoint) override {
-    return data->IsDataAvailable(CF_TEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
-  }
-  BOOL OnDrop(COleDataObject* data, DROPEFFECT, CPoint) override {
-    HGLOBAL block = data->GetGlobalData(CF_TEXT);
-    if (!block) return FALSE;
-    const char* bytes = static_cast<const char*>(GlobalLock(block));
-    dropped = CString(bytes, static_cast<int>(strnlen(bytes, GlobalSize(block))));
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return TRUE;
   }
 };
 
@@ -260,7 +244,7 @@ TEST_F(WordListTest, APressHeldDragsTheRowOrNothing) {
   CWordList list(app, app.m_strWorkDir, &rows);
   for (const char* w : {"dog", "pig", "cat"}) AddRow(rows, w, "", "");
   CreateList(list, CRect(0, 0, 520, 300));
-  CDropWnd target;
+  CTextDropWnd target;
   COleDropTarget dropTarget;
   ASSERT_TRUE(target.CreateEx(0, nullptr, "target", WS_POPUP | WS_VISIBLE, CRect(600, 0, 800, 200), nullptr, 0));
   ASSERT_TRUE(dropTarget.Register(&target));

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/ListCtrl.h"
 #include "platform/ui/WindowDC.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
+#include "tests/platform/ui/controls/TextDropWnd.h"
 
 namespace {
 
@@ -53,35 +54,6 @@ class CDragList : public CListCtrl {
     source->CacheGlobalData(CF_TEXT, block);
     effect = source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
     source->InternalRelease();
-  }
-};
-
-class CDropWnd : public CWnd, public CDropTargetClient {
- public:
-  CString dropped;
-  DROPEFFECT dropEffect = 0;
-  int enters = 0;
-  int leaves = 0;
-  CPoint dropPoint;
-
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keys, CPoint point) override {
-    ++enters;
-    return OnDragOver(data, keys, point);
-  }
-  DROPEFFECT OnDragOver(COleDataObject* data, DWORD, CPoint) override {
-    return data->IsDataAvailable(CF_TEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
-  }
-  void OnDragLeave() override { ++leaves; }
-  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override {
-    HGLOBAL block = data->GetGlobalData(CF_TEXT);
-    if (!block) return FALSE;
-    const char* bytes = static_cast<const char*>(GlobalLock(block));
-    dropped = CString(bytes, static_cast<int>(strnlen(bytes, GlobalSize(block))));
-    GlobalUnlock(block);
-    GlobalFree(block);
-    dropEffect = effect;
-    dropPoint = point;
-    return TRUE;
   }
 };
 
@@ -206,7 +178,7 @@ class ListDragTest : public ControlsTest {
 
   CWnd source;
   CDragList list;
-  CDropWnd target;
+  CTextDropWnd target;
   COleDropTarget dropTarget;
 };
 
