@@ -152,6 +152,11 @@ class Command:
     after: List[str] = field(default_factory=list)
 
 
+def unknown(action) -> Effect:
+    """What a command the walker does not know must show: nothing can, so its button is named."""
+    return Effect([("unknown command", action)])
+
+
 def shows(*kinds):
     return Effect([tuple(k) if isinstance(k, tuple) else (k,) for k in kinds])
 
@@ -218,15 +223,14 @@ class Road:
     def start(self) -> Page:
         return Page("menufile.txt", "mainmenu", (("mainmenu", "", self.level("menufile.txt", "mainmenu")),))
 
-    def menu_change(self, page: Page, name: str, file=None) -> Page:
-        file = file or page.file
-        level = self.level(file, name)
+    def menu_change(self, page: Page, name: str) -> Page:
+        level = self.level(page.file, name)
         history = list(page.history)
         while len(history) > 1 and history[-1][2] > level:
             history.pop()
         if history[-1][2] < level:
             history.append((name, "", level))
-        return Page(file, name, tuple(history), page.mode)
+        return Page(page.file, name, tuple(history), page.mode)
 
     def follow(self, where, item: menufile.Item) -> Outcome:
         if isinstance(where, Prompt):
@@ -258,7 +262,7 @@ class Road:
         if action.startswith("ACT_"):
             command = COMMANDS.get(f"{page.menu}/{action[4:]}", COMMANDS.get(action[4:]))
             if command is None:
-                return Outcome(page, Effect([("unknown command", action)]))
+                return Outcome(page, unknown(action))
             if command.opens:
                 file, offset = command.opens
                 origin = (MAIN[0] + offset[0], MAIN[1] + offset[1])
@@ -324,7 +328,7 @@ class Road:
             return Outcome(prompt, DRAWN)
         if action.startswith("ACT_"):
             effect = PROMPT_COMMANDS.get(action[4:])
-            return Outcome(prompt, effect or Effect([("unknown command", action)]))
+            return Outcome(prompt, effect or unknown(action))
         if action in ("none", ""):
             return Outcome(prompt, self.press_sound(item))
         if action in self.folder.names(prompt.file):
@@ -463,8 +467,7 @@ class Walker:
             if "$YESNO=YES" in item.note:
                 continue  # a route never answers yes to a question
             out = self.road.follow(where, item)
-            if out.where is not None and not out.ends_run and not out.after and not out.effect.lines[:1] == [
-                    ("unknown command", item.action)]:
+            if out.where is not None and not out.ends_run and not out.after and out.effect != unknown(item.action):
                 yield item, out.where
         stand = where if where == SIGN_IN else (norm(where.file), where.menu) if isinstance(where, Page) else None
         for entrance in self.entrances:

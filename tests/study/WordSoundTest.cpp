@@ -265,6 +265,7 @@ TEST(DemoWordSound, AWordOfTheDemoLibraryIsCutFromItsSoundLibrary) {
 TEST_F(WordSoundTest, AWordAskedForWithoutTheSoundLibraryIsSaidNotSilent) {
   CListWordSounds cache(app);
   cache.ExtractListWordSounds({"pear"});
+  app.played.clear();
   cache.SayWord("pear");
   EXPECT_EQ(app.played, (std::vector<std::string>{dir.Program("listword\\pear.mp3")}));
   EXPECT_TRUE(boxes.empty());
