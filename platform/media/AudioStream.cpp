@@ -13,8 +13,16 @@ void AudioStream::SetOnEnd(std::function<void()> onEnd) {
 }
 
 void AudioStream::SetPaused(bool paused) {
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_paused = paused;
+  }
+  if (!paused) AudioMixer::Instance().SourceStarted();
+}
+
+bool AudioStream::Active() {
   std::lock_guard<std::mutex> hold(m_lock);
-  m_paused = paused;
+  return !m_paused && !m_ended;
 }
 
 void AudioStream::SetMuted(bool muted) {

@@ -30,6 +30,8 @@ class AudioStream : public AudioSource {
   std::uint64_t FramesMixed() const { return m_framesMixed.load(); }
 
   bool Mix(float* out, int frames) override;
+  // Paused or at its end it needs no output running; SetPaused(false) wakes it.
+  bool Active() override;
 
  private:
   std::mutex m_lock;

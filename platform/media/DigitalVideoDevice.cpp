@@ -70,6 +70,11 @@ class VideoTimeline : public AudioSource {
     if (ended) ended();
     return true;
   }
+  // Stopped or paused, the timeline needs no output running.
+  bool Active() override {
+    std::lock_guard<std::mutex> hold(lock);
+    return mode == MCI_MODE_PLAY;
+  }
 };
 
 void DrawFrame(VideoDecoder& decoder, HWND window, bool haveDestination, const RECT& destination,
@@ -198,6 +203,7 @@ class DigitalVideoDevice : public MciDevice {
       }
       t.Touch(true);
     }
+    AudioMixer::Instance().SourceStarted();
     TheMediaHost().Log("video", m_path);
     if (endsAtOnce) endsAtOnce();
     return 0;
@@ -287,11 +293,14 @@ class DigitalVideoDevice : public MciDevice {
  private:
   MCIERROR SetMode(DWORD mode, bool onlyFromOther) {
     VideoTimeline& t = *m_timeline;
-    std::lock_guard<std::mutex> hold(t.lock);
-    if (mode == MCI_MODE_PAUSE && t.mode != MCI_MODE_PLAY && onlyFromOther) return 0;
-    if (mode == MCI_MODE_PLAY && t.mode != MCI_MODE_PAUSE) return 0;
-    t.mode = mode;
-    t.Touch(false);
+    {
+      std::lock_guard<std::mutex> hold(t.lock);
+      if (mode == MCI_MODE_PAUSE && t.mode != MCI_MODE_PLAY && onlyFromOther) return 0;
+      if (mode == MCI_MODE_PLAY && t.mode != MCI_MODE_PAUSE) return 0;
+      t.mode = mode;
+      t.Touch(false);
+    }
+    if (mode == MCI_MODE_PLAY) AudioMixer::Instance().SourceStarted();
     return 0;
   }
 
