@@ -56,6 +56,10 @@ BOOL CDlgTSC::OnInitDialog() {
   m_bOpened = false;
   CDlgtmp1::OnInitDialog();
   if (!m_menu.m_bLoaded) return FALSE;  // the menu file was missing: said and ended
+  // The panel has no scroll ranges: the slider's reports to its parent would
+  // otherwise scroll the picture and shift the buttons' hit areas.
+  m_nMaxScrollX = m_nMaxScrollY = 0;
+  m_nScrollX = m_nScrollY = 0;
   // The picture the menu page read is the panel's background; the window
   // takes its whole size.
   const CSize picture = m_menu.GetDimensions();

@@ -279,6 +279,17 @@ void COprTS::CatchUpEffects(DWORD position, CDC* dc, bool playing) {
     }
     if (auto* popup = kind == QMK_POPWND ? dynamic_cast<CQMPopwnd*>(&object) : nullptr)
       if (popup->m_bShown && !popup->m_pPopup) m_doc.OpenPopupWindow(popup, dc);
+    // A GIF runs from the seek on, as an animation does, and a fill-in gets
+    // its box: a seek past their start would otherwise leave them missing
+    // until the learner went back before them.
+    if (auto* gif = kind == QMK_GIF ? dynamic_cast<CQMGif*>(&object) : nullptr)
+      if (gif->m_bShown && !gif->m_pControl) ops.Apply(PageOp::Draw, object, kind, dc, view);
+    if (auto* filler = kind == QMK_FILLER || kind == QMK_MFILLER ? dynamic_cast<CQMFiller*>(&object) : nullptr) {
+      if (filler->m_bShown && !filler->m_bEditCreated) {
+        filler->m_pSite = m_pSite;
+        ops.Apply(PageOp::CreateEditBox, object, kind, dc, view);
+      }
+    }
     return true;
   });
 }

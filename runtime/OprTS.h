@@ -41,7 +41,8 @@ class COprTS : public CSequencePerformer {
   // hidden and its windows, popups, edit boxes and GIFs go.
   void ShowAt(DWORD position);
   // After a seek: effects and animations started or finished by the time
-  // elapsed since their start, popups opened. `playing`: the panel's clock runs.
+  // elapsed since their start; popups, GIFs and fill-in boxes of the due
+  // objects opened. `playing`: the panel's clock runs.
   void CatchUpEffects(DWORD position, CDC* dc, bool playing);
   // Starts the objects due since the last position, in order: the end
   // marker's index when it was reached, else 0 (also when a choice waits).

@@ -128,19 +128,26 @@ TEST_F(SoundObjectTest, SuppressedOrHiddenSoundsDoNotPlayUnlessShownAsAButton) {
 
 TEST_F(SoundObjectTest, ASynchronousWaveTellsThePageOnceWhenItEndsAndAnAsynchronousOneDoesNot) {
   WriteConstantWave(Path("p.wav"), 300, 5000);
-  for (SHORT mode : {1, 0, 2}) {
-    SCOPED_TRACE(mode);
+  // Play mode 1 asks the engine for mode 0 (a notice at the end), play mode
+  // 0 for mode 1, or 9 with the loop flag: that voice repeats past three
+  // times its length until another sound replaces it.
+  struct Case {
+    SHORT mode;
+    BOOL loop;
+    bool playing;  // after 1.1 s
+    int notices;
+  } cases[] = {{1, 1, false, 1}, {1, 0, false, 1}, {0, 1, true, 0}, {0, 0, false, 0}, {2, 1, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " loop " << c.loop);
     window.stepDone = 0;
-    auto wav = Sound("p.wav", mode);
-    wav->m_bLoop = 1;
+    auto wav = Sound("p.wav", c.mode);
+    wav->m_bLoop = c.loop;
     ASSERT_EQ(wav->Play(nullptr), QMR_DONE);
     engine->SetNotifyWindow(window.m_hWnd);  // the page waits for the end
     EXPECT_TRUE(engine->IsVoicePlaying());
     Step(1100);
-    // Only the asynchronous mode 0 takes the loop flag: that voice repeats
-    // past three times its length until another sound replaces it.
-    EXPECT_EQ(engine->IsVoicePlaying() != 0, mode == 0);
-    EXPECT_EQ(window.stepDone, mode == 1 ? 1 : 0);
+    EXPECT_EQ(engine->IsVoicePlaying() != 0, c.playing);
+    EXPECT_EQ(window.stepDone, c.notices);
     engine->StopVoice();
     engine->SetNotifyWindow(nullptr);
   }

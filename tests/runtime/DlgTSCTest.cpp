@@ -8,19 +8,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
 #include "engine/EngineApp.h"
 #include "engine/MediaObjects.h"
 #include "engine/PageDocument.h"
+#include "media/video/Aviwindow.h"
+#include "media/video/WindowMediaHost.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/Mci.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowSurface.h"
 #include "runtime/OprTS.h"
+#include "tests/platform/media/VideoFixture.h"
 #include "tests/runtime/PanelFiles.h"
 
 namespace {
@@ -119,22 +127,83 @@ TEST_F(Panel, TheClockReportsEachPositionBeforeItMovesOnAndStopsAtTheEnd) {
   // Each step reports, then adds its elapsed time cut to 10 ms.
   EXPECT_EQ(reported, (std::vector<DWORD>{0, 100, 190, 490, 990, 1110}));
   EXPECT_EQ(panel.m_slider.GetPos(), 1000) << "at the end the slider rests at the range's end";
+  EXPECT_EQ(TimerPeriod(panel.GetSafeHwnd(), kPanelClockTimer), 0u) << "and the clock's timer stops";
 }
 
 TEST_F(Panel, ADraggedThumbHoldsTheSliderAndItsReleasePostsASeekToTheTenthOfASecond) {
   Open();
   Step(100);
-  panel.SendMessage(UM_SLIDERDRAG, 1, 0);
+  // The learner takes the thumb and moves it about three quarters along.
+  CRect thumb, channel;
+  panel.m_slider.GetThumbRect(&thumb);
+  panel.m_slider.GetChannelRect(&channel);
+  const int y = thumb.CenterPoint().y;
+  const int x = channel.left + channel.Width() * 3 / 4;
+  panel.m_slider.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(thumb.CenterPoint().x, y));
+  EXPECT_EQ(panel.m_bDragging, 1);
+  panel.m_slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+  const int held = panel.m_slider.GetPos();
+  ASSERT_NE(held % 100, 0) << "a place that shows the cut";
   Step(200);
-  EXPECT_EQ(panel.m_slider.GetPos(), 0) << "the clock does not move a held thumb";
+  Step(200);
+  EXPECT_EQ(panel.m_slider.GetPos(), held) << "the clock does not move a held thumb";
+  EXPECT_EQ(panel.m_nCurrentMs, 500u) << "while the clock counts on";
   view.got.clear();
-  panel.SendMessage(UM_SLIDERPOS, 777, 0);
-  panel.SendMessage(UM_SLIDERDRAG, 0, 0);
-  EXPECT_EQ(panel.m_nCurrentMs, 700u);
+  panel.m_slider.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  EXPECT_EQ(panel.m_bDragging, 0);
+  const DWORD cut = static_cast<DWORD>(held) / 100 * 100;
+  EXPECT_EQ(panel.m_nCurrentMs, cut);
+  EXPECT_EQ(panel.m_nScrollX, 0) << "the slider's own reports do not scroll the panel";
   EXPECT_TRUE(view.got.empty()) << "posted, not sent";
   PumpFor(20);
-  ASSERT_EQ(view.got.size(), 1u);
-  EXPECT_EQ(view.got[0], std::make_tuple(DWORD{700}, 0, false));
+  ASSERT_FALSE(view.got.empty());
+  EXPECT_EQ(view.got[0], std::make_tuple(cut, 0, false));
+  Step(100);
+  EXPECT_EQ(panel.m_slider.GetPos(), static_cast<int>(cut)) << "let go, the clock moves it again";
+}
+
+TEST_F(Panel, TheReadOutShowsThePositionInItsColoursAndCoversThePreviousTime) {
+  Open();
+  auto readout = [&] {
+    PumpFor(10);
+    WindowDrawTarget t;
+    std::vector<std::uint32_t> pixels;
+    if (!GetWindowDrawTarget(panel.GetSafeHwnd(), false, &t)) return pixels;
+    std::lock_guard<std::recursive_mutex> hold(SurfaceLock());
+    for (int y = panel.m_rectTime.top; y < panel.m_rectTime.bottom; ++y)
+      for (int x = panel.m_rectTime.left; x < panel.m_rectTime.right; ++x)
+        pixels.push_back(t.surface->Pixel(t.origin.x + x, t.origin.y + y) & 0xFFFFFF);
+    return pixels;
+  };
+  const int width = panel.m_rectTime.Width();
+  // The nine characters stand 8 pixels apart from 10 pixels in.
+  auto cell = [&](const std::vector<std::uint32_t>& pixels, int i) {
+    std::vector<std::uint32_t> part;
+    for (size_t row = 0; row < pixels.size() / static_cast<size_t>(width); ++row)
+      for (int x = 10 + 8 * i; x < 18 + 8 * i; ++x) part.push_back(pixels[row * static_cast<size_t>(width) + static_cast<size_t>(x)]);
+    return part;
+  };
+  const std::uint32_t back = 0x004080, text = 0x80FFFF;
+  const std::vector<std::uint32_t> zero = readout();
+  ASSERT_EQ(zero.size(), static_cast<size_t>(width * panel.m_rectTime.Height()));
+  EXPECT_EQ(zero.front(), back);
+  EXPECT_EQ(zero.back(), back);
+  EXPECT_NE(std::find(zero.begin(), zero.end(), text), zero.end()) << "the digits in their colour";
+  // "00:00 000": every "0" alike, the colon and the blank not.
+  for (int i : {1, 3, 4, 6, 7, 8}) EXPECT_EQ(cell(zero, i), cell(zero, 0)) << i;
+  EXPECT_NE(cell(zero, 2), cell(zero, 0));
+  EXPECT_EQ(cell(zero, 5), std::vector<std::uint32_t>(cell(zero, 5).size(), back));
+
+  // "01:05 432" after more than a minute; back at 0 nothing of it is left.
+  panel.m_nCurrentMs = 65432;
+  panel.Invalidate(FALSE);
+  const std::vector<std::uint32_t> later = readout();
+  EXPECT_EQ(cell(later, 0), cell(zero, 0));
+  for (int i : {1, 4, 6, 7, 8}) EXPECT_NE(cell(later, i), cell(zero, 0)) << i;
+  EXPECT_EQ(cell(later, 3), cell(zero, 0));
+  panel.m_nCurrentMs = 0;
+  panel.Invalidate(FALSE);
+  EXPECT_EQ(readout(), zero);
 }
 
 TEST_F(Panel, ClicksOnTheReadOutStepThePositionOnlyWhilePaused) {
@@ -185,6 +254,63 @@ TEST_F(Panel, AViewThatEndsTheSequenceInsideTheReportLeavesThePanelTouchingNothi
   EXPECT_FALSE(panel.IsOpen());
   Step(100);  // a step that arrives after does nothing
   EXPECT_EQ(view.got.size(), 1u);
+}
+
+// A sequence with a two-second video of its own, on the mixer's manual clock.
+class VideoPanel : public Panel {
+ protected:
+  void SetUp() override {
+    Panel::SetUp();
+    AudioMixer::Instance().Start(AudioOutputKind::Manual);
+    InstallWindowMediaHost();
+    ASSERT_TRUE(WriteTestVideo(temp.Host("clip.avi"), "avi", 50));
+    sequence->m_bHasVideo = 1;
+    sequence->m_nKept = kLengthOfVideo;
+    sequence->m_strFile = temp.Program("clip.avi");
+  }
+  void TearDown() override {
+    panel.StopTracking(false);
+    mciSendCommand(MCI_ALL_DEVICE_ID, MCI_CLOSE, 0, 0);
+    Panel::TearDown();
+    SetMediaHost(nullptr);
+  }
+};
+
+TEST_F(VideoPanel, OnceAMinuteAVideoAheadPullsTheClockForwardAndTheEndKeepsTheClockRunning) {
+  Open();
+  ASSERT_TRUE(sequence->m_pPlayer);
+  CQMAviVideo& video = sequence->m_pPlayer->Video();
+  ASSERT_TRUE(video.IsPlaying());
+  EXPECT_EQ(panel.m_nMaxMs, static_cast<DWORD>(video.GetLength())) << "the length 6000000 means the video's";
+  EXPECT_NEAR(static_cast<double>(panel.m_nMaxMs), 2000, 40);
+
+  AudioMixer::Instance().AdvanceMs(537);
+  const long ahead = video.GetPosition();
+  ASSERT_GT(ahead, 500);
+  // Within the minute the clock keeps its own count.
+  Step(100);
+  EXPECT_EQ(std::get<0>(view.got.back()), 0u);
+  // At the minute the video, ahead, sets the clock (cut to 10 ms) before it reports.
+  CDlgTSC::s_nMinuteCounter = 60000 - 100;
+  Step(0);
+  EXPECT_EQ(std::get<0>(view.got.back()), static_cast<DWORD>(ahead) / 10 * 10);
+  // A video behind the clock does not hold it back.
+  panel.m_nCurrentMs = 1500;
+  CDlgTSC::s_nMinuteCounter = 60000 - 100;
+  Step(0);
+  EXPECT_EQ(std::get<0>(view.got.back()), 1500u);
+
+  // Past the end the slider rests at the video's length and the clock runs on.
+  Step(600);
+  Step(100);
+  EXPECT_GE(panel.m_nCurrentMs, panel.m_nMaxMs);
+  EXPECT_EQ(panel.m_slider.GetPos(), static_cast<int>(panel.m_nMaxMs));
+  EXPECT_EQ(TimerPeriod(panel.GetSafeHwnd(), kPanelClockTimer), kPanelClockMs);
+  // Pause and play reach the video.
+  panel.Pause();
+  EXPECT_TRUE(video.IsPaused());
+  panel.Resume();
+  EXPECT_TRUE(video.IsPlaying());
 }
 
 TEST_F(Panel, AMissingPanelFileSaysSoAndNothingTracks) {

@@ -19,6 +19,8 @@
 #include "engine/PictureObjects.h"
 #include "engine/QMButton.h"
 #include "engine/TextObjects.h"
+#include "media/video/Aviwindow.h"
+#include "platform/media/AnimatedGif.h"
 #include "runtime/OprTS.h"
 
 namespace {
@@ -145,10 +147,16 @@ TEST_F(Sequence, ASeekBackHidesWhatIsNotDueAndTakesItsWindowsAndBoxes) {
   CQMBmp2& picture = Add<CQMBmp2>("ts_500_pic", QMK_BMP2);
   CQMvar& var = Add<CQMvar>("ts_500_var", QMK_VAR);
   var.m_strVarName = "score";
+  CQMAVI& video = Add<CQMAVI>("ts_500_film", QMK_AVI);
+  CQMGif& gif = Add<CQMGif>("ts_500_gif", QMK_GIF);
   Add<CQMTSEnd>("end", QMK_TSEND);
   Walk();
   performer.ShowAt(600);
   performer.PlayTo(600, nullptr);
+  // As their start left them: the video's player up, the GIF's control made.
+  video.m_pPlayer = std::make_unique<CAviwindow>();
+  video.m_bWindowShown = 1;
+  gif.m_pControl = std::make_unique<CGif89a>();
   ASSERT_EQ(popups, 1);
   EXPECT_EQ(doc.m_pPopup, popup.m_pPopup.get());
   EXPECT_EQ(defined, (std::vector<std::string>{"score"}));
@@ -170,6 +178,9 @@ TEST_F(Sequence, ASeekBackHidesWhatIsNotDueAndTakesItsWindowsAndBoxes) {
   EXPECT_EQ(done.m_bEditCreated, 1) << "a finished fill-in keeps its answer";
   EXPECT_EQ(picture.m_bReady, 0);
   EXPECT_EQ(picture.m_bRunning, 0);
+  EXPECT_FALSE(video.m_pPlayer) << "the video's window is closed";
+  EXPECT_EQ(video.m_bWindowShown, 0);
+  EXPECT_FALSE(gif.m_pControl) << "the GIF's control is released";
 
   // Playing across them again starts them again; the variable is put back
   // to its initial value instead of being defined twice.
@@ -243,6 +254,29 @@ TEST_F(Sequence, AForwardSeekStartsWhatBeginsThereAndAsksTheQuestionsItPassedOnc
   seek(420);
   EXPECT_EQ(ops.Started(PageOp::Play), (std::vector<std::string>{"ts_200_choice", "ts_400_there"}));
   EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(Sequence, AForwardSeekPastAGifAndFillInsGivesThemTheirControlsOnce) {
+  Begin();
+  CQMGif& gif = Add<CQMGif>("ts_100_gif", QMK_GIF);
+  CQMFiller& filler = Add<CQMFiller>("ts_200_fill", QMK_FILLER);
+  Add<CQMMFiller>("ts_200_sum", QMK_MFILLER);
+  Add<CQMGif>("ts_900_later", QMK_GIF);
+  Add<CQMTSEnd>("end", QMK_TSEND);
+  Walk();
+  performer.ShowAt(500);
+  performer.CatchUpEffects(500, nullptr, true);
+  EXPECT_EQ(ops.Started(), (std::vector<std::string>{"ts_100_gif"}));
+  EXPECT_EQ(ops.Started(PageOp::CreateEditBox), (std::vector<std::string>{"ts_200_fill", "ts_200_sum"}));
+  // As the stand-in's operations would leave them.
+  gif.m_pControl = std::make_unique<CGif89a>();
+  filler.m_bEditCreated = 1;
+  ops.calls.clear();
+  performer.ShowAt(600);
+  performer.CatchUpEffects(600, nullptr, true);
+  EXPECT_EQ(ops.Started(), std::vector<std::string>{}) << "a running GIF is left alone";
+  EXPECT_EQ(ops.Started(PageOp::CreateEditBox), (std::vector<std::string>{"ts_200_sum"}))
+      << "only the box that is still missing";
 }
 
 TEST_F(Sequence, APageLeftWhileAQuestionIsUpEndsThePlayWithoutTouchingItsObjects) {

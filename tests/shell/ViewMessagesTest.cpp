@@ -367,10 +367,12 @@ TEST_F(CoursewarePages, TheTimedSequencePagePlaysAgainstThePanelsClockPausesAndS
   ASSERT_TRUE(RunUntil([&] { return apple->m_bShown != 0; }, 3000));
 
   // Forward to just before the end: the question passed over is asked
-  // once, and the panel closes at the end.
+  // once, though the clock ticks on while its screen is up, and the panel
+  // closes at the end.
   std::vector<std::string> screens;
   app.m_askPromptScreen = [&](const CString& file, int, int) {
     screens.push_back(file.Mid(file.ReverseFind('\\') + 1).str());
+    for (DWORD at : {19910u, 19920u}) view->SendMessage(UM_TIMELINESEEK, at, 1);
     app.m_strAnswer = "B";
     return PromptScreenRun{1, 7};
   };

@@ -82,6 +82,9 @@ def pattern(kind):
 def slider_track():
     img = Image.new("RGB", (244, 32), (247, 250, 249))
     d = ImageDraw.Draw(img)
+    # The panel's frame runs along the top of the slider's place: the track,
+    # copied over it, carries those two rows.
+    d.rectangle([0, 0, 243, 1], fill=TONES["teal"][0])
     d.rounded_rectangle([6, 13, 237, 19], 3, fill=(206, 218, 216))
     for x in range(10, 236, 22):
         d.line([x, 24, x, 27], fill=(176, 190, 188))
