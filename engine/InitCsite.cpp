@@ -58,6 +58,7 @@ int CInitCsite::ParseText(const CString& text) {
   m_records.clear();
   m_nRecords = 0;
   m_nField = 0;
+  m_bCutShort = true;
   std::string s = text.str();
   const size_t nul = s.find('\0');
   if (nul != std::string::npos) s.resize(nul);
@@ -79,6 +80,7 @@ int CInitCsite::ParseText(const CString& text) {
     m_strVersion = CString(s.substr(static_cast<size_t>(ver) + 4, 3));
     pos = close + 14;
   }
+  m_bCutShort = false;
   ParseElements(s, pos);
   return 1;
 }
@@ -91,7 +93,10 @@ void CInitCsite::ParseElements(const std::string& s, size_t pos) {
     const size_t open = s.find('<', pos);
     if (open == std::string::npos) return;
     const size_t close = s.find('>', open);
-    if (close == std::string::npos) return;  // a "<" without ">" ends the document
+    if (close == std::string::npos) {
+      m_bCutShort = true;  // a "<" without ">" ends the document
+      return;
+    }
 
     CRecord record;
     const std::string_view inside(s.data() + open + 1, close - open - 1);
@@ -111,12 +116,18 @@ void CInitCsite::ParseElements(const std::string& s, size_t pos) {
     if (IsBodyTag(tag)) {
       const std::string closing = ClosingTag(tag);
       const size_t end = s.find(closing, close);
-      if (end == std::string::npos) return;
+      if (end == std::string::npos) {
+        m_bCutShort = true;
+        return;
+      }
       AppendField(record, std::string_view(s).substr(close + 1, end - close - 1));
       pos = end + closing.size() - 1;
     } else if (tag == "QMMFiller") {
       const size_t end = s.find("</QMMFiller>", close);
-      if (end == std::string::npos) return;
+      if (end == std::string::npos) {
+        m_bCutShort = true;
+        return;
+      }
       // Three parts split at the first two commas of the body; a missing comma
       // leaves the parts after it empty.
       std::string_view body = std::string_view(s).substr(close + 1, end - close - 1);
@@ -130,7 +141,10 @@ void CInitCsite::ParseElements(const std::string& s, size_t pos) {
     } else if (version10 && (tag == "QMFiller" || tag == "QMFServer" || tag == "QMIFELSE")) {
       const std::string closing = ClosingTag(tag);
       const size_t end = s.find(closing, close);
-      if (end == std::string::npos) return;
+      if (end == std::string::npos) {
+        m_bCutShort = true;
+        return;
+      }
       InsertField(record, tag == "QMIFELSE" ? 19 : 6, std::string_view(s).substr(close + 1, end - close - 1));
       pos = end + closing.size();
     }

@@ -46,6 +46,8 @@ class CInitCsite {
   int m_nField = 0;
   CString m_strText;
   CString m_strVersion;  // of the last parse: three characters, "0.0" without a header
+  // The last parse ended inside the header or an element: the text was cut short.
+  bool m_bCutShort = false;
 
  private:
   void ParseElements(const std::string& text, size_t pos);

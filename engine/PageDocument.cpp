@@ -461,10 +461,13 @@ int CPageDocument::ReplaceStore(CSite& store, const CString& path) {
   }
   m_pCurObject = nullptr;
   for (SHORT layer = 0; layer < CSite::kLayers; ++layer) store.ClearLayer(layer);
+  m_bReadCutShort = false;
   if (path.IsEmpty()) return 0;
   CInitCsite reader;
   reader.m_pSite = &store;
-  return reader.LoadFile(path);
+  const int read = reader.LoadFile(path);
+  m_bReadCutShort = read == 0 && reader.m_bCutShort;
+  return read;
 }
 
 void CPageDocument::ClearStores() {

@@ -79,8 +79,10 @@ class CPageDocument {
   // lock: the event record goes back to the idle script (and the wait flag is
   // cleared) when it pointed into that store, the animation's current object
   // is forgotten, then the store is cleared and read. 0, or -1 when the file
-  // could not be read.
+  // could not be read. m_bReadCutShort tells whether the document read was
+  // cut short (what it held up to the cut is loaded).
   int ReplaceStore(CSite& store, const CString& path);
+  bool m_bReadCutShort = false;
   // Empties both stores under the page lock, as ReplaceStore does.
   void ClearStores();
 

@@ -8,6 +8,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
 #include "runtime/OprTS.h"
@@ -263,8 +264,14 @@ void CDlgTSC::OnLButtonDown(UINT flags, CPoint point) {
 void CDlgTSC::OnLButtonUp(UINT flags, CPoint point) {
   m_strExitAnswer.Empty();
   CDlgtmp1::OnLButtonUp(flags, point);
-  if (m_strExitAnswer == "ACT_TSCPAUSE") Pause();
-  if (m_strExitAnswer == "ACT_TSCPLAY") Resume();
+  if (m_strExitAnswer == "ACT_TSCPAUSE") {
+    Pause();
+    EventLog::Write("sequence", {"pause", EventLog::Number(m_nCurrentMs)});
+  }
+  if (m_strExitAnswer == "ACT_TSCPLAY") {
+    Resume();
+    EventLog::Write("sequence", {"resume", EventLog::Number(m_nCurrentMs)});
+  }
   m_strExitAnswer.Empty();
 }
 

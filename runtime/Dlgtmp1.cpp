@@ -7,6 +7,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/os/Shell.h"
+#include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
 
@@ -48,6 +49,7 @@ BOOL CDlgtmp1::OnInitDialog() {
   m_menu.SetMenuFile(m_strPromptFile);
   m_menu.ParseMenu("mainmenu");
   m_menu.m_bLoaded = 1;
+  EventLog::Write("menu", {m_strPromptFile.view(), "mainmenu"});
   PlayScreenSound(m_menu.m_strExtra1);
   int slashes = m_menu.m_strExtra3.Find("//");
   if (slashes >= 0) ParseYesNo(m_menu.m_strExtra3.Mid(slashes + 2));

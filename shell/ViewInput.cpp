@@ -8,6 +8,7 @@
 
 #include "media/PrivateMessages.h"
 #include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
@@ -113,9 +114,15 @@ void CQm2000View::OnLButtonUp(UINT flags, CPoint point) {
 void CQm2000View::OpenLink(const CString& action) {
   CQm2000App* app = App();
   const LinkRequest link = ParseLinkAction(action, app ? app->m_strWorkDir : CString());
-  // Failures are ignored; the program's own folder never changes.
-  ShellExecute(m_hWnd, "open", link.target, nullptr, link.folder.IsEmpty() ? nullptr : link.folder.GetString(),
-               SW_SHOW);
+  // The program's own folder never changes. A link that cannot be opened (its
+  // file is missing, or the desktop has no opener) is said, not passed over.
+  const HINSTANCE opened = ShellExecute(m_hWnd, "open", link.target, nullptr,
+                                        link.folder.IsEmpty() ? nullptr : link.folder.GetString(), SW_SHOW);
+  if (reinterpret_cast<UINT_PTR>(opened) <= 32) {
+    CString message;
+    message.Format("文件%s不能打开.", link.target.GetString());
+    AfxMessageBox(message.GetString());
+  }
 }
 
 void CQm2000View::OnMouseMove(UINT flags, CPoint point) {

@@ -68,6 +68,7 @@ LRESULT CQm2000View::OnLoadPage(WPARAM, LPARAM) {
   CQm2000Doc* doc = GetDocument();
   CQm2000App* app = App();
   if (!doc || !app) return 0;
+  bool cutShort = false;
   {
     CSingleLock page(&doc->m_lockPage, TRUE);
     app->m_bAnimObjects = 0;
@@ -77,6 +78,7 @@ LRESULT CQm2000View::OnLoadPage(WPARAM, LPARAM) {
     // The page's own variables go with it.
     doc->m_variables.DeleteVariablesOf(0);
     if (doc->ReplaceStore(doc->m_site, app->m_strCurrentDocument) != 0) return -1;
+    cutShort = doc->m_bReadCutShort;
     doc->m_site.m_nCurLayer = 0;
     doc->m_site.m_nCurObject = 0;
     doc->m_nActionLimit = INT_MAX;
@@ -95,6 +97,12 @@ LRESULT CQm2000View::OnLoadPage(WPARAM, LPARAM) {
   doc->m_bAutoSound = doc->m_bAutoVideo = 0;
   doc->PlayPage(&dc);
   doc->m_bAutoSound = doc->m_bAutoVideo = 1;
+  // What the page held up to the cut is shown; the learner is told the rest is missing.
+  if (cutShort) {
+    CString message;
+    message.Format("文件%s不完整.", app->m_strCurrentDocument.GetString());
+    AfxMessageBox(message.GetString());
+  }
   return 0;
 }
 

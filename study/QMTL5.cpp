@@ -287,6 +287,12 @@ void CQMTL5::PlayListWordSound(int row) {
   if (!word.IsEmpty()) m_clips.PlayListWordSound(word);
 }
 
+void CQMTL5::SayListWord(int row) {
+  m_clips.m_bSound = m_bSound;
+  const CString word = m_rows.GetItemText(row, WordColumn::Word);
+  if (!word.IsEmpty()) m_clips.SayWord(word);
+}
+
 void CQMTL5::CreateGroupBox() {
   if (m_pEditGroup && m_pEditGroup->m_hWnd) m_pEditGroup->DestroyWindow();
   m_pEditGroup = std::make_unique<CEditf>();

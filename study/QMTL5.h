@@ -88,6 +88,8 @@ class CQMTL5 : public COprMenu {
   void LoadExampleSentences(const CString& word);
   // Plays the clip of row `row` from the clip cache, when the sound is on.
   void PlayListWordSound(int row);
+  // The same, asked for by the learner: a missing sound library is said.
+  void SayListWord(int row);
 
   // The 1-based number in the study order of word `pos` of group `group`.
   int AbsoluteWord(int group, int pos) const { return (group - 1) * m_nPerGroup + pos; }

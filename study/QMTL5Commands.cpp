@@ -83,7 +83,7 @@ CString CQMTL5::RunCommand(const CString& text) {
   }
   if (text == "下一组") ChangeGroup(1);
   if (text == "上一组") ChangeGroup(-1);
-  if (text == "朗读单词") PlayListWordSound(m_nPos - 1);
+  if (text == "朗读单词") SayListWord(m_nPos - 1);
   if (text == "跟读") return ReadAlong(text);
   if (text == "TOMP3") ExportWordsToMp3();
   if (text == "QMTLEXIT") Exit();

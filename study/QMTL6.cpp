@@ -297,7 +297,7 @@ CString CQMTL6::OnButtonCommand(CDC* dc, int x, int y) {
   if (action == "上一组" && m_nGroup > 1) ChangeGroup(m_nGroup - 1);
   if (action == "重做") RestartGroup();
   if (action == "朗读单词" && m_nKind != kKindChooseWord && !m_strQuestion.IsEmpty())
-    m_clips.PlayListWordSound(m_strQuestion);
+    m_clips.SayWord(m_strQuestion);
   static const char* const kOptions[] = {"SELA", "SELB", "SELC", "SELD"};
   static const char* const kLetters[] = {"A", "B", "C", "D"};
   for (int option = 0; option < 4; ++option)

@@ -144,7 +144,7 @@ CString CQMTL7::OnButtonCommand(CDC* dc, int x, int y) {
   }
   if (action == "朗读单词") {
     const int row = CurrentRow();
-    if (row >= 0) m_clips.PlayListWordSound(Column(row, 0));
+    if (row >= 0) m_clips.SayWord(Column(row, 0));
   }
   if (action == "QMTLEXIT") {
     if (m_pAnswerBox->m_hWnd) m_pAnswerBox->DestroyWindow();

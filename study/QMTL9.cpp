@@ -196,6 +196,6 @@ void CQMTL9::Draw(CDC* dc) {
 CString CQMTL9::OnButtonCommand(CDC* dc, int x, int y) {
   const CString action = CQMTL7::OnButtonCommand(dc, x, y);
   if (action == "QMTLEXIT") m_queue.clear();
-  if (action == "朗读单词QMTL9" && !m_queue.empty()) m_clips.PlayListWordSound(Column(m_queue.front(), 0));
+  if (action == "朗读单词QMTL9" && !m_queue.empty()) m_clips.SayWord(Column(m_queue.front(), 0));
   return action;
 }

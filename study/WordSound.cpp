@@ -153,6 +153,18 @@ void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
   conn->Close();
 }
 
+void CListWordSounds::SayWord(const CString& word) {
+  if (!m_bSound || CacheFolder().IsEmpty()) return;
+  const CString library = m_app.m_strWorkDir + "\\zaz\\soundlib.lib";
+  if (!FileExists(library)) {
+    CString text;
+    text.Format("文件%s不能打开.", library.GetString());
+    AfxMessageBox(text);
+    return;
+  }
+  PlayListWordSound(word);
+}
+
 void CListWordSounds::PlayListWordSound(const CString& word) {
   if (!m_bSound || !IsValidCacheName(word) || CacheFolder().IsEmpty()) return;
   m_app.PlayMediaFile(CacheFolder() + "\\" + word + ".mp3");

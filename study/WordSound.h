@@ -60,6 +60,9 @@ class CListWordSounds {
   // row in "soundindexmp3"; words that are not valid file names are skipped.
   void ExtractListWordSounds(const std::vector<CString>& words);
   void PlayListWordSound(const CString& word);
+  // A word the learner asked to hear: without the sound library the
+  // learner is told so ("文件...不能打开.") instead of hearing nothing.
+  void SayWord(const CString& word);
   // Deletes the files of the cache folder (sub-folders stay).
   void EmptyCache();
 

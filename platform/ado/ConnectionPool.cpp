@@ -134,7 +134,9 @@ sqlite3* OpenFile(const std::string& hostPath, const std::string& programPath, c
   }
   // An empty file opened with a password becomes an encrypted database.
   const bool plain = HasPlainHeader(hostPath);
-  writable = ::access(hostPath.c_str(), W_OK) == 0;
+  // A file without write permission is read-only for everybody, as a
+  // read-only file is on Windows, even for a user who could write it anyway.
+  writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(hostPath.c_str(), W_OK) == 0;
   sqlite3* db = nullptr;
   // Never SQLITE_OPEN_CREATE: a file that vanished in between is not made anew.
   int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;

@@ -118,11 +118,14 @@ bool EventScript::Parse(const std::string& text, std::string* error) {
       c.text = words[0];
     } else if (c.name == "type") {
       c.text = rest;
-    } else if (c.name == "answer") {
-      if (words.size() != 1 || !AnswerCode(words[0])) return fail("answer needs OK, CANCEL, YES or NO");
+    } else if (c.name == "answer" || c.name == "answer-open") {
+      if (words.size() != 1 || !AnswerCode(words[0])) return fail(c.name + " needs OK, CANCEL, YES or NO");
       c.x = AnswerCode(words[0]);
     } else if (c.name == "shot" || c.name == "shot-window") {
       if (args.empty()) return fail(c.name + " needs a file");
+      c.text = args;
+    } else if (c.name == "mark") {
+      if (args.empty()) return fail("mark needs a text");
       c.text = args;
     } else {
       return fail("unknown command " + c.name);
@@ -214,6 +217,10 @@ bool EventScript::Execute(const Command& c) {
     m_boxDeadline = 0;
   } else if (c.name == "answer") {
     if (!AnswerOpenMessageBox(c.x)) QueueMessageBoxAnswer(c.x);
+  } else if (c.name == "answer-open") {
+    AnswerOpenMessageBox(c.x);
+  } else if (c.name == "mark") {
+    EventLog::Write("mark", {c.text});
   } else if (c.name == "shot" || c.name == "shot-window") {
     HWND active = c.name == "shot" ? nullptr : GetActiveWindow();
     const bool written = c.name == "shot" ? WriteSurfacePng(ComposeScreenImage(), c.text)

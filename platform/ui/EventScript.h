@@ -2,8 +2,12 @@
 // Replays an event script on the user-interface loop, one command a line:
 //   click X Y | rclick X Y | dclick X Y | down X Y | up X Y | move X Y
 //   click-control ID | key NAME | type TEXT | wait MS | wait-box MS
-//   answer OK|CANCEL|YES|NO | shot FILE | shot-window FILE
+//   answer OK|CANCEL|YES|NO | answer-open OK|CANCEL|YES|NO
+//   shot FILE | shot-window FILE | mark TEXT
 // "#" starts a comment; coordinates are screen pixels; the text is UTF-8.
+// "answer" answers the open message box or, with none open, the next one;
+// "answer-open" only a box that is open. "mark" writes its text to the log,
+// so that a reader can tell which command the lines after it followed.
 // The commands run between the program's messages (inside whichever modal
 // loop is up); when the last one is done the runner posts a quit with code 3.
 // A command that cannot do its work (a shot that cannot be written) says so

@@ -27,6 +27,7 @@ TEST(BadDocuments, LoadWithoutHarmAndKeepWhatIsSound) {
     const char* what;
     std::string bytes;
     int objects;
+    bool cutShort;
   };
   // Whole elements up to 5 bytes before the limit, then one that straddles it.
   std::string over32k = kHeader10;
@@ -41,14 +42,15 @@ TEST(BadDocuments, LoadWithoutHarmAndKeepWhatIsSound) {
   manyFields += ">body</QMText><QMvar,next>";
 
   const Row rows[] = {
-      {"truncated in an element", kHeader10 + kText + kText.substr(0, 40), 1},
-      {"truncated in a body", kHeader10 + kText + kText.substr(0, kText.size() - 6), 1},
-      {"truncated in the header", kHeader10.substr(0, 30), 0},
-      {"over 32 KB", over32k, fitting},
-      {"300 elements", kHeader10 + Repeat("<QMvar,v>", 300), 255},
-      {"150 fields", manyFields, 2},
-      {"no closing tag", kHeader10 + kText + "<QMFiller,f>answer<QMvar,v>", 1},
-      {"no closing tag of a body", kText + "<QMText2,t>never closed <QMvar,v>", 1},
+      {"truncated in an element", kHeader10 + kText + kText.substr(0, 40), 1, true},
+      {"truncated in a body", kHeader10 + kText + kText.substr(0, kText.size() - 6), 1, true},
+      {"truncated in the header", kHeader10.substr(0, 30), 0, true},
+      {"truncated between elements", kHeader10 + kText, 1, false},
+      {"over 32 KB", over32k, fitting, true},
+      {"300 elements", kHeader10 + Repeat("<QMvar,v>", 300), 255, false},
+      {"150 fields", manyFields, 2, false},
+      {"no closing tag", kHeader10 + kText + "<QMFiller,f>answer<QMvar,v>", 1, true},
+      {"no closing tag of a body", kText + "<QMText2,t>never closed <QMvar,v>", 1, true},
   };
   ScratchFolder folder;
   for (const Row& row : rows) {
@@ -56,6 +58,7 @@ TEST(BadDocuments, LoadWithoutHarmAndKeepWhatIsSound) {
     PageFixture page;
     EXPECT_EQ(page.reader.LoadFile(folder.Write("bad.qmd", row.bytes)), 0);
     EXPECT_EQ(page.site.m_nCount[0], row.objects);
+    EXPECT_EQ(page.reader.m_bCutShort, row.cutShort);
     EXPECT_LE(page.reader.m_strText.GetLength(), CInitCsite::kMaxFileBytes);
   }
 }

@@ -319,7 +319,22 @@ TEST_F(ViewRouting, LinksOpenOnTheDesktopWithTheirOwnWorkingFolder) {
   launched.clear();
   EngineShellExecute(nullptr, "open", "http://y/", nullptr, nullptr, SW_SHOW);
   EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", "http://y/"}}));
+
+  // A link that cannot be opened, its file missing or no opener to start, is said.
+  std::vector<std::string> boxes;
+  SetMessageBoxHandler([&](HWND, const char* text, const char*, UINT) {
+    boxes.push_back(text);
+    return IDOK;
+  });
+  menu.m_action = "LINK_docs\\gone.txt";
+  Mouse(WM_LBUTTONUP, 50, 50);
+  SetShellLauncher([](const std::vector<std::string>&, const std::string&) { return false; });
+  menu.m_action = "LINK_http://x/";
+  Mouse(WM_LBUTTONUP, 50, 50);
+  SetMessageBoxHandler(nullptr);
   SetShellLauncher({});
+  const std::string gone = ToProgramPath((s_folder / "docs").string()).str() + "\\gone.txt";
+  EXPECT_EQ(boxes, (std::vector<std::string>{"文件" + gone + "不能打开.", "文件http://x/不能打开."}));
 }
 
 TEST_F(ViewRouting, TheLinkParserSplitsTargetAndFolder) {

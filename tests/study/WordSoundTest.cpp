@@ -261,3 +261,24 @@ TEST(DemoWordSound, AWordOfTheDemoLibraryIsCutFromItsSoundLibrary) {
 }
 
 }  // namespace
+
+TEST_F(WordSoundTest, AWordAskedForWithoutTheSoundLibraryIsSaidNotSilent) {
+  CListWordSounds cache(app);
+  cache.ExtractListWordSounds({"pear"});
+  app.played.clear();
+  cache.SayWord("pear");
+  EXPECT_EQ(app.played, (std::vector<std::string>{dir.Program("listword\\pear.mp3")}));
+  EXPECT_TRUE(boxes.empty());
+
+  app.played.clear();
+  fs::remove(dir.Host("zaz/soundlib.lib"));
+  cache.SayWord("pear");
+  EXPECT_TRUE(app.played.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string said = "文件" + dir.Program("zaz\\soundlib.lib") + "不能打开.";
+  EXPECT_EQ(boxes[0].substr(boxes[0].size() - said.size()), said);
+  // With the learner's sound off there is nothing to say.
+  cache.m_bSound = 0;
+  cache.SayWord("pear");
+  EXPECT_EQ(boxes.size(), 1u);
+}

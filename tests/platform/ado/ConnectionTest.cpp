@@ -39,6 +39,23 @@ TEST(Connection, AMissingFileFailsNamingItAndIsNotCreated) {
   EXPECT_NE(Description([] { OpenConnection(""); }), "(no error)");
 }
 
+TEST(Connection, AFileWithoutWritePermissionIsReadOnlyEvenForItsSuperuser) {
+  DbFolder folder;
+  MakeDatabase(folder.Host("qmuser_a.mdb"), folder.Program("qmuser_a.mdb"),
+               {"CREATE TABLE userrecord (ID SMALLINT)", "INSERT INTO userrecord VALUES (1)"});
+  ado::CloseIdleConnections(folder.Host("qmuser_a.mdb"));
+  const std::string before = FirstBytes(folder.Host("qmuser_a.mdb"), 1 << 20);
+  std::filesystem::permissions(folder.Host("qmuser_a.mdb"), std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::group_read |
+                                                                std::filesystem::perms::others_read);
+  _ConnectionPtr conn = OpenConnection(folder.Program("qmuser_a.mdb"));
+  EXPECT_EQ(Column(OpenTable(conn, "userrecord"), "ID"), std::vector<std::string>{"1"});
+  EXPECT_NE(Description([&] { conn->Execute("INSERT INTO userrecord VALUES (2)"); }), "(no error)");
+  conn->Close();
+  ado::CloseIdleConnections(folder.Host("qmuser_a.mdb"));
+  EXPECT_EQ(FirstBytes(folder.Host("qmuser_a.mdb"), 1 << 20), before);
+}
+
 TEST(Connection, TheWordLibraryIsEncryptedWithItsPassword) {
   DbFolder folder;
   MakeDatabase(folder.Host("wordlib.mdb"), folder.Program("wordlib.mdb"),

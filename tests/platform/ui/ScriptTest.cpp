@@ -113,6 +113,8 @@ TEST_F(ScriptTest, ReplayDrivesWindowsAndWritesTheLogAndShots) {
   const std::string windowShot = (dir / "window.png").string();
   std::string script = "# a short session\n"
                        "wait 20\n"
+                       "mark the button\n"
+                       "answer-open NO   # no box is up: nothing is kept for the next\n"
                        "click-control 1001\n"
                        "wait-box 2000\n"
                        "answer YES   # the question\n"
@@ -145,15 +147,16 @@ TEST_F(ScriptTest, ReplayDrivesWindowsAndWritesTheLogAndShots) {
     last = ms;
     events.emplace_back(l.begin() + 1, l.end());
   }
-  ASSERT_EQ(events.size(), 6u);
+  ASSERT_EQ(events.size(), 7u);
   EXPECT_EQ(events[0], (std::vector<std::string>{"window", U("测试窗口"), "100", "100", "300", "200"}));
-  EXPECT_EQ(events[1], (std::vector<std::string>{"media", U("music\\晨读.mp3")}));
-  ASSERT_EQ(events[2].size(), 6u);
-  EXPECT_EQ(events[2][0], "window");
-  EXPECT_EQ(events[2][1], U("提示"));
-  EXPECT_EQ(events[3], (std::vector<std::string>{"box", U("继续吗?"), U("提示"), "YES"}));
-  EXPECT_EQ(events[4], (std::vector<std::string>{"shell", "http://x.test/"}));
-  EXPECT_EQ(events[5], (std::vector<std::string>{"exit", "3"}));
+  EXPECT_EQ(events[1], (std::vector<std::string>{"mark", "the button"}));
+  EXPECT_EQ(events[2], (std::vector<std::string>{"media", U("music\\晨读.mp3")}));
+  ASSERT_EQ(events[3].size(), 6u);
+  EXPECT_EQ(events[3][0], "window");
+  EXPECT_EQ(events[3][1], U("提示"));
+  EXPECT_EQ(events[4], (std::vector<std::string>{"box", U("继续吗?"), U("提示"), "YES"}));
+  EXPECT_EQ(events[5], (std::vector<std::string>{"shell", "http://x.test/"}));
+  EXPECT_EQ(events[6], (std::vector<std::string>{"exit", "3"}));
 
   std::string typed;
   for (auto& c : top.Of(WM_CHAR)) typed += static_cast<char>(c.wParam);
@@ -201,8 +204,10 @@ TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumber) {
       {"# ok\nwait x\n", "line 2: wait needs a number"},
       {"key NOPE\n", "line 1: unknown key"},
       {"answer MAYBE\n", "line 1: answer needs OK, CANCEL, YES or NO"},
+      {"answer-open\n", "line 1: answer-open needs OK, CANCEL, YES or NO"},
       {"jump 1 2\n", "line 1: unknown command jump"},
       {"shot\n", "line 1: shot needs a file"},
+      {"mark  # nothing\n", "line 1: mark needs a text"},
       // Numbers that would wrap around int are refused, not wrapped.
       {"click 4294967526 304\n", "line 1: click needs X and Y"},
       {"move 10 -2147483649\n", "line 1: move needs X and Y"},
