@@ -1,6 +1,7 @@
 #include "engine/Site.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/KindTable.h"
 
@@ -60,15 +61,16 @@ int CSite::AddObject(int layer, std::unique_ptr<CPageObject> object, BYTE kind) 
 // Reading order: rows from top to bottom (a row being bottoms within 4 pixels),
 // left to right within a row. A bottom difference of exactly 5 is neither a
 // lower row nor the same row, so the new box goes before that node.
+// Differences are taken in 64 bits: a page's rectangles may hold any int.
 void CSite::InsertIntoRing(CQMFiller* filler) {
-  const LONG bottom = filler->m_rcObj.bottom;
-  const LONG left = filler->m_rcObj.left;
+  const int64_t bottom = filler->m_rcObj.bottom;
+  const int64_t left = filler->m_rcObj.left;
   size_t i = 0;
   const size_t n = m_fillerRing.size();
   while (i < n && bottom - m_fillerRing[i].m_pFiller->m_rcObj.bottom > 5) ++i;
   while (i < n) {
     const CRect& rc = m_fillerRing[i].m_pFiller->m_rcObj;
-    const LONG dy = bottom - rc.bottom;
+    const int64_t dy = bottom - rc.bottom;
     if (dy < -4 || dy > 4 || left - rc.left <= 5) break;
     ++i;
   }

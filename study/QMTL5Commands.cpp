@@ -11,6 +11,7 @@
 #include "media/PrivateMessages.h"
 #include "media/controls/Editf.h"
 #include "platform/base/Clock.h"
+#include "platform/base/MessageBox.h"
 #include "platform/ui/WindowApi.h"
 #include "runtime/Popwnd.h"
 #include "study/Mp3Export.h"
@@ -255,8 +256,12 @@ CString CQMTL5::ReadAlong(const CString& text) {
     m_app.StopRecording();
   }
   PlayListWordSound(m_nPos - 1);
-  // Without a recording there is nothing to play back, and nothing to wait for.
-  if (!recording) return text;
+  // Without a recording there is nothing to play back, and nothing to wait
+  // for; the learner is told why nothing was recorded.
+  if (!recording) {
+    AfxMessageBox("不能录音，请检查录音设备。");
+    return text;
+  }
   Sleep(m_dwReadAlongMs);
   if (m_hView) ::SendMessage(m_hView, UM_PLAYRECORDING, 0, 0);
   return text;

@@ -147,6 +147,9 @@ TEST(PageStore, FillerRingIsInReadingOrder) {
        Filler("r2b", 300, 200) + Filler("r1b", 300, 100) + Filler("r2a", 10, 202) + Filler("r1a", 10, 98) +
            "<QMMFiller,m,500,0,0,101>x,y,z</QMMFiller>",
        {"r1a", "r1b", "m", "r2a", "r2b"}},
+      {"rectangles at the ends of the int range",
+       Filler("low", -30, 2147483647) + Filler("high", 2147483647, -30) + Filler("far", -2147483647, -2147483647),
+       {"far", "high", "low"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

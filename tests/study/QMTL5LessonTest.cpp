@@ -388,13 +388,16 @@ TEST_F(LessonTest, ReadAlongRecordsPlaysTheWordThenTheRecording) {
   EXPECT_EQ(app.calls[1], "stop");
   EXPECT_EQ(app.calls[2].rfind("play ", 0), 0u);
   EXPECT_EQ(app.calls[3], "play the recording");
-  // Nothing to record with: the word plays, no playback is asked.
+  EXPECT_TRUE(boxes.empty());
+  // Nothing to record with: the word plays, no playback is asked, and the learner is told.
   app.calls.clear();
   app.canRecord = FALSE;
   lesson.RunCommand("跟读");
   ASSERT_EQ(app.calls.size(), 2u);
   EXPECT_EQ(app.calls[0], "record");
   EXPECT_EQ(app.calls[1].rfind("play ", 0), 0u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("不能录音，请检查录音设备。"), std::string::npos);
 }
 
 TEST_F(LessonTest, TheExportAsksForAFolderOnlyWhileNothingSteps) {
