@@ -423,6 +423,7 @@ class Case:
     steps: List[str]
     left_out: List[Tuple[int, int, int, int]]  # screen boxes the screen comparison leaves out
     own_sounds: List[str] = field(default_factory=list)  # the button's own cue sounds, which prove nothing
+    button: tuple = ()  # (screen, caption, action, box) of the button clicked
 
 
 def screen_of(where) -> tuple:
@@ -555,7 +556,7 @@ class Walker:
         own = [] if item.action in ("none", "") else [
             s for s in (item.hover, item.press) if s not in ("", "none", "default")] + (
             ["\\menuwav\\default0.wav", "\\menuwav\\default1.wav"] if "default" in (item.hover, item.press) else [])
-        return Case(describe(where, item), out.effect, steps, left_out, own)
+        return Case(describe(where, item), out.effect, steps, left_out, own, button_key(where, item))
 
     def prepare(self, where, item):
         """Steps (not judged) that make `item` clickable and give it work: scrolling it into the window, or the
@@ -648,6 +649,10 @@ class Walker:
         return cases
 
 
+def button_key(where, item) -> tuple:
+    return screen_of(where), item.caption, item.action, item.box
+
+
 def scrolled(where, item) -> int:
     """How far a button has moved up with its screen's picture: the scroll buttons stay on the window."""
     if isinstance(where, Prompt) and not item.action.startswith(("MM_VSCROLL", "MM_HSCROLL")):
@@ -671,6 +676,7 @@ class Verdict:
     dead: List[str] = field(default_factory=list)  # buttons that did nothing, with what was expected
     unreachable: List[str] = field(default_factory=list)
     walked: set = field(default_factory=set)  # screens whose buttons were clicked
+    clicked: set = field(default_factory=set)  # button_key of every button clicked
     clicks: int = 0
 
 
@@ -802,6 +808,10 @@ def walk(folder: Path, scratch: Path, goals=None) -> Verdict:
         runs.append(("sign-in", cases, False))
     verdict.walked = set(page_goals) | set(sign_in_goals)
     verdict.clicks = sum(len(cases) for _, cases, _ in runs)
+    verdict.clicked = {case.button for _, cases, _ in runs for case in cases if case.button}
+    # The longest runs (by the time their scripts wait) go first, so that the last to end is a short one.
+    runs.sort(key=lambda r: -sum(int(step.split()[1]) for case in r[1] for step in case.steps
+                                 if step.startswith("wait ")))
     with ThreadPoolExecutor(PARALLEL_RUNS) as pool:
         results = list(pool.map(lambda r: run_cases(folder, scratch, *r), runs))
     for dead, stderr in results:
@@ -834,7 +844,11 @@ class ButtonWalker(unittest.TestCase):
                 if (norm(file), menu) not in walked and not copy_of:
                     missing.append(f"{file} [{menu}]")
         self.assertEqual(missing, [], "menus no walk reached")
-        self.assertGreater(verdict.clicks, 150)
+        # Every button of every screen walked was clicked.
+        unclicked = [f"{file} [{menu}] “{item.caption}”" for file, menu in sorted(walked)
+                     for item in folder.menu(next(f for f in folder.menu_files() if norm(f) == file), menu).items()
+                     if is_button(item) and ((file, menu), item.caption, item.action, item.box) not in verdict.clicked]
+        self.assertEqual(unclicked, [], "buttons never clicked")
 
     def test_a_broken_button_is_named(self):
         broken = self.scratch / "broken"
