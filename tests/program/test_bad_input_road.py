@@ -34,7 +34,8 @@ def steps(*lines):
 
 def typed(control, text):
     """The edit's text (at most 20 characters) replaced by `text`."""
-    return [f"click-control {control}", "wait 200", "key END", *["key BACK"] * 20, "wait 200", f"type {text}", "wait 200"]
+    return [f"click-control {control}", "wait 200", "key END", *["key BACK"] * 20, "wait 200", f"type {text}",
+            "wait 200"]
 
 
 def signed_in(name, password):
@@ -140,7 +141,8 @@ def run_program(folder: Path, work: Path, script: List[str]):
 
 
 def learner_files(top: Path):
-    return sorted(str(p.relative_to(top)) for p in top.rglob("qmuser_*") if not p.name.endswith(("-wal", "-shm", "-journal")))
+    return sorted(str(p.relative_to(top)) for p in top.rglob("qmuser_*")
+                  if not p.name.endswith(("-wal", "-shm", "-journal")))
 
 
 class BadInputRoad(unittest.TestCase):
