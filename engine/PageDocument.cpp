@@ -475,6 +475,20 @@ void CPageDocument::ClearStores() {
   ReplaceStore(m_site, CString());
 }
 
+bool CPageDocument::HasAnimationToStep() {
+  if (!m_pPageApp || !m_pPageApp->m_bAnimObjects || !m_hView || !IsWindow(m_hView)) return false;
+  CSingleLock page(&m_lockPage, TRUE);
+  for (CSite* site : {&m_site, &m_siteAction}) {
+    for (int layer = 0; layer < Layers(*site); ++layer) {
+      for (int i = 0; i < Count(*site, layer); ++i) {
+        CPageObject* object = ObjectAt(*site, layer, i);
+        if (object && EffectOf(*object, site->m_kinds[layer][i]).running) return true;
+      }
+    }
+  }
+  return false;
+}
+
 void CPageDocument::RedrawAnimatedObjects(CPoint origin) {
   if (!m_pPageApp || !m_pPageApp->m_bAnimObjects || !m_hView || !IsWindow(m_hView)) return;
   CClientDC dc(m_hView);

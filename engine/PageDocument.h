@@ -91,6 +91,8 @@ class CPageDocument {
   // m_bAnimObjects is 0 or once the view is gone. `origin` is the page's
   // point at the client's top-left (a scrolled popup's position).
   void RedrawAnimatedObjects(CPoint origin = CPoint(0, 0));
+  // Whether RedrawAnimatedObjects would step anything now.
+  bool HasAnimationToStep();
 
   // Reads the current page path into the action store (under the page lock)
   // and runs its objects at once by kind: 1 when a script stopped the run to

@@ -5,10 +5,25 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/WindowApi.h"
 
+namespace {
+
+// A script the page awaits; the caller holds the event lock.
+bool ScriptAwaited(const CPageDocument& doc, const CQMIFELSE* record) {
+  return doc.m_bScriptWait && record && record->m_strName != kIdleScriptName;
+}
+
+bool ScriptTaskHasWork(CPageDocument& doc) {
+  if (!doc.m_bScriptWait) return false;
+  CSingleLock event(&doc.m_lockEvent, TRUE);
+  return ScriptAwaited(doc, doc.m_pEventRecord);
+}
+
+}  // namespace
+
 DWORD ScriptTaskPass(CPageDocument& doc) {
   CSingleLock event(&doc.m_lockEvent, TRUE);
   CQMIFELSE* record = doc.m_pEventRecord;
-  if (!doc.m_bScriptWait || !record || record->m_strName == kIdleScriptName) return CUiTask::kGoOn;
+  if (!ScriptAwaited(doc, record)) return CUiTask::kGoOn;
   const HWND view = doc.m_script.m_hWnd ? doc.m_script.m_hWnd : doc.m_hView;
   int result = 0;
   BOOL posted = 0;
@@ -44,7 +59,7 @@ DWORD ScriptTaskPass(CPageDocument& doc) {
 
 void StartScriptTask(CUiTask& task, CPageDocument& doc, HANDLE endEvent) {
   task.Start([&doc] { return ScriptTaskPass(doc); }, kScriptTaskPeriodMs, [&doc] { return doc.m_bScriptRun != 0; },
-             endEvent, [&doc] { doc.ResetEventRecord(); });
+             endEvent, [&doc] { doc.ResetEventRecord(); }, [&doc] { return ScriptTaskHasWork(doc); });
 }
 
 DWORD AnimationTaskPass(CPageDocument& doc, CUiTask& task, std::uint64_t& lastStepNs) {
@@ -63,5 +78,5 @@ DWORD AnimationTaskPass(CPageDocument& doc, CUiTask& task, std::uint64_t& lastSt
 void StartAnimationTask(CUiTask& task, CPageDocument& doc) {
   auto last = std::make_shared<std::uint64_t>(SteadyNanoseconds());
   task.Start([&doc, &task, last] { return AnimationTaskPass(doc, task, *last); }, kAnimationStepMs,
-             [&doc] { return doc.m_bAnimRun != 0; });
+             [&doc] { return doc.m_bAnimRun != 0; }, nullptr, {}, [&doc] { return doc.HasAnimationToStep(); });
 }

@@ -4,7 +4,8 @@
 // page walk (UM_STEPDONE, 100 ms later) when it finishes; the animation task
 // steps the running effects and animations at least 95 ms apart. Each pass
 // does what one turn of the page threads did, with the same flags, locks and
-// messages; the view holds them through task handles.
+// messages; the view holds them through task handles. Neither passes while
+// it has nothing to do: no script waits, nothing animates.
 
 #include "engine/PageDocument.h"
 #include "platform/ui/UiTask.h"

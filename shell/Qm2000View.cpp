@@ -31,6 +31,37 @@ void ForEachButton(CMMenu& menu, F&& f) {
       if (b) f(g, b);
 }
 
+bool StepsOnTimer(const CMenuItem& b) {
+  return b.m_nPictureKind == CMenuItem::Animated && b.m_nState != CMenuItem::Disabled && b.m_nState != b.m_nRestState;
+}
+
+// The buttons page objects carry: a sound shown as a button, a video's
+// button unless it shows its player at once, and page buttons while shown.
+CQMButton* PageButtonOf(CPageObject& object, BYTE kind) {
+  CQMButton* button = nullptr;
+  VisitObject(&object, kind, [&]<class T>(T& o) {
+    if constexpr (std::is_same_v<T, CQMWav>) {
+      if (o.m_bButton) button = &o.m_button;
+    } else if constexpr (std::is_same_v<T, CQMAVI>) {
+      if (o.m_nDisplayMode != 1) button = &o.m_button;
+    } else if constexpr (std::is_same_v<T, CQMButton>) {
+      if (o.m_bShown) button = &o;
+    }
+  });
+  return button;
+}
+
+template <typename F>
+void ForEachPageButton(CSite& site, F&& f) {
+  for (int layer = 0; layer < site.m_nLayers && layer < CSite::kLayers; ++layer) {
+    for (int i = 0; i < site.m_nCount[layer]; ++i) {
+      auto [object, kind] = site.GetObjectAt(static_cast<SHORT>(layer), static_cast<SHORT>(i));
+      if (!object) continue;
+      if (CQMButton* button = PageButtonOf(*object, kind)) f(button);
+    }
+  }
+}
+
 }  // namespace
 
 CQm2000View* QmView() { return g_view; }
@@ -117,8 +148,7 @@ void CQm2000View::OnInitialUpdate() {
   if (!m_pPanel && doc) m_pPanel = new CDlgTSC(App(), this, &doc->m_oprTS);
   if (doc) doc->m_pPromptScreen = m_pPromptScreen;
   ConnectMenuPerformer();
-  m_nTimer1 = SetTimer(kViewTimerButtons, kViewTimerButtonsMs, nullptr);
-  if (!m_nTimer1) AfxMessageBox("settimer1不工作!");
+  UpdateButtonTimer();
   if (doc) doc->m_hViewWnd = m_hWnd;
 
   // The back buffer: a white stage, owned by this view.
@@ -289,6 +319,39 @@ LRESULT CQm2000View::OnDoAction(WPARAM wParam, LPARAM) {
   return 0;
 }
 
+LRESULT CQm2000View::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND self = m_hWnd;
+  const LRESULT result = CScrollView::WindowProc(message, wParam, lParam);
+  // A handler may have destroyed the window, and this object with it.
+  if (self && ::IsWindow(self)) UpdateButtonTimer();
+  return result;
+}
+
+bool CQm2000View::ButtonsNeedTimer() {
+  CQm2000Doc* doc = GetDocument();
+  if (!doc || !m_hWnd || !IsWindowVisible()) return false;
+  bool needed = false;
+  if (doc->m_menu.m_bLoaded) ForEachButton(doc->m_menu, [&](int, CMenuItem* b) { needed = needed || StepsOnTimer(*b); });
+  if (needed) return true;
+  ForEachPageButton(doc->m_site, [&](CQMButton* b) {
+    if (b->m_nLayout != 4 || b->m_nState == CMenuItem::Disabled) return;
+    auto drawn = m_lastDrawnState.find(static_cast<const void*>(b));
+    needed = needed || drawn == m_lastDrawnState.end() || drawn->second != b->m_nState;
+  });
+  return needed;
+}
+
+void CQm2000View::UpdateButtonTimer() {
+  const bool needed = ButtonsNeedTimer();
+  if (needed && !m_nTimer1) {
+    m_nTimer1 = SetTimer(kViewTimerButtons, kViewTimerButtonsMs, nullptr);
+    if (!m_nTimer1) AfxMessageBox("settimer1不工作!");
+  } else if (!needed && m_nTimer1) {
+    KillTimer(kViewTimerButtons);
+    m_nTimer1 = 0;
+  }
+}
+
 void CQm2000View::OnTimer(UINT_PTR id) {
   CQm2000Doc* doc = GetDocument();
   if (!doc) return;
@@ -298,9 +361,7 @@ void CQm2000View::OnTimer(UINT_PTR id) {
     CClientDC dc(this);
     // An animated menu button steps a frame on each tick until it rests.
     ForEachButton(doc->m_menu, [&](int, CMenuItem* b) {
-      if (b->m_nPictureKind == CMenuItem::Animated && b->m_nState != CMenuItem::Disabled &&
-          b->m_nState != b->m_nRestState)
-        DrawButton(&dc, b);
+      if (StepsOnTimer(*b)) DrawButton(&dc, b);
     });
     RedrawPageButtons(&dc);
   } else if (id == kViewTimerBrowse) {
@@ -317,8 +378,6 @@ void CQm2000View::RedrawIfStateChanged(const void* key, int type, int state, con
   m_lastDrawnState[key] = state;
 }
 
-// The buttons page objects carry: a sound shown as a button, a video's
-// button unless it shows its player at once, and page buttons while shown.
 void CQm2000View::RedrawPageButtons(CDC* dc) {
   CQm2000Doc* doc = GetDocument();
   CSite& site = doc->m_site;
@@ -328,17 +387,8 @@ void CQm2000View::RedrawPageButtons(CDC* dc) {
       if (!object) continue;
       doc->m_pCurObject = object;
       doc->m_nCurKind = kind;
-      CQMButton* button = nullptr;
-      VisitObject(object, kind, [&]<class T>(T& o) {
-        if constexpr (std::is_same_v<T, CQMWav>) {
-          if (o.m_bButton) button = &o.m_button;
-        } else if constexpr (std::is_same_v<T, CQMAVI>) {
-          if (o.m_nDisplayMode != 1) button = &o.m_button;
-        } else if constexpr (std::is_same_v<T, CQMButton>) {
-          if (o.m_bShown) button = &o;
-        }
-      });
-      if (button) RedrawIfStateChanged(button, button->m_nLayout, button->m_nState, [&] { button->Draw(dc); });
+      if (CQMButton* button = PageButtonOf(*object, kind))
+        RedrawIfStateChanged(button, button->m_nLayout, button->m_nState, [&] { button->Draw(dc); });
     }
   }
 }

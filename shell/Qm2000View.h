@@ -164,6 +164,9 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   void OnChar(UINT ch, UINT repeat, UINT flags) override;
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   void OnTimer(UINT_PTR id) override;
+  // After each message timer 1 is started or stopped by ButtonsNeedTimer, so
+  // that an idle screen costs no wake-ups.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Private messages the view handles go to the run's log first.
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
@@ -185,6 +188,9 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   // disabled, is drawn again.
   void RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw);
   void RedrawPageButtons(CDC* dc);
+  // Whether timer 1 has anything to do: the view is shown and an animated
+  // menu button is not at rest, or a page's animated button changed state.
+  bool ButtonsNeedTimer();
   // Gives the menu performer the view and the scrollable prompt screen.
   void ConnectMenuPerformer();
   // Whether the view's message map takes the message.
@@ -202,6 +208,7 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
  private:
   // A button drawn through here remembers the state it shows.
   void DrawButton(CDC* dc, CMenuItem* button);
+  void UpdateButtonTimer();
   // Ends the program: the buttons go, the main window closes.
   void ExitProgramFromMenu();
 

@@ -174,15 +174,15 @@ void AudioMixer::NullLoop() {
   const auto period = std::chrono::microseconds(1000000LL * kNullBlockFrames / kMixRate);
   while (m_nullRunning) {
     {
-      // Nothing plays: sleep until a source comes, and let the clock run on the wall clock meanwhile.
+      // Nothing plays: sleep until a source comes or starts, and let the clock run on the wall clock meanwhile.
       std::unique_lock<std::mutex> sources(m_sourceLock);
-      if (m_sources.empty() && m_nullRunning) {
+      if (!AnyActiveLocked() && m_nullRunning) {
         {
           std::lock_guard<std::mutex> clock(m_clockLock);
           m_idle = true;
           m_idleSince = std::chrono::steady_clock::now();
         }
-        m_sourcesChanged.wait(sources, [this] { return !m_sources.empty() || !m_nullRunning; });
+        m_sourcesChanged.wait(sources, [this] { return AnyActiveLocked() || !m_nullRunning; });
         {
           std::lock_guard<std::mutex> clock(m_clockLock);
           m_frames += FramesSince(m_idleSince);
@@ -224,6 +224,16 @@ void AudioMixer::Add(std::shared_ptr<AudioSource> source) {
     m_sources.push_back(std::move(source));
   }
   m_sourcesChanged.notify_all();
+}
+
+void AudioMixer::SourceStarted() {
+  { std::lock_guard<std::mutex> hold(m_sourceLock); }  // a waiter between its check and its wait hears this
+  m_sourcesChanged.notify_all();
+}
+
+bool AudioMixer::AnyActiveLocked() {
+  return std::any_of(m_sources.begin(), m_sources.end(),
+                     [](const std::shared_ptr<AudioSource>& s) { return s->Active(); });
 }
 
 void AudioMixer::Remove(const AudioSource* source) {

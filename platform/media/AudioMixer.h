@@ -31,6 +31,10 @@ class AudioSource {
   // Adds `frames` interleaved stereo frames into `out`. Returns false when the
   // source has finished; the mixer then drops it.
   virtual bool Mix(float* out, int frames) = 0;
+  // False while the source has nothing to add (a buffer that is not
+  // playing): the null output then sleeps. A source that becomes active
+  // again calls AudioMixer::SourceStarted.
+  virtual bool Active() { return true; }
 };
 
 enum class AudioOutputKind { Automatic, Sdl, Null, Manual };
@@ -53,6 +57,9 @@ class AudioMixer {
   void Add(std::shared_ptr<AudioSource> source);
   void Remove(const AudioSource* source);
   bool Contains(const AudioSource* source);
+  // Wakes a sleeping null output: a source it holds became active. Called
+  // without the source's own lock.
+  void SourceStarted();
 
   // The mixer clock: frames mixed since the process started.
   std::uint64_t Frames() const;
@@ -82,6 +89,7 @@ class AudioMixer {
   void StopOutputLocked();
   void JoinOpener();
   void NullLoop();
+  bool AnyActiveLocked();
   std::uint64_t FramesLocked() const;
 
   std::mutex m_controlLock;  // Start, Stop

@@ -9,9 +9,12 @@ PcmVoice::PcmVoice(const WAVEFORMATEX& format, std::size_t bytes)
       m_step(static_cast<double>(format.nSamplesPerSec) / kMixRate) {}
 
 void PcmVoice::Play(bool loop) {
-  std::lock_guard<std::mutex> hold(m_lock);
-  m_loop = loop;
-  m_playing = m_frameCount > 0;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_loop = loop;
+    m_playing = m_frameCount > 0;
+  }
+  AudioMixer::Instance().SourceStarted();
 }
 
 void PcmVoice::Stop() {

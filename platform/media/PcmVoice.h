@@ -29,6 +29,7 @@ class PcmVoice : public AudioSource {
   std::uint64_t FramesMixed() const { return m_framesMixed.load(); }
 
   bool Mix(float* out, int frames) override;
+  bool Active() override { return Playing(); }
 
  private:
   WAVEFORMATEX m_format;

@@ -40,6 +40,7 @@ struct Timer {
 struct Task {
   UiTaskId id;
   std::function<void()> pass;
+  std::function<bool()> busy;
   UINT period;
   Clock::time_point due;
   bool running = false;
@@ -110,17 +111,28 @@ void ProcessSentMessages() {
   }
 }
 
+std::vector<std::shared_ptr<Task>> WaitingTasks() {
+  std::vector<std::shared_ptr<Task>> waiting;
+  std::lock_guard<std::mutex> guard(Q().lock);
+  for (auto& t : Q().tasks) {
+    if (!t->running && !t->removed) waiting.push_back(t);
+  }
+  return waiting;
+}
+
+// A task without work has its next pass put off by a period from now, so
+// that it follows within a period of becoming busy. Asked without the queue's
+// lock: the answer may take the program's own locks.
+bool IsIdle(Task& t, Clock::time_point now) {
+  if (!t.busy || t.busy()) return false;
+  t.due = now + std::chrono::milliseconds(t.period);
+  return true;
+}
+
 // Runs the due passes of the periodic tasks; returns the time to the next.
 int RunDueTasks(Clock::time_point now) {
-  std::vector<std::shared_ptr<Task>> due;
-  {
-    std::lock_guard<std::mutex> guard(Q().lock);
-    for (auto& t : Q().tasks) {
-      if (!t->running && !t->removed && t->due <= now) due.push_back(t);
-    }
-  }
-  for (auto& t : due) {
-    if (t->removed || t->running) continue;
+  for (auto& t : WaitingTasks()) {
+    if (t->removed || t->running || t->due > now || IsIdle(*t, now)) continue;
     t->running = true;
     t->rescheduled = false;
     t->pass();
@@ -128,10 +140,9 @@ int RunDueTasks(Clock::time_point now) {
     if (!t->rescheduled) t->due = Clock::now() + std::chrono::milliseconds(t->period);
   }
   int wait = -1;
-  std::lock_guard<std::mutex> guard(Q().lock);
   auto after = Clock::now();
-  for (auto& t : Q().tasks) {
-    if (t->running || t->removed) continue;
+  for (auto& t : WaitingTasks()) {
+    if (IsIdle(*t, after)) continue;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(t->due - after).count();
     int w = static_cast<int>(std::max<long long>(0, ms));
     if (wait < 0 || w < wait) wait = w;
@@ -490,9 +501,10 @@ bool PumpFor(int ms) {
   return true;
 }
 
-UiTaskId AddUiTask(std::function<void()> pass, UINT periodMs) {
+UiTaskId AddUiTask(std::function<void()> pass, UINT periodMs, std::function<bool()> busy) {
   auto t = std::make_shared<Task>();
   t->pass = std::move(pass);
+  t->busy = std::move(busy);
   t->period = periodMs;
   t->due = Clock::now() + std::chrono::milliseconds(periodMs);
   {

@@ -33,7 +33,12 @@ bool PumpFor(int ms);
 // user-interface thread; a pass never starts while an earlier pass of the
 // same task has not returned (it may be inside a modal loop).
 using UiTaskId = int;
-UiTaskId AddUiTask(std::function<void()> pass, UINT periodMs);
+// `busy`, when given, tells whether the task has work: while it answers false
+// the task's passes are put off and its period costs the loop no wake-up. It
+// is asked whenever the loop wakes for something else (a message, a timer,
+// another task), so whatever gives the task work on this thread makes it
+// busy again, and its next pass follows within one period.
+UiTaskId AddUiTask(std::function<void()> pass, UINT periodMs, std::function<bool()> busy = {});
 void RemoveUiTask(UiTaskId id);
 // Runs the task's next pass `delayMs` from now (once; then the period again).
 void RescheduleUiTask(UiTaskId id, UINT delayMs);

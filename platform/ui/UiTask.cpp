@@ -36,7 +36,7 @@ bool CUiTask::CheckStopped(State& state) {
 }
 
 void CUiTask::Start(Pass pass, UINT periodMs, std::function<bool()> running, HANDLE endEvent,
-                    std::function<void()> stopped) {
+                    std::function<void()> stopped, std::function<bool()> busy) {
   if (m_state && m_state->alive) {
     RemoveUiTask(m_state->id);
     m_state->alive = false;
@@ -61,8 +61,19 @@ void CUiTask::Start(Pass pass, UINT periodMs, std::function<bool()> running, HAN
         }
         CheckStopped(*s);
       },
-      periodMs);
+      periodMs, MakeBusyCheck(weak, std::move(busy)));
   m_state = std::move(state);
+}
+
+// A task whose run condition turned false has a pass to make: the one that ends it.
+std::function<bool()> CUiTask::MakeBusyCheck(std::weak_ptr<State> weak, std::function<bool()> busy) {
+  if (!busy) return {};
+  return [weak, busy = std::move(busy)] {
+    std::shared_ptr<State> s = weak.lock();
+    if (!s || !s->alive) return true;
+    if (s->running && !s->running()) return true;
+    return busy();
+  };
 }
 
 bool CUiTask::IsAlive() { return m_state && !CheckStopped(*m_state); }

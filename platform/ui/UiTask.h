@@ -27,8 +27,11 @@ class CUiTask {
   // before each pass, after it, and by IsAlive; when it turns false the task
   // calls `stopped` (when given) and ends with exit code 0. `endEvent`, when
   // given, is set whenever the task ends. A task still alive is ended first.
+  // `busy`, when given, says whether a pass would have work: while it answers
+  // false (and the task still runs) no pass is made and the task costs no
+  // wake-up (see AddUiTask).
   void Start(Pass pass, UINT periodMs, std::function<bool()> running, HANDLE endEvent = nullptr,
-             std::function<void()> stopped = {});
+             std::function<void()> stopped = {}, std::function<bool()> busy = {});
 
   // Alive until it ended. A task whose run condition is false and that has
   // no pass in progress ends here and reports ended at once.
@@ -44,5 +47,6 @@ class CUiTask {
   struct State;
   static void End(State& state, DWORD code);
   static bool CheckStopped(State& state);
+  static std::function<bool()> MakeBusyCheck(std::weak_ptr<State> weak, std::function<bool()> busy);
   std::shared_ptr<State> m_state;
 };

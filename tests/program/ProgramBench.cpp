@@ -1,8 +1,8 @@
 // The whole program on an X display (Xvfb when none is set), on a copy of the
 // demo program folder: how long from start until its first window is mapped,
 // over many rounds, and what the running program costs while it sits idle on
-// its first screen, and headless, what one scrolling popup ticker costs. It
-// prints figures and asserts nothing.
+// its first screen and on the main menu, and headless, what one scrolling
+// popup ticker costs. It prints figures and asserts nothing.
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,14 +39,18 @@ const char* Program() {
   return other ? other : QM_PROGRAM;
 }
 
-pid_t StartProgram(const fs::path& folder) {
+// The program on the display, replaying an event script of the folder when given.
+pid_t StartProgram(const fs::path& folder, const char* script = nullptr) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     int null = open("/dev/null", O_WRONLY);  // the figures stay readable
     dup2(null, 1);
     dup2(null, 2);
-    execl(Program(), Program(), static_cast<char*>(nullptr));
+    if (script)
+      execl(Program(), Program(), "--script", script, static_cast<char*>(nullptr));
+    else
+      execl(Program(), Program(), static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
@@ -96,13 +99,14 @@ void Drain(Display* display) {
   }
 }
 
-// CPU ticks and context switches of every thread of a process, and of its
-// first thread (the user-interface loop) alone.
+// Time on a core and wake-ups (waits a thread came out of: its voluntary
+// switches) of every thread of a process, and of its first thread (the
+// user-interface loop) alone.
 struct Usage {
-  long long ticks = 0;
-  long long switches = 0;
-  long long loopTicks = 0;
-  long long loopSwitches = 0;
+  long long cpuNs = 0;
+  long long wakeups = 0;
+  long long loopCpuNs = 0;
+  long long loopWakeups = 0;
   int threads = 0;
 };
 
@@ -112,27 +116,18 @@ Usage ReadUsage(pid_t pid) {
   std::error_code error;
   for (const auto& task : fs::directory_iterator(tasks, error)) {
     ++usage.threads;
-    long long ticks = 0, switches = 0;
-    std::ifstream stat(task.path() / "stat");
-    std::string line((std::istreambuf_iterator<char>(stat)), {});
-    std::size_t close = line.rfind(')');
-    if (close != std::string::npos) {
-      std::istringstream fields(line.substr(close + 2));
-      std::string field;
-      for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14 || i == 15) ticks += std::atoll(field.c_str());  // utime, stime
-      }
-    }
+    long long ns = 0, wakeups = 0;
+    std::ifstream(task.path() / "schedstat") >> ns;  // nanoseconds on a core come first
     std::ifstream status(task.path() / "status");
     for (std::string entry; std::getline(status, entry);) {
-      if (entry.rfind("voluntary_ctxt_switches:", 0) == 0 || entry.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-        switches += std::atoll(entry.substr(entry.find(':') + 1).c_str());
+      if (entry.rfind("voluntary_ctxt_switches:", 0) == 0)
+        wakeups += std::atoll(entry.substr(entry.find(':') + 1).c_str());
     }
-    usage.ticks += ticks;
-    usage.switches += switches;
+    usage.cpuNs += ns;
+    usage.wakeups += wakeups;
     if (task.path().filename() == std::to_string(pid)) {
-      usage.loopTicks = ticks;
-      usage.loopSwitches = switches;
+      usage.loopCpuNs = ns;
+      usage.loopWakeups = wakeups;
     }
   }
   return usage;
@@ -157,11 +152,11 @@ Cost MeasureCost(pid_t pid, int seconds) {
   Usage after = ReadUsage(pid);
   Cost cost;
   cost.seconds = std::chrono::duration<double>(Clock::now() - from).count();
-  const double tickSeconds = static_cast<double>(sysconf(_SC_CLK_TCK)) * cost.seconds;
-  cost.cpu = 100.0 * static_cast<double>(after.ticks - before.ticks) / tickSeconds;
-  cost.wakeups = static_cast<double>(after.switches - before.switches) / cost.seconds;
-  cost.loopCpu = 100.0 * static_cast<double>(after.loopTicks - before.loopTicks) / tickSeconds;
-  cost.loopWakeups = static_cast<double>(after.loopSwitches - before.loopSwitches) / cost.seconds;
+  const double ns = 1e9 * cost.seconds;
+  cost.cpu = 100.0 * static_cast<double>(after.cpuNs - before.cpuNs) / ns;
+  cost.wakeups = static_cast<double>(after.wakeups - before.wakeups) / cost.seconds;
+  cost.loopCpu = 100.0 * static_cast<double>(after.loopCpuNs - before.loopCpuNs) / ns;
+  cost.loopWakeups = static_cast<double>(after.loopWakeups - before.loopWakeups) / cost.seconds;
   cost.threads = after.threads;
   return cost;
 }
@@ -183,34 +178,58 @@ int main() {
   fs::remove_all(folder);
   fs::copy(QM_PROGRAM_FOLDER, folder, fs::copy_options::recursive);
 
+  // The time on a core until the window shows too: on a loaded machine the
+  // wall time also holds the waits for a core.
   std::vector<double> firstWindow;
+  std::vector<double> firstWindowCpu;
   for (int round = 0; round < kRounds; ++round) {
     Drain(display);
     auto started = Clock::now();
     pid_t pid = StartProgram(folder);
     bool mapped = WaitForMap(display, 10000);
     auto shown = Clock::now();
+    const Usage used = ReadUsage(pid);
     StopProgram(pid);
-    if (mapped) firstWindow.push_back(std::chrono::duration<double, std::milli>(shown - started).count());
+    if (!mapped) continue;
+    firstWindow.push_back(std::chrono::duration<double, std::milli>(shown - started).count());
+    firstWindowCpu.push_back(static_cast<double>(used.cpuNs) / 1e6);
   }
   if (firstWindow.empty()) {
     std::printf("program start: no window was mapped\n");
   } else {
     std::sort(firstWindow.begin(), firstWindow.end());
+    std::sort(firstWindowCpu.begin(), firstWindowCpu.end());
     std::printf("program start to first window mapped (%zu rounds): min %.1f ms, median %.1f ms, max %.1f ms\n",
                 firstWindow.size(), firstWindow.front(), firstWindow[firstWindow.size() / 2], firstWindow.back());
+    std::printf("  of it on a core: min %.1f ms, median %.1f ms, max %.1f ms\n", firstWindowCpu.front(),
+                firstWindowCpu[firstWindowCpu.size() / 2], firstWindowCpu.back());
   }
 
-  // Idle: the program on its first screen with nothing happening.
+  // Idle: the program on its first screen, the sign-in, and then signed in
+  // on the main menu, whose star animates; nothing else happens.
+  auto printIdle = [](const char* where, const Cost& idle) {
+    std::printf("idle %s over %.0f s: %.2f %% of a core, %.1f wake-ups a second, %d threads\n", where, idle.seconds,
+                idle.cpu, idle.wakeups, idle.threads);
+  };
   Drain(display);
   pid_t pid = StartProgram(folder);
   if (WaitForMap(display, 10000)) {
     std::this_thread::sleep_for(std::chrono::seconds(2));  // let start-up settle
-    const Cost idle = MeasureCost(pid, kIdleSeconds);
-    std::printf("idle on the first screen over %.0f s: %.2f %% of a core, %.1f wake-ups a second, %d threads\n",
-                idle.seconds, idle.cpu, idle.wakeups, idle.threads);
+    printIdle("on the sign-in screen", MeasureCost(pid, kIdleSeconds));
   } else {
     std::printf("idle: no window was mapped\n");
+  }
+  StopProgram(pid);
+
+  std::ofstream(folder / "signin.script") << "wait 800\nclick-control 1\nwait 800\nclick-control 1\nwait "
+                                          << (kIdleSeconds + 30) * 1000 << "\n";
+  Drain(display);
+  pid = StartProgram(folder, "signin.script");
+  if (WaitForMap(display, 10000) && WaitForMap(display, 15000)) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the main menu drawn, its sound over
+    printIdle("on the main menu, its star animating,", MeasureCost(pid, kIdleSeconds));
+  } else {
+    std::printf("idle: the main window was not mapped after the sign-in\n");
   }
   StopProgram(pid);
 

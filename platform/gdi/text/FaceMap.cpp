@@ -6,8 +6,6 @@
 #include <array>
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/base/CString.h"
 #include "platform/base/Encoding.h"
@@ -37,23 +35,6 @@ FT_Library Library() {
     return lib;
   }();
   return library;
-}
-
-// Font files stay in memory once read: faces of every size share them.
-std::map<std::string, std::vector<FT_Byte>>& FileData() {
-  static std::map<std::string, std::vector<FT_Byte>> data;
-  return data;
-}
-
-const std::vector<FT_Byte>* ReadFile(const std::string& path) {
-  auto& files = FileData();
-  auto it = files.find(path);
-  if (it != files.end()) return &it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::vector<FT_Byte> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) return nullptr;
-  return &files.emplace(path, std::move(bytes)).first->second;
 }
 
 std::map<std::string, FaceFile>& Registered() {
@@ -159,16 +140,17 @@ FaceFile DejaVuFile(FaceKind kind, bool bold, bool italic) {
 
 FaceFile WenQuanYiFile(bool mono) { return {kWenQuanYi, mono ? 1 : 0}; }
 
+// FreeType maps a font file into memory and reads only the tables a face
+// uses, so opening a face of a large collection costs little.
 bool RegisterFile(const std::string& path) {
-  const std::vector<FT_Byte>* data = ReadFile(path);
-  if (!data || !Library()) return false;
+  if (!HostFileExists(path) || !Library()) return false;
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(Library(), data->data(), static_cast<FT_Long>(data->size()), -1, &face) != 0) return false;
+  if (FT_New_Face(Library(), path.c_str(), -1, &face) != 0) return false;
   FT_Long count = face->num_faces;
   FT_Done_Face(face);
   bool any = false;
   for (FT_Long i = 0; i < count; ++i) {
-    if (FT_New_Memory_Face(Library(), data->data(), static_cast<FT_Long>(data->size()), i, &face) != 0) continue;
+    if (FT_New_Face(Library(), path.c_str(), i, &face) != 0) continue;
     if (face->family_name) {
       Registered()[LowerAscii(face->family_name)] = {path, static_cast<int>(i)};
       any = true;
@@ -186,12 +168,9 @@ bool FindRegistered(const std::string& lowerFamily, FaceFile& out) {
 }
 
 FT_Face OpenFace(const FaceFile& file) {
-  if (file.path.empty() || !Library()) return nullptr;
-  const std::vector<FT_Byte>* data = ReadFile(file.path);
-  if (!data) return nullptr;
+  if (file.path.empty() || !HostFileExists(file.path) || !Library()) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Memory_Face(Library(), data->data(), static_cast<FT_Long>(data->size()), file.index, &face) != 0)
-    return nullptr;
+  if (FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) return nullptr;
   return face;
 }
 

@@ -1,6 +1,9 @@
 // Task handles, the delayed post and the hold on a window's posted
 // messages: what the page tasks stand on.
 
+#include <fstream>
+#include <string>
+
 #include "platform/base/Clock.h"
 #include "platform/ui/UiTask.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -11,6 +14,14 @@ constexpr UINT UM_PAGE = WM_USER + 0x20;
 constexpr UINT UM_OTHER = WM_USER + 0x21;
 
 using TaskHandle = HeadlessUi;
+
+// The waits this thread came out of.
+long long ThreadWakeUps() {
+  std::ifstream status("/proc/thread-self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stoll(line.substr(line.find(':') + 1));
+  return 0;
+}
 
 TEST_F(TaskHandle, HeldMessagesWaitInOrderWhileAModalWindowRunsEverythingElse) {
   RecordingWnd page;
@@ -89,6 +100,43 @@ TEST_F(TaskHandle, ATaskEndsByItsExitCodeOrItsRunConditionAndSetsItsEndEvent) {
   EXPECT_TRUE(stopped);
   PumpFor(30);
   EXPECT_EQ(passes, 1);
+  CloseHandle(end);
+}
+
+TEST_F(TaskHandle, ATaskWithoutWorkMakesNoPassAndCostsNoWakeUpUntilTheLoopGivesItWork) {
+  HANDLE end = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  RecordingWnd wnd;
+  ASSERT_TRUE(CreatePopup(wnd, CRect(0, 0, 10, 10)));
+  bool work = false;
+  bool running = true;
+  int passes = 0;
+  CUiTask task;
+  task.Start(
+      [&] {
+        ++passes;
+        return CUiTask::kGoOn;
+      },
+      20, [&] { return running; }, end, {}, [&] { return work; });
+  PumpFor(50);
+  const long long wakeUps = ThreadWakeUps();
+  PumpFor(200);
+  EXPECT_EQ(passes, 0);
+  EXPECT_LE(ThreadWakeUps() - wakeUps, 2) << "the loop sleeps through the task's period";
+
+  // A timer handled on the loop gives it work: a pass follows within its period.
+  wnd.onTimer = [&](UINT_PTR) {
+    work = true;
+    wnd.KillTimer(1);
+  };
+  wnd.SetTimer(1, 10, nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return passes > 0; }));
+  EXPECT_TRUE(PumpUntil([&] { return passes > 3; })) << "busy, it passes on its period";
+
+  // A cleared run condition ends an idle task too, at the loop's next look.
+  work = false;
+  running = false;
+  wnd.PostMessage(UM_OTHER, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return WaitForSingleObject(end, 0) == WAIT_OBJECT_0; }));
   CloseHandle(end);
 }
 
