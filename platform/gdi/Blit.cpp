@@ -12,18 +12,17 @@ void SurfaceSource::ReadRow(int y, int x, int count, std::uint32_t* out, std::ui
 namespace {
 
 // Source index for each destination offset along one axis (-1: outside the source).
-std::vector<int> AxisMap(int destExtent, int srcCorner, int srcExtent, int srcLimit) {
+void AxisMap(std::vector<int>& map, int destExtent, int srcCorner, int srcExtent, int srcLimit) {
   int n = std::abs(destExtent), m = std::abs(srcExtent);
   int s0 = srcExtent < 0 ? srcCorner + srcExtent : srcCorner;
   bool mirror = (destExtent < 0) != (srcExtent < 0);
-  std::vector<int> map(static_cast<size_t>(n));
+  map.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     long long j = (2LL * i + 1) * m / (2LL * n);
     if (mirror) j = m - 1 - j;
     long long s = s0 + j;
     map[static_cast<size_t>(i)] = (s >= 0 && s < srcLimit) ? static_cast<int>(s) : -1;
   }
-  return map;
 }
 
 struct Row {
@@ -47,30 +46,35 @@ bool StretchToSurface(Surface& dst, const SpanRegion& clip, BlitRect to, const P
   CRect limit;
   if (!limit.IntersectRect(area, bounds) || !limit.IntersectRect(limit, CRect(0, 0, dst.Width(), dst.Height())))
     return true;
-  SpanRegion visible = SpanRegion::Combine(clip, SpanRegion::FromRect(limit), SpanRegion::Op::And);
+  SpanRegion visible = clip.IsRect() ? SpanRegion::FromRect(limit)
+                                     : SpanRegion::Combine(clip, SpanRegion::FromRect(limit), SpanRegion::Op::And);
   if (visible.IsEmpty()) return true;
 
-  std::vector<int> xmap, ymap;
+  // Work rows of this thread, kept between calls: effects blit many small
+  // strips a tick.
+  thread_local std::vector<int> xmap, ymap;
   if (useSource) {
-    xmap = AxisMap(to.w, from.x, from.w, src->Width());
-    ymap = AxisMap(to.h, from.y, from.h, src->Height());
+    AxisMap(xmap, to.w, from.x, from.w, src->Width());
+    AxisMap(ymap, to.h, from.y, from.h, src->Height());
   }
   const bool oneToOne = useSource && to.w == from.w && to.h == from.h && to.w > 0 && to.h > 0 && !src->HasGaps();
   const bool usePattern = RopUsesPattern(rop);
-  std::vector<std::uint32_t> srcRow, mapped, patRow;
-  std::vector<std::uint8_t> mask, mappedMask;
+  thread_local std::vector<std::uint32_t> srcRow, mapped, patRow;
+  thread_local std::vector<std::uint8_t> mask, mappedMask;
   int cachedRow = -1;
-  // Only the source columns the map reaches are read: a narrow strip of a
-  // wide picture costs its own width, not the picture's.
+  // Only the source columns the map reaches are read and held: a narrow
+  // strip of a wide picture costs its own width, not the picture's.
   int srcFirst = 0, srcLast = -1;
   if (useSource) {
-    srcRow.resize(static_cast<size_t>(src->Width()));
-    mask.resize(static_cast<size_t>(src->Width()));
     srcFirst = src->Width();
     for (int sx : xmap) {
       if (sx < 0) continue;
       srcFirst = std::min(srcFirst, sx);
       srcLast = std::max(srcLast, sx);
+    }
+    if (srcLast >= srcFirst) {
+      srcRow.resize(static_cast<size_t>(srcLast - srcFirst + 1));
+      mask.resize(srcRow.size());
     }
   }
 
@@ -91,9 +95,8 @@ bool StretchToSurface(Surface& dst, const SpanRegion& clip, BlitRect to, const P
         }
         if (useSource && sy != cachedRow) {
           if (srcLast >= srcFirst) {
-            const size_t first = static_cast<size_t>(srcFirst), count = static_cast<size_t>(srcLast - srcFirst + 1);
-            std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(first), count, 1);
-            src->ReadRow(sy, srcFirst, static_cast<int>(count), srcRow.data() + first, mask.data() + first);
+            std::fill(mask.begin(), mask.end(), 1);
+            src->ReadRow(sy, srcFirst, static_cast<int>(srcRow.size()), srcRow.data(), mask.data());
           }
           cachedRow = sy;
         }
@@ -101,7 +104,18 @@ bool StretchToSurface(Surface& dst, const SpanRegion& clip, BlitRect to, const P
           // Plain stretched copy.
           const int* map = xmap.data() + (x0 - dx0);
           for (int i = 0; i < count; ++i)
-            if (map[i] >= 0) row[x0 + i] = srcRow[static_cast<size_t>(map[i])];
+            if (map[i] >= 0) row[x0 + i] = srcRow[static_cast<size_t>(map[i] - srcFirst)];
+          continue;
+        }
+        if ((rop == 0x88 || rop == 0xEE) && !src->HasGaps()) {
+          // The mask and image passes of a transparent picture: and, or.
+          const int* map = xmap.data() + (x0 - dx0);
+          for (int i = 0; i < count; ++i) {
+            if (map[i] < 0) continue;
+            const std::uint32_t v = srcRow[static_cast<size_t>(map[i] - srcFirst)] & 0xFFFFFF;
+            std::uint32_t& d = row[x0 + i];
+            d = rop == 0x88 ? (d & v) : ((d & 0xFFFFFF) | v);
+          }
           continue;
         }
         mapped.resize(static_cast<size_t>(count));
@@ -109,11 +123,11 @@ bool StretchToSurface(Surface& dst, const SpanRegion& clip, BlitRect to, const P
         if (useSource) {
           for (int i = 0; i < count; ++i) {
             int sx = xmap[static_cast<size_t>(x0 + i - dx0)];
-            if (sx < 0 || !mask[static_cast<size_t>(sx)]) {
+            if (sx < 0 || !mask[static_cast<size_t>(sx - srcFirst)]) {
               mappedMask[static_cast<size_t>(i)] = 0;
               continue;
             }
-            mapped[static_cast<size_t>(i)] = srcRow[static_cast<size_t>(sx)];
+            mapped[static_cast<size_t>(i)] = srcRow[static_cast<size_t>(sx - srcFirst)];
           }
         }
         patRow.assign(static_cast<size_t>(count), 0);

@@ -76,8 +76,8 @@ bool DibSource::Open(const BITMAPINFO* info, const void* bits, UINT usage, int f
   }
   for (int i = 0; i < 3; ++i) MaskShape(m_masks[i], m_shifts[i], m_widths[i]);
 
-  std::fill(std::begin(m_colors), std::end(m_colors), 0);
   if (m_bitCount <= 8) {
+    std::fill(std::begin(m_colors), std::end(m_colors), 0);
     int n = DibColorCount(h);
     for (int i = 0; i < n; ++i) {
       if (usage == DIB_PAL_COLORS) {
