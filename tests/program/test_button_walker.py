@@ -729,7 +729,8 @@ def run_cases(folder: Path, scratch: Path, name: str, cases: List[Case], signed_
     shutil.copytree(folder, program, ignore=run.DATABASE_SIDE_FILES)
     shots = work / "shots"
     shots.mkdir()
-    lines = [*(run.DEMO_SIGN_IN if signed_in else ["wait 800"])]
+    # A reminder slow to come up on a loaded machine is closed by the Esc after its OK.
+    lines = [*run.DEMO_SIGN_IN, "wait 300", "key ESCAPE", "wait 300"] if signed_in else ["wait 800"]
     for case in cases:
         lines += [s.replace("{shots}", str(shots)) for s in case.steps]
     lines.append("wait 300")
