@@ -1,19 +1,21 @@
 // The demo page of sound and video, read from the program folder: the
 // button forms of the sound and the video draw their normal look, a click on
 // the video's button opens its window at the object's rectangle and plays
-// it. With QM_MEDIA_PAGE_SHOT set to a file name, the stage is written as a
-// PNG.
+// it; the media page's GIF moves on the page until released. With
+// QM_MEDIA_PAGE_SHOT set to a file name, the stage is written as a PNG.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/MediaObjects.h"
 #include "engine/Site.h"
 #include "engine/TextObjects.h"
 #include "media/video/Aviwindow.h"
+#include "platform/media/AnimatedGif.h"
 #include "platform/base/File.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/PngWriter.h"
@@ -98,6 +100,56 @@ TEST_F(DemoMediaPage, SoundAndVideoButtonsDrawAndTheVideoOpensOnAClick) {
   if (const char* shot = std::getenv("QM_MEDIA_PAGE_SHOT")) {
     EXPECT_TRUE(WriteSurfacePng(ComposeWindowImage(view.m_hWnd), shot));
   }
+  site.ClearLayer(0);
+  view.DestroyWindow();
+}
+
+TEST_F(DemoMediaPage, TheGifMovesOnThePageUntilItIsReleased) {
+  const fs::path program = DemoProgramFolder();
+  if (!fs::is_regular_file(program / "qmdata" / "media.qmd")) GTEST_SKIP() << "no program folder at " << program;
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr,
+                            0));
+  WindowDrawTarget target;
+  ASSERT_TRUE(GetWindowDrawTarget(view.m_hWnd, false, &target));
+  CDC dc;
+  dc.AttachSurface(target.surface, target.origin, target.clip, view.m_hWnd);
+  CEngineApp app;
+  app.m_strWorkDir = ToProgramPath(program.string());
+  app.m_strMediaDir = app.m_strWorkDir;
+  CSite site(&app);
+  CInitCsite reader;
+  reader.m_pSite = &site;
+  ASSERT_EQ(reader.LoadFile(ToProgramPath((program / "qmdata" / "media.qmd").string())), 0);
+  CQMGif* gif = nullptr;
+  for (int i = 0; i < site.m_nCount[0] && !gif; ++i) {
+    auto [object, kind] = site.GetObjectAt(0, static_cast<SHORT>(i));
+    if (kind == QMK_GIF) gif = static_cast<CQMGif*>(object);
+  }
+  ASSERT_NE(gif, nullptr);
+  gif->m_bShown = 1;
+  ASSERT_EQ(gif->Draw(&dc), QMR_DONE);
+  ASSERT_TRUE(gif->m_pControl);
+  const CRect r = gif->m_rcObj;
+  auto picture = [&] {
+    Surface shot = ComposeWindowImage(view.m_hWnd);
+    std::vector<std::uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; y += 4)
+      for (int x = r.left; x < r.right; x += 4) pixels.push_back(shot.Pixel(x, y) & 0xFFFFFF);
+    return pixels;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return gif->m_pControl->ShownFrame() == 0; }));
+  const auto first = picture();
+  // Twelve frames of 120 ms: a second on, the ninth is due.
+  AudioMixer::Instance().AdvanceMs(1000);
+  ASSERT_TRUE(PumpUntil([&] { return gif->m_pControl->ShownFrame() == 8; }));
+  const auto second = picture();
+  EXPECT_NE(first, second) << "a second later the picture has moved";
+  EXPECT_EQ(gif->ReleaseControl(), 1);
+  EXPECT_FALSE(gif->m_pControl);
+  AudioMixer::Instance().AdvanceMs(500);
+  PumpFor(50);
+  EXPECT_EQ(picture(), second) << "released, it stands";
   site.ClearLayer(0);
   view.DestroyWindow();
 }

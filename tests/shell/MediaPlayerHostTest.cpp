@@ -1,5 +1,6 @@
-// The view's media player: stop, load, the volume rule, play; and the
-// background music going on from piece to piece outside the menu mode.
+// The view's media player: stop, load, the volume rule, play, the end
+// notice to a page that waits; and the background music going on from
+// piece to piece outside the menu mode.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,49 @@ TEST_F(ViewMediaTest, PlaysThroughTheViewsPlayer) {
   EXPECT_EQ(player.GetPlayState(), CMediaPlayer2::mpStopped);
 
   EXPECT_EQ(SendMessage(view->GetSafeHwnd(), MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, 0), -1);
+}
+
+// A page's window: counts the step notices it is posted.
+class WaitingPage : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == UM_STEPDONE) ++notices;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  int notices = 0;
+};
+
+TEST_F(ViewMediaTest, APageWaitingForAMediaFileHearsOfItsEndOnceAndOfAFileThatCannotPlayAtOnce) {
+  WaitingPage page;
+  ASSERT_TRUE(page.CreateEx(0, nullptr, "page", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  // The player's notice goes through the media host; the host's own at once
+  // through the window layer.
+  auto notices = [&] {
+    PumpFor(5);
+    int n = page.notices;
+    for (const PostedMessage& m : host.Messages()) n += m.hwnd == page.GetSafeHwnd() && m.message == UM_STEPDONE;
+    return n;
+  };
+  CMediaPlayer2& player = view->MediaHost().Player();
+  const std::string voice = dir + "/voice.mp3";
+  WriteWaveFile(voice, 22050, 1, 2205);
+  CQm2000App app;
+  app.PlayMediaFileAndNotify(voice.c_str(), page.GetSafeHwnd());
+  EXPECT_EQ(player.GetPlayState(), CMediaPlayer2::mpPlaying);
+  EXPECT_EQ(notices(), 0) << "not while it plays";
+  for (int i = 0; i < 5000 && player.GetPlayState() != CMediaPlayer2::mpStopped; ++i)
+    AudioMixer::Instance().AdvanceMs(1);
+  EXPECT_EQ(notices(), 1);
+
+  // A play that is stopped (the page goes) tells nobody: the next page must
+  // not take its notice for its own.
+  app.PlayMediaFileAndNotify(voice.c_str(), page.GetSafeHwnd());
+  app.PlayMediaFile(CString());
+  EXPECT_EQ(notices(), 1);
+
+  app.PlayMediaFileAndNotify((dir + "/none.mp3").c_str(), page.GetSafeHwnd());
+  EXPECT_EQ(notices(), 2) << "a file that cannot play lets the page go on at once";
+  page.DestroyWindow();
 }
 
 }  // namespace
