@@ -19,7 +19,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build program run prompt-demo test test-sanitize bench fuzz clean
+.PHONY: deps configure build program run prompt-demo road test test-sanitize bench fuzz clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -49,6 +49,11 @@ run: program
 # Every prompt screen of the demo folder as the program shows it, on one sheet.
 prompt-demo: build
 	cmake --build $(BUILD) --target prompt_sheet
+
+# The learner's day from sign-up to the next start, every screen of it in
+# order on one sheet: build/road-contact-sheet.png.
+road: build
+	cmake --build $(BUILD) --target road_sheet
 
 test: build program
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

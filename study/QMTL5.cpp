@@ -13,6 +13,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/Wnd.h"
@@ -368,7 +369,7 @@ void CQMTL5::SaveWordRecords() {
   CPoLED records(m_learner.GetIniPath());
   records.SetBookName(m_strBookName);
   records.SetConnection(m_conn);
-  records.UpdateWordRecord(&m_rows);
+  if (records.UpdateWordRecord(&m_rows)) EventLog::Write("saved", {EventLog::Number(m_rows.GetItemCount())});
 }
 
 void CQMTL5::Exit() {

@@ -14,6 +14,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Sync.h"
+#include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "runtime/CueSound.h"
 #include "study/ForgottenWords.h"
@@ -214,6 +215,8 @@ void CQMTL6::BuildQuestion() {
       return;
     }
     SetPageTexts(pageTexts, effects);
+    EventLog::Write("question", {pageTexts[0].view(), pageTexts[1].view(), pageTexts[2].view(), pageTexts[3].view(),
+                                 pageTexts[4].view()});
     RunPage();
     return;
   }

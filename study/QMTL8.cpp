@@ -1,6 +1,7 @@
 #include "study/QMTL8.h"
 
 #include "platform/base/Clock.h"
+#include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/Wnd.h"
 #include "study/WordList.h"
@@ -73,6 +74,7 @@ void CQMTL8::BuildQuestion() {
   m_chExpected = word[k];
   m_strBlanked = word.Left(k) + "_" + word.Mid(k + 1);
   m_nBlank = k;
+  EventLog::Write("question", {m_strBlanked.view()});
   InvalidateView(nullptr, true);
   if (m_hView) ::SetFocus(m_hView);
 }

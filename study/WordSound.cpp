@@ -8,6 +8,7 @@
 #include "platform/base/FileFind.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/EventLog.h"
 #include "study/SoundLibrary.h"
 
 namespace {
@@ -34,6 +35,7 @@ int CWordSound::PlayWordSound(const CString& word) {
   if (RememberedWord() && *RememberedWord() == word) {
     m_app.PlayMediaFile(kReleaseName);
     m_app.PlayMediaFile(m_strTempClip);
+    EventLog::Write("word", {word.view()});
     // The word was heard again: callers that count only played words count it.
     return kPlayed;
   }
@@ -100,6 +102,7 @@ int CWordSound::PlayWordSound(const CString& word) {
   if (!written) return kClipNotWritten;
   RememberedWord() = word;
   m_app.PlayMediaFile(m_strTempClip);
+  EventLog::Write("word", {word.view()});
   return kPlayed;
 }
 

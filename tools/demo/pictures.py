@@ -37,9 +37,9 @@ def badge(text, tone):
     img = Image.new("RGB", (92, 64), PAPER)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle([0, 0, 91, 63], 12, fill=TONES[tone][0])
-    draw_icon(d, "quiz", 24, 32, 26, PAPER)
-    skin.draw_text(d, (62, 32), text[:1], 18, PAPER, bold=True, anchor="mm")
-    skin.draw_text(d, (62, 52), text[1:], 12, PAPER, anchor="mm")
+    draw_icon(d, "quiz", 22, 32, 24, PAPER)
+    # One line: a big bold first character over the rest read as two words.
+    skin.draw_text(d, (64, 32), text, 14, PAPER, anchor="mm")
     return img
 
 
