@@ -246,7 +246,11 @@ void CQMTL5::OnGoToWord() {
 // ---- read-along ------------------------------------------------------------------
 
 CString CQMTL5::ReadAlong(const CString& text) {
-  if (m_nKind != kKindListBrowse && !m_bPaused) return kReadAlongWhilePlaying;
+  if (m_nKind != kKindListBrowse && !m_bPaused) {
+    // The text goes back as the command's result, and the learner reads it.
+    AfxMessageBox(kReadAlongWhilePlaying);
+    return kReadAlongWhilePlaying;
+  }
   // The application records into its recording file (the work folder's, or
   // a writable folder's when the work folder is read-only).
   const bool recording = m_app.StartRecording(CString()) != FALSE;

@@ -34,7 +34,8 @@ def steps(*lines):
 
 def typed(control, text):
     """The edit's text (at most 20 characters) replaced by `text`."""
-    return [f"click-control {control}", "wait 200", "key END", *["key BACK"] * 20, "wait 200", f"type {text}", "wait 200"]
+    return [f"click-control {control}", "wait 200", "key END", *["key BACK"] * 20, "wait 200", f"type {text}",
+            "wait 200"]
 
 
 def signed_in(name, password):
@@ -45,7 +46,8 @@ def signed_in(name, password):
 # The learner "tom" (password "pw") made before the rows, and the demo account, whose due words bring the
 # reminder up after its sign-in.
 AS_TOM = signed_in("tom", "pw")
-AS_DEMO = [*signed_in("演示", ""), "click-control 1", "wait 300"]
+# A reminder slow to come up on a loaded machine is closed by the Esc after its OK.
+AS_DEMO = [*signed_in("演示", ""), "wait 400", "click-control 1", "wait 600", "key ESCAPE", "wait 300"]
 EXIT_BUTTON = [f"click {screen(688, 534)}", "wait 2500"]
 CLOSE_PROMPT = ["key ESCAPE", "wait 400"]
 ANSWER_BOX = ["wait-box 3000", "answer OK", "wait 400"]
@@ -140,7 +142,8 @@ def run_program(folder: Path, work: Path, script: List[str]):
 
 
 def learner_files(top: Path):
-    return sorted(str(p.relative_to(top)) for p in top.rglob("qmuser_*") if not p.name.endswith(("-wal", "-shm", "-journal")))
+    return sorted(str(p.relative_to(top)) for p in top.rglob("qmuser_*")
+                  if not p.name.endswith(("-wal", "-shm", "-journal")))
 
 
 class BadInputRoad(unittest.TestCase):

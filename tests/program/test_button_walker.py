@@ -375,35 +375,39 @@ def entrances(folder: Folder) -> List[Entrance]:
 
     courseware = ("kejian.txt", "mainmenu")
     next_page = click_page(*courseware, lambda i: i.action == "ACT_PD")
-    previous_page = click_page(*courseware, lambda i: i.action == "ACT_PU")
     first_page = click_page(*courseware, lambda i: "$row=1;" in i.note and i.action == "ACT_QMDT")
     # The page with a one-answer question (right answer B) and the page with both kinds of question.
     question = (MAIN[0] + 420, MAIN[1] + 320)
     to_question = [*first_page, *next_page * 6, "wait 1200"]
     # Past the question on the way (it is left unanswered) to the page with two.
     to_two_questions = [*to_question, *ESCAPE * 2, *next_page * 10, "wait 1200"]
-    answer = lambda caption: [*click_at(question, "dlgsselect.txt", lambda i: i.caption == caption),  # noqa: E731
-                              *click_at(question, "dlgsselect.txt", lambda i: i.action == "EXIT"), "wait 300"]
+
+    def answer(caption):
+        return [*click_at(question, "dlgsselect.txt", lambda i: i.caption == caption),
+                *click_at(question, "dlgsselect.txt", lambda i: i.action == "EXIT"), "wait 300"]
+
     two_questions = (MAIN[0] + 440, MAIN[1] + 140), (MAIN[0] + 440, MAIN[1] + 250)
-    sign_in_prompt = (282, 384)
+    # The sign-in's prompts stand at its offsets from the (hidden) main window; its help is centred.
+    sign_in_prompt = (MAIN[0] + 170, MAIN[1] + 300)
     return [
-        Entrance("zaz\\dlghelp.txt", SIGN_IN, ["click-control 1031", "wait 600"], (331, 247)),
+        Entrance("zaz\\dlghelp.txt", SIGN_IN, ["click-control 1031", "wait 600"], (MAIN[0] + 219, MAIN[1] + 163)),
         Entrance("zaz\\dlgnouser.txt", SIGN_IN, [*run.name_typed("nobody"), "click-control 1", "wait 600"],
                  sign_in_prompt),
-        Entrance("zaz\\dlgpwerror.txt", SIGN_IN, [*run.name_typed("演示"), "wait 300", "click-control 1009", "wait 300",
-                                                  "type x", "wait 300", "click-control 1", "wait 600"], sign_in_prompt),
-        Entrance("zaz\\dlghaveuser.txt", SIGN_IN, [*run.name_typed("演示"), "wait 300", "click-control 1009", "wait 300",
-                                                   *["key BACK"] * 4, "wait 300", "click-control 1010", "wait 500",
-                                                   "click-control 1", "wait 600"], sign_in_prompt),
+        Entrance("zaz\\dlgpwerror.txt", SIGN_IN, [*run.name_typed("演示"), "wait 300", "click-control 1009",
+                                                  "wait 300", "type x", "wait 300", "click-control 1", "wait 600"],
+                 sign_in_prompt),
+        # A new account of a name that is taken.
+        Entrance("zaz\\dlghaveuser.txt", SIGN_IN, [*run.name_typed("演示"), "wait 300", "click-control 1009",
+                                                   "wait 300", *["key BACK"] * 4, "wait 300", "click-control 1010",
+                                                   "wait 500", "click-control 1", "wait 600"], sign_in_prompt),
         Entrance("zaz\\dlgyn.txt", SIGN_IN, [*run.name_typed("演示"), "click-control 1011", "wait 600"],
                  sign_in_prompt),
         Entrance("TSCmenu.txt", courseware,
                  click_page(*courseware, lambda i: "$row=15;" in i.note) + ["wait 500"], (MAIN[0] + 146, MAIN[1] + 378),
                  modeless=True),
         Entrance("dlgsselect.txt", courseware, to_question, question, after_close=[*ESCAPE * 2]),
-        Entrance("dlgwrong.txt", courseware, [*previous_page, *next_page, "wait 1200", *answer("A")], question,
-                 after_close=[*ESCAPE]),
-        Entrance("dlgcorrect.txt", courseware, [*previous_page, *next_page, "wait 1200", *answer("B")], question),
+        Entrance("dlgwrong.txt", courseware, [*to_question, *answer("A")], question, after_close=[*ESCAPE]),
+        Entrance("dlgcorrect.txt", courseware, [*to_question, *answer("B")], question),
         Entrance("dlgmselect.txt", courseware,
                  [*to_two_questions,
                   *click_at(two_questions[0], "dlgsselect.txt", lambda i: i.caption == "B"),
@@ -583,8 +587,8 @@ class Walker:
 
     def entrance_case(self, n, where, entrance) -> Case:
         effect = shows(("menu", entrance.file, "mainmenu"))
-        return Case(f"opening {entrance.file} from {describe(where)}", effect, self.case_steps(n, effect, entrance.open),
-                    [])
+        return Case(f"opening {entrance.file} from {describe(where)}", effect,
+                    self.case_steps(n, effect, entrance.open), [])
 
     def order(self, where, pending):
         """The next button to click on the screen: first those that keep it, those that undo another's work
@@ -725,7 +729,8 @@ def run_cases(folder: Path, scratch: Path, name: str, cases: List[Case], signed_
     shutil.copytree(folder, program, ignore=run.DATABASE_SIDE_FILES)
     shots = work / "shots"
     shots.mkdir()
-    lines = [*(run.DEMO_SIGN_IN if signed_in else ["wait 800"])]
+    # A reminder slow to come up on a loaded machine is closed by the Esc after its OK.
+    lines = [*run.DEMO_SIGN_IN, "wait 300", "key ESCAPE", "wait 300"] if signed_in else ["wait 800"]
     for case in cases:
         lines += [s.replace("{shots}", str(shots)) for s in case.steps]
     lines.append("wait 300")

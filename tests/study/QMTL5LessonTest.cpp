@@ -381,6 +381,9 @@ TEST_F(LessonTest, ReadAlongRecordsPlaysTheWordThenTheRecording) {
   app.calls.clear();
   EXPECT_EQ(lesson.RunCommand("跟读").str(), kReadAlongWhilePlaying);
   EXPECT_TRUE(app.calls.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(kReadAlongWhilePlaying), std::string::npos) << "the learner is told to pause first";
+  boxes.clear();
   lesson.RunCommand("暂停");
   EXPECT_EQ(lesson.RunCommand("跟读").str(), "跟读");
   ASSERT_EQ(app.calls.size(), 4u);
