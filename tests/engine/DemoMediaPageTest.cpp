@@ -29,19 +29,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using DemoMediaPage = MediaWindowTest;
+class DemoMediaPage : public MediaWindowTest {
+ protected:
+  // A stage-sized window standing for the view, and a context drawing on it.
+  static void OpenPageWindow(CWnd& view, CDC& dc, WindowDrawTarget& target) {
+    ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600),
+                              nullptr, 0));
+    ASSERT_TRUE(GetWindowDrawTarget(view.m_hWnd, false, &target));
+    dc.AttachSurface(target.surface, target.origin, target.clip, view.m_hWnd);
+  }
+};
 
 TEST_F(DemoMediaPage, SoundAndVideoButtonsDrawAndTheVideoOpensOnAClick) {
   const fs::path program = DemoProgramFolder();
   if (!fs::is_regular_file(program / "qmdata" / "page8.qmd")) GTEST_SKIP() << "no program folder at " << program;
   // The page stays drawn: the view keeps what was drawn on it (no erase).
   CWnd view;
-  ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr,
-                            0));
-  WindowDrawTarget target;
-  ASSERT_TRUE(GetWindowDrawTarget(view.m_hWnd, false, &target));
   CDC dc;
-  dc.AttachSurface(target.surface, target.origin, target.clip, view.m_hWnd);
+  WindowDrawTarget target;
+  OpenPageWindow(view, dc, target);
+  if (HasFatalFailure()) return;
   CDib background;
   ASSERT_TRUE(ReadDemoPicture(background, program / "skin" / "kejian.bmp"));
   background.Draw(&dc, 0, 0, 800, 600);
@@ -108,12 +115,10 @@ TEST_F(DemoMediaPage, TheGifMovesOnThePageUntilItIsReleased) {
   const fs::path program = DemoProgramFolder();
   if (!fs::is_regular_file(program / "qmdata" / "media.qmd")) GTEST_SKIP() << "no program folder at " << program;
   CWnd view;
-  ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), "view", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr,
-                            0));
-  WindowDrawTarget target;
-  ASSERT_TRUE(GetWindowDrawTarget(view.m_hWnd, false, &target));
   CDC dc;
-  dc.AttachSurface(target.surface, target.origin, target.clip, view.m_hWnd);
+  WindowDrawTarget target;
+  OpenPageWindow(view, dc, target);
+  if (HasFatalFailure()) return;
   CEngineApp app;
   app.m_strWorkDir = ToProgramPath(program.string());
   app.m_strMediaDir = app.m_strWorkDir;
