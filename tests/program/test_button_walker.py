@@ -684,17 +684,18 @@ class Verdict:
     clicks: int = 0
 
 
-def matches(spec, line):
-    if line[0] != spec[0]:
+def matches(expected, line):
+    """Whether a log line is the expected one: its kind, then each field equal or ending the same."""
+    if line[0] != expected[0]:
         return False
-    if spec[0] == "menu":
+    if expected[0] == "menu":
         path = norm(line[1]) if len(line) > 1 else ""
-        return (path == norm(spec[1]) or path.endswith("\\" + norm(spec[1]))) and (
-            len(spec) < 3 or (len(line) > 2 and line[2] == spec[2]))
-    for want, got in zip(spec[1:], line[1:]):
+        return (path == norm(expected[1]) or path.endswith("\\" + norm(expected[1]))) and (
+            len(expected) < 3 or (len(line) > 2 and line[2] == expected[2]))
+    for want, got in zip(expected[1:], line[1:]):
         if got != want and not got.lower().endswith(want.lower()):
             return False
-    return len(line) >= len(spec)
+    return len(line) >= len(expected)
 
 
 def screen_changed(before: Path, after: Path, left_out, changed_if_missing=False) -> bool:
@@ -763,7 +764,7 @@ def run_cases(folder: Path, scratch: Path, name: str, cases: List[Case], signed_
             continue
         got = [line for line in got if not (line[0] in ("sound", "media") and len(line) > 1 and any(
             line[1].lower().endswith(own.lower()) for own in case.own_sounds))]
-        if any(matches(spec, line) for spec in case.effect.lines for line in got):
+        if any(matches(expected, line) for expected in case.effect.lines for line in got):
             continue
         if case.effect.screen and screen_changed(shots / f"{n}-before.png", shots / f"{n}-after.png",
                                                  case.left_out):
