@@ -334,9 +334,7 @@ bool CQm2000View::ButtonsNeedTimer() {
   if (doc->m_menu.m_bLoaded) ForEachButton(doc->m_menu, [&](int, CMenuItem* b) { needed = needed || StepsOnTimer(*b); });
   if (needed) return true;
   ForEachPageButton(doc->m_site, [&](CQMButton* b) {
-    if (b->m_nLayout != 4 || b->m_nState == CMenuItem::Disabled) return;
-    auto drawn = m_lastDrawnState.find(static_cast<const void*>(b));
-    needed = needed || drawn == m_lastDrawnState.end() || drawn->second != b->m_nState;
+    needed = needed || StateChangedSinceDrawn(b, b->m_nLayout, b->m_nState);
   });
   return needed;
 }
@@ -370,10 +368,14 @@ void CQm2000View::OnTimer(UINT_PTR id) {
   CScrollView::OnTimer(id);
 }
 
-void CQm2000View::RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw) {
-  if (type != 4 || state == CMenuItem::Disabled) return;
+bool CQm2000View::StateChangedSinceDrawn(const void* key, int type, int state) const {
+  if (type != 4 || state == CMenuItem::Disabled) return false;
   auto drawn = m_lastDrawnState.find(key);
-  if (drawn != m_lastDrawnState.end() && drawn->second == state) return;
+  return drawn == m_lastDrawnState.end() || drawn->second != state;
+}
+
+void CQm2000View::RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw) {
+  if (!StateChangedSinceDrawn(key, type, state)) return;
   draw();
   m_lastDrawnState[key] = state;
 }

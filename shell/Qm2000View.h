@@ -186,6 +186,7 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   void OpenLink(const CString& action);
   // Timer 1's rule: an animated button (type 4) whose state changed, unless
   // disabled, is drawn again.
+  bool StateChangedSinceDrawn(const void* key, int type, int state) const;
   void RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw);
   void RedrawPageButtons(CDC* dc);
   // Whether timer 1 has anything to do: the view is shown and an animated

@@ -43,6 +43,8 @@ bool FindWordRow(const _RecordsetPtr& index, const CString& word) {
   return !index->adoEOF;
 }
 
+CString SoundLibraryPath(const CString& workDir) { return workDir + "\\zaz\\soundlib.lib"; }
+
 bool OpenMp3ClipIndex(const CString& workDir, const char* caption, _ConnectionPtr& conn, _RecordsetPtr& index,
                       CFile& library) {
   conn.CreateInstance("ADODB.Connection");
@@ -60,7 +62,7 @@ bool OpenMp3ClipIndex(const CString& workDir, const char* caption, _ConnectionPt
     conn->Close();
     return false;
   }
-  const CString libraryPath = workDir + "\\zaz\\soundlib.lib";
+  const CString libraryPath = SoundLibraryPath(workDir);
   if (!FileExists(libraryPath) || !library.Open(libraryPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone)) {
     index->Close();
     conn->Close();

@@ -29,6 +29,9 @@ inline bool WriteClip(const CString& path, const std::vector<BYTE>& clip, int ti
   return WriteBytes(path, clip.data(), clip.size(), times);
 }
 
+// The work folder's sound library, "zaz\soundlib.lib".
+CString SoundLibraryPath(const CString& workDir);
+
 // Opens "soundindexmp3" of the work folder's word library and its
 // "zaz\soundlib.lib" for reading, as the clip cache and the export do. A
 // database error shows its description under `caption`, a missing table

@@ -45,7 +45,7 @@ int CWordSound::PlayWordSound(const CString& word) {
 
   _ConnectionPtr conn;
   if (FAILED(conn.CreateInstance("ADODB.Connection"))) return kNoConnection;
-  const CString libraryPath = m_strWordSoundDir + "\\zaz\\soundlib.lib";
+  const CString libraryPath = SoundLibraryPath(m_strWordSoundDir);
   if (!FileExists(libraryPath)) return kNoSoundLibrary;
   try {
     conn->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(m_app.m_strWorkDir))), "", "", adModeUnknown);
@@ -158,7 +158,7 @@ void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
 
 void CListWordSounds::SayWord(const CString& word) {
   if (!m_bSound || CacheFolder().IsEmpty()) return;
-  const CString library = m_app.m_strWorkDir + "\\zaz\\soundlib.lib";
+  const CString library = SoundLibraryPath(m_app.m_strWorkDir);
   if (!FileExists(library)) {
     CString text;
     text.Format("文件%s不能打开.", library.GetString());
