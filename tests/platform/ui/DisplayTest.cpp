@@ -1,6 +1,6 @@
 // The x11 backend on a real X display (Xvfb when no display is set): a window
-// opens, a synthesised click reaches it, and what the display shows of it
-// equals its surface.
+// opens, synthesised clicks and keys reach it, and what the display shows of
+// it equals its surface.
 
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +74,34 @@ TEST_F(DisplayTest, WindowOpensTakesAClickAndShowsItsSurface) {
   EXPECT_TRUE(SamePixels(shown, surface));
   EXPECT_EQ(shown.Pixel(31, 21), 0xC02020u);
   EXPECT_EQ(shown.Pixel(100, 70), 0x1E3CC8u);
+}
+
+TEST_F(DisplayTest, KeysBringTheirCodesAndTheirTextAndTwoQuickClicksADoubleClick) {
+  RecordingWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, nullptr, ::CreateSolidBrush(RGB(200, 200, 200))),
+                           "qm-display-keys", WS_POPUP | WS_VISIBLE, CRect(40, 40, 140, 100), nullptr, 0));
+  unsigned long xw = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (xw = m_probe->FindWindow("qm-display-keys")) != 0; }));
+  PumpFor(100);  // the first image is shown, and the input method opened after it
+
+  m_probe->Key(xw, "a", false);
+  m_probe->Key(xw, "b", true);
+  m_probe->Key(xw, "Return", false);
+  m_probe->Key(xw, "KP_1", false);
+  ASSERT_TRUE(PumpUntil([&] { return wnd.Of(WM_KEYUP).size() >= 4; }));
+  std::vector<WPARAM> downs, chars;
+  for (auto& r : wnd.Of(WM_KEYDOWN)) downs.push_back(r.wParam);
+  for (auto& r : wnd.Of(WM_CHAR)) chars.push_back(r.wParam);
+  EXPECT_EQ(downs, (std::vector<WPARAM>{'A', 'B', VK_RETURN, VK_NUMPAD0 + 1}));
+  ASSERT_GE(chars.size(), 2u);
+  EXPECT_EQ(chars[0], WPARAM('a'));
+  EXPECT_EQ(chars[1], WPARAM('B'));
+
+  m_probe->Click(xw, 10, 10);
+  m_probe->Click(xw, 11, 10);
+  ASSERT_TRUE(PumpUntil([&] { return wnd.Of(WM_LBUTTONUP).size() >= 2; }));
+  EXPECT_EQ(wnd.Of(WM_LBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(wnd.Of(WM_LBUTTONDBLCLK).size(), 1u);
 }
 
 }  // namespace
