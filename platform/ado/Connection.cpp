@@ -8,7 +8,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/JetSql.h"
 #include "platform/ado/Recordset.h"
-#include "platform/ado/Sqlite.h"
+#include "platform/ado/SqliteLibrary.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ _RecordsetPtr Connection::Execute(const _bstr_t& CommandText, _variant_t* Record
   ado::PrepareForWrites(handle);
   ado::Statement statement(handle.db, sql);
   statement.Step();
-  if (RecordsAffected) *RecordsAffected = _variant_t(static_cast<int>(sqlite3_changes(handle.db)));
+  if (RecordsAffected) *RecordsAffected = _variant_t(static_cast<int>(ado::Sqlite().changes(handle.db)));
   return result;
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ado/Sqlite.h"
+#include "platform/ado/SqliteLibrary.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileHooks.h"
 #include "platform/base/Paths.h"
@@ -19,17 +19,19 @@
 namespace ado {
 
 _com_error SqliteError(sqlite3* db) {
-  return _com_error(E_FAIL, Utf8ToGbk(db ? sqlite3_errmsg(db) : "out of memory"));
+  return _com_error(E_FAIL, Utf8ToGbk(db ? Sqlite().errmsg(db) : "out of memory"));
 }
 
 Statement::Statement(sqlite3* db, const std::string& sql) : m_db(db) {
-  if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+  if (Sqlite().prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
     throw SqliteError(db);
   }
 }
 
+Statement::~Statement() { Sqlite().finalize(m_stmt); }
+
 int Statement::Step() {
-  int rc = sqlite3_step(m_stmt);
+  int rc = Sqlite().step(m_stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw SqliteError(m_db);
   return rc;
 }
@@ -48,7 +50,7 @@ class Pool {
   ~Pool() {
     SetBeforeFileChangeHook(nullptr);
     for (auto& [key, idle] : m_idle) {
-      for (auto& handle : idle) sqlite3_close(handle->db);
+      for (auto& handle : idle) Sqlite().close(handle->db);
     }
   }
 
@@ -137,26 +139,31 @@ sqlite3* OpenFile(const std::string& hostPath, const std::string& programPath, c
   // A file without write permission is read-only for everybody, as a
   // read-only file is on Windows, even for a user who could write it anyway.
   writable = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(hostPath.c_str(), W_OK) == 0;
+  // Without the library no file opens; the message is a file that cannot be opened.
+  if (!Sqlite().loaded) {
+    error = "找不到文件 '" + programPath + "'。";
+    return nullptr;
+  }
   sqlite3* db = nullptr;
   // Never SQLITE_OPEN_CREATE: a file that vanished in between is not made anew.
   int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-  if (sqlite3_open_v2(hostPath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    error = db ? Utf8ToGbk(sqlite3_errmsg(db)) : "找不到文件 '" + programPath + "'。";
-    sqlite3_close(db);
+  if (Sqlite().open_v2(hostPath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    error = db ? Utf8ToGbk(Sqlite().errmsg(db)) : "找不到文件 '" + programPath + "'。";
+    Sqlite().close(db);
     return nullptr;
   }
   // A password given for a file that has none is ignored.
-  if (!plain && !password.empty()) sqlite3_key(db, password.data(), static_cast<int>(password.size()));
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (!plain && !password.empty()) Sqlite().key(db, password.data(), static_cast<int>(password.size()));
+  Sqlite().busy_timeout(db, kBusyTimeoutMs);
+  int rc = Sqlite().exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     if (rc == SQLITE_NOTADB) {
       error = !plain && !password.empty() ? std::string("不是有效的密码。")
                                           : "无法识别的数据库格式 '" + programPath + "'。";
     } else {
-      error = Utf8ToGbk(sqlite3_errmsg(db));
+      error = Utf8ToGbk(Sqlite().errmsg(db));
     }
-    sqlite3_close(db);
+    Sqlite().close(db);
     return nullptr;
   }
   return db;
@@ -178,7 +185,7 @@ std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, cons
     if (::stat(hostPath.c_str(), &st) == 0 && st.st_dev == handle->device && st.st_ino == handle->inode) {
       return handle;
     }
-    sqlite3_close(handle->db);
+    Sqlite().close(handle->db);
     ThePool().Forget(hostPath);
   }
   bool writable = false;
@@ -205,14 +212,14 @@ std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, cons
 void ReturnHandle(std::unique_ptr<PooledHandle> handle) {
   if (!handle) return;
   // A handle goes back with no transaction open.
-  if (!sqlite3_get_autocommit(handle->db)) sqlite3_exec(handle->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!Sqlite().get_autocommit(handle->db)) Sqlite().exec(handle->db, "ROLLBACK", nullptr, nullptr, nullptr);
   // Whenever no connection is in use, the file alone holds every write (a copy
   // of it is complete): the log is folded into it when a writer is done.
   if (handle->wroteSinceCheckpoint) {
-    sqlite3_wal_checkpoint_v2(handle->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    Sqlite().wal_checkpoint_v2(handle->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     handle->wroteSinceCheckpoint = false;
   }
-  if (auto closing = ThePool().Put(std::move(handle))) sqlite3_close(closing->db);
+  if (auto closing = ThePool().Put(std::move(handle))) Sqlite().close(closing->db);
 }
 
 void PrepareForWrites(PooledHandle& handle) {
@@ -222,14 +229,14 @@ void PrepareForWrites(PooledHandle& handle) {
   // Write-ahead log with normal sync: a commit appends to the log without
   // waiting for the disk, and a killed process leaves a log that the next
   // open replays or discards whole, never a half-written file.
-  sqlite3_exec(handle.db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  sqlite3_exec(handle.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  Sqlite().exec(handle.db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  Sqlite().exec(handle.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 void CloseIdleConnections(const std::string& hostPath) {
   bool stillLent = false;
   std::vector<std::string> passwords;
-  for (auto& handle : ThePool().Evict(hostPath, stillLent, passwords)) sqlite3_close(handle->db);
+  for (auto& handle : ThePool().Evict(hostPath, stillLent, passwords)) Sqlite().close(handle->db);
   if (stillLent) return;
   // A log or journal left by a killed process belongs to this file: fold it
   // in now, before the file is copied over, moved or deleted without it.
@@ -239,7 +246,7 @@ void CloseIdleConnections(const std::string& hostPath) {
     bool writable = false;
     std::string error;
     if (sqlite3* db = OpenFile(hostPath, hostPath, password, writable, error)) {
-      sqlite3_close(db);
+      Sqlite().close(db);
       return;
     }
   }

@@ -9,7 +9,7 @@
 #include "platform/ado/FindCriterion.h"
 #include "platform/ado/JetSql.h"
 #include "platform/ado/OleDate.h"
-#include "platform/ado/Sqlite.h"
+#include "platform/ado/SqliteLibrary.h"
 #include "platform/base/Encoding.h"
 
 namespace {
@@ -40,18 +40,18 @@ _variant_t NumberVariant(double d) {
 
 // A stored value as a variant of the column's type.
 _variant_t ReadValue(sqlite3_stmt* stmt, int i, VARTYPE type) {
-  int storage = sqlite3_column_type(stmt, i);
+  int storage = ado::Sqlite().column_type(stmt, i);
   if (storage == SQLITE_NULL) return _variant_t::Null();
   _variant_t text;
   if (storage == SQLITE_TEXT) {
-    text.SetText(Utf8ToGbk(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
+    text.SetText(Utf8ToGbk(reinterpret_cast<const char*>(ado::Sqlite().column_text(stmt, i))));
   } else if (storage == SQLITE_BLOB) {
     // Text that was not valid GBK, kept as its bytes.
-    const char* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-    text.SetText(std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(stmt, i))));
+    const char* bytes = static_cast<const char*>(ado::Sqlite().column_blob(stmt, i));
+    text.SetText(std::string(bytes ? bytes : "", static_cast<size_t>(ado::Sqlite().column_bytes(stmt, i))));
   }
   const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
-  double d = number ? sqlite3_column_double(stmt, i) : 0;
+  double d = number ? ado::Sqlite().column_double(stmt, i) : 0;
   switch (type) {
     case VT_BSTR:
       if (number) text.SetText(VariantToCString(storage == SQLITE_INTEGER ? NumberVariant(d) : _variant_t(d)).str());
@@ -78,32 +78,32 @@ _variant_t ReadValue(sqlite3_stmt* stmt, int i, VARTYPE type) {
 void Bind(sqlite3_stmt* stmt, int i, const _variant_t& v) {
   switch (v.vt) {
     case VT_I2:
-      sqlite3_bind_int(stmt, i, v.iVal);
+      ado::Sqlite().bind_int(stmt, i, v.iVal);
       break;
     case VT_I4:
-      sqlite3_bind_int(stmt, i, v.lVal);
+      ado::Sqlite().bind_int(stmt, i, v.lVal);
       break;
     case VT_BOOL:
-      sqlite3_bind_int(stmt, i, v.boolVal ? 1 : 0);
+      ado::Sqlite().bind_int(stmt, i, v.boolVal ? 1 : 0);
       break;
     case VT_R8:
-      sqlite3_bind_double(stmt, i, v.dblVal);
+      ado::Sqlite().bind_double(stmt, i, v.dblVal);
       break;
     case VT_DATE: {
       std::string text = ado::FormatDate(v.date);
-      sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      ado::Sqlite().bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
       break;
     }
     case VT_BSTR:
       if (IsValidGbk(v.Text())) {
         std::string text = GbkToUtf8(v.Text());
-        sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        ado::Sqlite().bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
       } else {
-        sqlite3_bind_blob(stmt, i, v.Text().data(), static_cast<int>(v.Text().size()), SQLITE_TRANSIENT);
+        ado::Sqlite().bind_blob(stmt, i, v.Text().data(), static_cast<int>(v.Text().size()), SQLITE_TRANSIENT);
       }
       break;
     default:
-      sqlite3_bind_null(stmt, i);
+      ado::Sqlite().bind_null(stmt, i);
       break;
   }
 }
@@ -185,16 +185,16 @@ void Recordset::Load(const std::string& sql, bool withRowid) {
   ado::Statement statement(handle.db, sql);
   sqlite3_stmt* stmt = statement.get();
   const int first = withRowid ? 1 : 0;
-  const int count = sqlite3_column_count(stmt);
+  const int count = ado::Sqlite().column_count(stmt);
   m_columns.clear();
   m_rows.clear();
   for (int i = first; i < count; ++i) {
-    const char* name = sqlite3_column_name(stmt, i);
-    m_columns.push_back({Utf8ToGbk(name ? name : ""), TypeOfDeclaration(sqlite3_column_decltype(stmt, i))});
+    const char* name = ado::Sqlite().column_name(stmt, i);
+    m_columns.push_back({Utf8ToGbk(name ? name : ""), TypeOfDeclaration(ado::Sqlite().column_decltype(stmt, i))});
   }
   while (statement.Step() == SQLITE_ROW) {
     Row row;
-    row.rowid = withRowid ? sqlite3_column_int64(stmt, 0) : 0;
+    row.rowid = withRowid ? ado::Sqlite().column_int64(stmt, 0) : 0;
     row.values.reserve(m_columns.size());
     for (int i = first; i < count; ++i) {
       row.values.push_back(ReadValue(stmt, i, m_columns[static_cast<size_t>(i - first)].type));
@@ -206,9 +206,9 @@ void Recordset::Load(const std::string& sql, bool withRowid) {
 void Recordset::Reread(Row& row) {
   ado::PooledHandle& handle = m_connection->Handle();
   ado::Statement statement(handle.db, "SELECT * FROM " + ado::QuoteIdentifier(m_table) + " WHERE rowid=?");
-  sqlite3_bind_int64(statement.get(), 1, row.rowid);
+  ado::Sqlite().bind_int64(statement.get(), 1, row.rowid);
   if (statement.Step() != SQLITE_ROW) return;
-  int count = sqlite3_column_count(statement.get());
+  int count = ado::Sqlite().column_count(statement.get());
   for (int i = 0; i < count && i < static_cast<int>(row.values.size()); ++i) {
     row.values[static_cast<size_t>(i)] = ReadValue(statement.get(), i, m_columns[static_cast<size_t>(i)].type);
   }
@@ -363,7 +363,7 @@ HRESULT Recordset::Update() {
         Bind(statement.get(), static_cast<int>(k + 1), row.values[changed[k]]);
       }
       statement.Step();
-      row.rowid = sqlite3_last_insert_rowid(handle.db);
+      row.rowid = ado::Sqlite().last_insert_rowid(handle.db);
       m_edit = EditMode::None;
       // The columns not set take their defaults.
       Reread(row);
@@ -374,9 +374,9 @@ HRESULT Recordset::Update() {
       for (size_t k = 0; k < changed.size(); ++k) {
         Bind(statement.get(), static_cast<int>(k + 1), row.values[changed[k]]);
       }
-      sqlite3_bind_int64(statement.get(), static_cast<int>(changed.size() + 1), row.rowid);
+      ado::Sqlite().bind_int64(statement.get(), static_cast<int>(changed.size() + 1), row.rowid);
       statement.Step();
-      if (sqlite3_changes(handle.db) == 0) throw _com_error(E_FAIL, "找不到要更新的行。一些值可能已在最后一次读取后被更改。");
+      if (ado::Sqlite().changes(handle.db) == 0) throw _com_error(E_FAIL, "找不到要更新的行。一些值可能已在最后一次读取后被更改。");
     }
   } catch (const _com_error&) {
     CancelUpdate();
@@ -407,7 +407,7 @@ HRESULT Recordset::Delete(AffectEnum) {
   ado::PooledHandle& handle = m_connection->Handle();
   ado::PrepareForWrites(handle);
   ado::Statement statement(handle.db, "DELETE FROM " + ado::QuoteIdentifier(m_table) + " WHERE rowid=?");
-  sqlite3_bind_int64(statement.get(), 1, m_rows[static_cast<size_t>(m_pos)].rowid);
+  ado::Sqlite().bind_int64(statement.get(), 1, m_rows[static_cast<size_t>(m_pos)].rowid);
   statement.Step();
   m_rows.erase(m_rows.begin() + m_pos);
   m_currentDeleted = true;

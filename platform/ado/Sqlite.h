@@ -20,7 +20,7 @@ class Statement {
  public:
   // Throws SqliteError on a statement that does not prepare.
   Statement(sqlite3* db, const std::string& sql);
-  ~Statement() { sqlite3_finalize(m_stmt); }
+  ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
