@@ -1,6 +1,6 @@
 // The program's entry point and its one application object.
 
-#include "platform/ado/SqliteLibrary.h"
+#include "platform/ado/SqlitePreload.h"
 #include "platform/base/LargePageHeap.h"
 #include "shell/ProgramMain.h"
 #include "shell/Qm2000App.h"

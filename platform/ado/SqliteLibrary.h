@@ -1,10 +1,12 @@
 #pragma once
-// The SQLite library is loaded at run time rather than linked: loading it (and
-// the crypto library it pulls in) is the largest cost before `main`, and the
-// first database is opened well after the program starts. The program starts
-// the load on a worker thread first thing; the first use waits for it.
+// The SQLite library is loaded at run time rather than linked: linked, it (and
+// the crypto library it pulls in) would be the largest cost before `main`,
+// while the first database is opened well after the program starts. The
+// program starts the load on a worker thread first thing; the first use waits
+// for it.
 
 #include "platform/ado/Sqlite.h"
+#include "platform/ado/SqlitePreload.h"
 
 namespace ado {
 
@@ -42,9 +44,6 @@ struct SqliteApi {
   decltype(&sqlite3_column_int64) column_int64 = nullptr;
   decltype(&sqlite3_column_text) column_text = nullptr;
 };
-
-// Starts loading the library on a worker thread; later calls do nothing.
-void PreloadSqlite();
 
 // The library's functions, loaded once for the process: waits for a preload
 // still at work, or loads on the calling thread when none was started. A
