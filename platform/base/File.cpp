@@ -297,7 +297,7 @@ void CStdioFile::Abort() {
 
 bool CStdioFile::Fill() {
   if (m_next < m_buffer.size()) return true;
-  m_buffer.resize(8192);
+  m_buffer.resize(kReadAhead);
   m_next = 0;
   UINT n = 0;
   if (m_hFile != hFileNull) {
@@ -380,13 +380,19 @@ void CStdioFile::WriteString(const char* text) {
 UINT CStdioFile::Read(void* buffer, UINT count) {
   if (!buffer) return 0;
   UINT done = 0;
-  while (done < count && m_next < m_buffer.size()) {
+  while (done < count) {
+    // Large reads go straight to the file; small ones through the read-ahead,
+    // so that a reader taking a byte at a time does not cost a system call a byte.
+    if (m_next >= m_buffer.size() && count - done >= kReadAhead) {
+      done += CFile::Read(static_cast<char*>(buffer) + done, count - done);
+      break;
+    }
+    if (!Fill()) break;
     UINT n = std::min<UINT>(count - done, static_cast<UINT>(m_buffer.size() - m_next));
     std::memcpy(static_cast<char*>(buffer) + done, m_buffer.data() + m_next, n);
     m_next += n;
     done += n;
   }
-  if (done < count) done += CFile::Read(static_cast<char*>(buffer) + done, count - done);
   return done;
 }
 

@@ -159,6 +159,8 @@ class CStdioFile : public CFile {
   ULONGLONG GetPosition() const override;
 
  private:
+  static constexpr UINT kReadAhead = 8192;
+
   bool Fill();
   void DropReadAhead();
   bool TextMode() const { return (m_openFlags & typeBinary) == 0; }

@@ -1,16 +1,13 @@
 // Reads arbitrary bytes as a BMP file and as a JPEG file; whatever loads is
 // drawn whole, by alignment type and through an effect step, and written.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "media/Dib.h"
 #include "media/DibEffect.h"
 #include "tests/media/PictureSupport.h"
+#include "tests/support/FuzzScratch.h"
 
 namespace {
 
@@ -44,17 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dib.Read(&file);
     Exercise(dib);
   }
-  // One scratch file per process, removed at exit.
-  static const struct Scratch {
-    std::string path = "/tmp/qm_fuzz_picture_" + std::to_string(::getpid()) + ".jpg";
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
-  const std::string& path = scratch.path;
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+  static const FuzzScratchFolder folder("qm_fuzz_picture");
+  if (folder.Write("input.jpg", data, size)) {
     CDib dib;
-    dib.LoadJpeg(path.c_str());
+    dib.LoadJpeg(folder.File("input.jpg").c_str());
     Exercise(dib);
   }
   return 0;

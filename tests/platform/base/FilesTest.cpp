@@ -203,6 +203,35 @@ TEST(CStdioFile, LinesInTextMode) {
   EXPECT_EQ(std::string(rest, 3), "\n\nl");
 }
 
+// Small reads come from the read-ahead; the file position, writes and seeks
+// must still see the bytes where the reader believes it is.
+TEST(CStdioFile, SmallReadsKeepThePositionForWritesAndSeeks) {
+  TempFolder dir;
+  dir.Write("bytes.dat", "abcdef" + std::string(9000, 'z') + "end");
+  CStdioFile f(dir.Program("bytes.dat"), CFile::modeReadWrite | CFile::typeBinary);
+  char c = 0;
+  ASSERT_EQ(f.Read(&c, 1), 1u);
+  EXPECT_EQ(c, 'a');
+  EXPECT_EQ(f.GetPosition(), 1u);
+  f.Write("X", 1);
+  ASSERT_EQ(f.Read(&c, 1), 1u);
+  EXPECT_EQ(c, 'c');
+  f.Seek(-2, CFile::current);
+  std::string head(4, '\0');
+  ASSERT_EQ(f.Read(head.data(), 4), 4u);
+  EXPECT_EQ(head, "Xcde");
+  // A read larger than the read-ahead, starting inside it.
+  std::string rest(9000, '\0');
+  ASSERT_EQ(f.Read(rest.data(), 9000), 9000u);
+  EXPECT_EQ(rest, "f" + std::string(8999, 'z'));
+  std::string tail(10, '\0');
+  EXPECT_EQ(f.Read(tail.data(), 10), 4u);
+  EXPECT_EQ(tail.substr(0, 4), "zend");
+  EXPECT_EQ(f.Read(&c, 1), 0u);
+  f.Close();
+  EXPECT_EQ(dir.Read("bytes.dat").substr(0, 6), "aXcdef");
+}
+
 TEST(CStdioFile, LongLinesAndEmptyFiles) {
   TempFolder dir;
   const std::string longLine(20000, 'x');

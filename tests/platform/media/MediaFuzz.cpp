@@ -1,27 +1,18 @@
 // Outside data the media layer reads itself: RIFF wave files, GIF pictures, MIDI files.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/media/AnimatedGif.h"
 #include "platform/media/MidiFile.h"
 #include "platform/media/WaveFile.h"
+#include "tests/support/FuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // One file per process, removed when the fuzzer exits.
-  static const struct Scratch {
-    std::string path = "/tmp/qm_media_fuzz_" + std::to_string(getpid());
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
-  const std::string& path = scratch.path;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const FuzzScratchFolder folder("qm_media_fuzz");
+  if (!folder.Write("input", data, size)) return 0;
+  const std::string path = folder.File("input");
   WAVEFORMATEX format{};
   std::vector<std::uint8_t> samples;
   LoadWaveFile(path, &format, &samples);
