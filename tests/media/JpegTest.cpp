@@ -127,6 +127,15 @@ TEST_F(JpegRead, CmykPictureBecomesRgb) {
   EXPECT_TRUE(Near(bottom[0], 255) && Near(bottom[1], 255) && Near(bottom[2], 255));
 }
 
+TEST_F(JpegRead, PictureCutInItsDataStillLoadsWhole) {
+  std::vector<std::uint8_t> bytes = Compress(16, 16, 1, std::vector<std::uint8_t>(256, 90));
+  bytes.resize(bytes.size() - 40);
+  CDib dib;
+  dib.LoadJpeg(Save("cut.jpg", bytes).c_str());
+  ASSERT_NE(dib.m_pHeader, nullptr);
+  EXPECT_EQ(dib.GetDimensions(), CSize(16, 16));
+}
+
 TEST_F(JpegRead, FilesThatCannotBeReadLeaveThePictureEmpty) {
   std::vector<std::uint8_t> good = Compress(8, 8, 1, std::vector<std::uint8_t>(64, 90));
   std::vector<std::uint8_t> huge = good;
