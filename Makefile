@@ -9,13 +9,13 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
 PACKAGES := build-essential cmake ninja-build pkg-config \
-	libsdl2-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev libgif-dev \
+	libsdl2-dev libx11-dev libxext-dev libxrandr-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev libgif-dev \
 	libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
 	libfluidsynth-dev timgm6mb-soundfont libsqlcipher-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra \
 	espeak-ng lame python3 python3-pil ffmpeg \
-	libx11-dev xvfb xauth time xdg-utils clang libclang-rt-14-dev
+	xvfb xauth time xdg-utils clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

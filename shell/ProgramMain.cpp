@@ -55,7 +55,7 @@ int RunProgram(CQm2000App& app, int argc, char** argv) {
     return kBadOptionsExitCode;
   }
 
-  if (options.headless || !UiStartup(UiBackendKind::Sdl)) {
+  if (options.headless || !UiStartup(UiBackendKind::Display)) {
     if (!options.headless) Complain("no display: running headless");
     UiStartup(UiBackendKind::Headless);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // What the window layer needs of a display: native top-level windows that
 // show a composed image, input, a cursor, and a wait that an event, a timeout
-// or another thread's Wake() ends. The sdl backend drives a real display;
+// or another thread's Wake() ends. The x11 backend drives a real display;
 // the headless backend has a fixed 1024x768 screen and takes injected input.
 
 #include <memory>
@@ -43,5 +43,5 @@ class UiBackend {
 };
 
 std::unique_ptr<UiBackend> CreateHeadlessBackend();
-// Null when SDL's video cannot start (no display).
-std::unique_ptr<UiBackend> CreateSdlBackend();
+// Null when no X display can be opened.
+std::unique_ptr<UiBackend> CreateX11Backend();

@@ -583,7 +583,7 @@ void NotifyDrawnFromWorker() { WakeUi(); }
 bool UiStartup(UiBackendKind kind) {
   UiState& ui = Ui();
   if (ui.backend) return true;
-  ui.backend = kind == UiBackendKind::Headless ? CreateHeadlessBackend() : CreateSdlBackend();
+  ui.backend = kind == UiBackendKind::Headless ? CreateHeadlessBackend() : CreateX11Backend();
   if (!ui.backend) return false;
   ui.uiThread = std::this_thread::get_id();
   {

@@ -7,10 +7,10 @@
 
 #include "platform/ui/UiTypes.h"
 
-enum class UiBackendKind { Headless, Sdl };
+enum class UiBackendKind { Headless, Display };
 
 // Starts the layer on the calling thread, which becomes the user-interface
-// thread. Sdl falls back to nothing and returns false when no display opens.
+// thread. Display falls back to nothing and returns false when no display opens.
 bool UiStartup(UiBackendKind kind);
 // Destroys every window left and stops the backend.
 void UiShutdown();

@@ -1,6 +1,6 @@
 // The engine on whatever output the machine has: SDL's device, or the null
 // output where no sound server answers. Under a real display (xvfb-run) the
-// window layer is SDL's too. A voice's end notice still arrives in real time
+// window layer shows its windows there too. A voice's end notice still arrives in real time
 // and nothing waits for ever; the loop's guard is not a measured time.
 
 #include <gtest/gtest.h>
@@ -17,12 +17,12 @@ namespace {
 
 TEST(RealOutputTest, AVoiceEndsAndRecordingAnswersOnTheMachinesOwnDevices) {
   const char* display = std::getenv("DISPLAY");
-  const bool sdl = display && *display && UiStartup(UiBackendKind::Sdl);
-  if (!sdl) {
+  const bool onDisplay = display && *display && UiStartup(UiBackendKind::Display);
+  if (!onDisplay) {
     ASSERT_TRUE(UiStartup(UiBackendKind::Headless));
   }
   AudioMixer::Instance().Start(AudioOutputKind::Automatic);
-  std::printf("window layer: %s, sound output: %s\n", sdl ? "SDL" : "headless",
+  std::printf("window layer: %s, sound output: %s\n", onDisplay ? "x11" : "headless",
               AudioMixer::Instance().Output() == AudioOutputKind::Sdl ? "SDL" : "null");
   const TempFolder temp("qm_sound");
   const std::string dir = temp.Host();

@@ -79,6 +79,23 @@ void XProbe::Click(unsigned long window, int x, int y) {
   XFlush(d);
 }
 
+void XProbe::Key(unsigned long window, const char* name, bool shift) {
+  Display* d = D(m_display);
+  XEvent press{};
+  press.xkey.type = KeyPress;
+  press.xkey.display = d;
+  press.xkey.window = window;
+  press.xkey.root = DefaultRootWindow(d);
+  press.xkey.keycode = XKeysymToKeycode(d, XStringToKeysym(name));
+  press.xkey.state = shift ? ShiftMask : 0;
+  press.xkey.same_screen = True;
+  XSendEvent(d, window, True, KeyPressMask, &press);
+  XEvent release = press;
+  release.xkey.type = KeyRelease;
+  XSendEvent(d, window, True, KeyReleaseMask, &release);
+  XFlush(d);
+}
+
 Surface XProbe::Screenshot(unsigned long window, int width, int height) {
   Display* d = D(m_display);
   XSync(d, False);

@@ -1,5 +1,5 @@
 // Writes a PNG of the skinned sample dialog: sample_dialog_shot OUT.png
-// [--sdl]. With --sdl the dialog opens on the display (DISPLAY, or an Xvfb
+// [--display]. With --display the dialog opens on the display (DISPLAY, or an Xvfb
 // started for the purpose) and the PNG is what the display shows of it.
 
 #include <cstdio>
@@ -19,18 +19,17 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: sample_dialog_shot OUT.png [--sdl]\n");
+    std::fprintf(stderr, "usage: sample_dialog_shot OUT.png [--display]\n");
     return 2;
   }
   std::string out = argv[1];
-  bool sdl = argc > 2 && std::strcmp(argv[2], "--sdl") == 0;
+  bool onDisplay = argc > 2 && std::strcmp(argv[2], "--display") == 0;
   int xvfb = 0;
-  if (sdl) {
+  if (onDisplay) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) xvfb = StartXvfb();
-    setenv("SDL_VIDEODRIVER", "x11", 1);
   }
-  if (!UiStartup(sdl ? UiBackendKind::Sdl : UiBackendKind::Headless)) {
+  if (!UiStartup(onDisplay ? UiBackendKind::Display : UiBackendKind::Headless)) {
     std::fprintf(stderr, "the window layer did not start\n");
     StopXvfb(xvfb);
     return 1;
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
   RegisterSampleTemplate();
   WriteSampleToolBar(res);
   SetBitmapResourceFolder(res);
-  std::unique_ptr<XProbe> probe = sdl ? XProbe::Open() : nullptr;
+  std::unique_ptr<XProbe> probe = onDisplay ? XProbe::Open() : nullptr;
   CSampleDlg dlg;
   bool written = false;
   int passes = 0;

@@ -1,6 +1,6 @@
-// The sdl backend on a real X display (Xvfb when no display is set): a window
-// opens, a synthesised click reaches it, and what the display shows of it
-// equals its surface.
+// The x11 backend on a real X display (Xvfb when no display is set): a window
+// opens, synthesised clicks and keys reach it, and what the display shows of
+// it equals its surface.
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +27,7 @@ class CClickWnd : public RecordingWnd {
   }
 };
 
-class SdlDisplayTest : public ::testing::Test {
+class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
@@ -36,8 +36,7 @@ class SdlDisplayTest : public ::testing::Test {
       m_xvfb = StartXvfb();
       if (!m_xvfb) GTEST_SKIP() << "Xvfb did not start: skipped";
     }
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    if (!UiStartup(UiBackendKind::Sdl)) GTEST_SKIP() << "SDL video did not start on the display: skipped";
+    if (!UiStartup(UiBackendKind::Display)) GTEST_SKIP() << "the display did not open: skipped";
     m_started = true;
     m_probe = XProbe::Open();
     ASSERT_NE(m_probe, nullptr);
@@ -58,12 +57,12 @@ bool SamePixels(const Surface& a, const Surface& b) {
   return std::equal(a.Data(), a.Data() + static_cast<size_t>(a.Width()) * a.Height(), b.Data());
 }
 
-TEST_F(SdlDisplayTest, WindowOpensTakesAClickAndShowsItsSurface) {
+TEST_F(DisplayTest, WindowOpensTakesAClickAndShowsItsSurface) {
   CClickWnd wnd;
-  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(30, 60, 200))), "qm-sdl-probe",
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(30, 60, 200))), "qm-display-probe",
                            WS_POPUP | WS_VISIBLE | WS_BORDER, CRect(50, 60, 170, 140), nullptr, 0));
   unsigned long xw = 0;
-  ASSERT_TRUE(PumpUntil([&] { return (xw = m_probe->FindWindow("qm-sdl-probe")) != 0; })) << "the window is on the display";
+  ASSERT_TRUE(PumpUntil([&] { return (xw = m_probe->FindWindow("qm-display-probe")) != 0; })) << "the window is on the display";
   PumpFor(100);
   m_probe->Click(xw, 31, 21);  // client (30, 20), behind the 1-pixel border
   ASSERT_TRUE(PumpUntil([&] { return wnd.lastDown.x >= 0; })) << "the click arrived";
@@ -75,6 +74,34 @@ TEST_F(SdlDisplayTest, WindowOpensTakesAClickAndShowsItsSurface) {
   EXPECT_TRUE(SamePixels(shown, surface));
   EXPECT_EQ(shown.Pixel(31, 21), 0xC02020u);
   EXPECT_EQ(shown.Pixel(100, 70), 0x1E3CC8u);
+}
+
+TEST_F(DisplayTest, KeysBringTheirCodesAndTheirTextAndTwoQuickClicksADoubleClick) {
+  RecordingWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS, nullptr, ::CreateSolidBrush(RGB(200, 200, 200))),
+                           "qm-display-keys", WS_POPUP | WS_VISIBLE, CRect(40, 40, 140, 100), nullptr, 0));
+  unsigned long xw = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (xw = m_probe->FindWindow("qm-display-keys")) != 0; }));
+  PumpFor(100);  // the first image is shown, and the input method opened after it
+
+  m_probe->Key(xw, "a", false);
+  m_probe->Key(xw, "b", true);
+  m_probe->Key(xw, "Return", false);
+  m_probe->Key(xw, "KP_1", false);
+  ASSERT_TRUE(PumpUntil([&] { return wnd.Of(WM_KEYUP).size() >= 4; }));
+  std::vector<WPARAM> downs, chars;
+  for (auto& r : wnd.Of(WM_KEYDOWN)) downs.push_back(r.wParam);
+  for (auto& r : wnd.Of(WM_CHAR)) chars.push_back(r.wParam);
+  EXPECT_EQ(downs, (std::vector<WPARAM>{'A', 'B', VK_RETURN, VK_NUMPAD0 + 1}));
+  ASSERT_GE(chars.size(), 2u);
+  EXPECT_EQ(chars[0], WPARAM('a'));
+  EXPECT_EQ(chars[1], WPARAM('B'));
+
+  m_probe->Click(xw, 10, 10);
+  m_probe->Click(xw, 11, 10);
+  ASSERT_TRUE(PumpUntil([&] { return wnd.Of(WM_LBUTTONUP).size() >= 2; }));
+  EXPECT_EQ(wnd.Of(WM_LBUTTONDOWN).size(), 1u);
+  EXPECT_EQ(wnd.Of(WM_LBUTTONDBLCLK).size(), 1u);
 }
 
 }  // namespace
