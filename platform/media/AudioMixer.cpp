@@ -1,6 +1,6 @@
 #include "platform/media/AudioMixer.h"
 
-#include <SDL.h>
+#include "platform/media/SdlAudioLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,10 +138,11 @@ void AudioMixer::EnsureStarted() {
 }
 
 bool AudioMixer::OpenSdl() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  const SdlAudioLibrary* sdl = SdlAudio();
+  if (!sdl || sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // SDL's disk driver writes the sound into a file of the current folder: no device, then.
-  if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "disk") == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (const char* driver = sdl->GetCurrentAudioDriver(); driver && std::strcmp(driver, "disk") == 0) {
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   SDL_AudioSpec want{};
@@ -152,20 +153,22 @@ bool AudioMixer::OpenSdl() {
   want.callback = SdlCallback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  m_sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  m_sdlDevice = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (m_sdlDevice == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  SDL_PauseAudioDevice(m_sdlDevice, 0);
+  m_sdl = sdl;
+  m_sdl->PauseAudioDevice(m_sdlDevice, 0);
   return true;
 }
 
 void AudioMixer::CloseSdl() {
   if (m_sdlDevice == 0) return;
-  SDL_CloseAudioDevice(m_sdlDevice);
+  m_sdl->CloseAudioDevice(m_sdlDevice);
   m_sdlDevice = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  m_sdl->QuitSubSystem(SDL_INIT_AUDIO);
+  m_sdl = nullptr;
 }
 
 void AudioMixer::NullLoop() {

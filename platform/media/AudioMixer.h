@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+struct SdlAudioLibrary;
+
 constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
 
@@ -95,6 +97,7 @@ class AudioMixer {
   std::mutex m_controlLock;  // Start, Stop
   AudioOutputKind m_kind = AudioOutputKind::Automatic;
   bool m_started = false;
+  const SdlAudioLibrary* m_sdl = nullptr;  // the library m_sdlDevice was opened with
   std::uint32_t m_sdlDevice = 0;
   std::thread m_nullThread;
   std::atomic<bool> m_nullRunning{false};

@@ -1,8 +1,7 @@
 #include "platform/media/CaptureDevice.h"
 
 #include "platform/media/AudioMixer.h"
-
-#include <SDL.h>
+#include "platform/media/SdlAudioLibrary.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,15 +13,16 @@ std::shared_ptr<FakeCaptureDevice> g_fake;
 
 class SdlCaptureDevice : public CaptureDevice {
  public:
+  explicit SdlCaptureDevice(const SdlAudioLibrary& sdl) : m_sdl(sdl) {}
   ~SdlCaptureDevice() override {
-    if (m_device) SDL_CloseAudioDevice(m_device);
-    if (m_initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_device) m_sdl.CloseAudioDevice(m_device);
+    if (m_initialised) m_sdl.QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   bool Open(const WAVEFORMATEX& format, Sink sink) override {
     if (!IsPlayablePcm(format) || m_device) return false;
     if (!m_initialised) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      if (m_sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
       m_initialised = true;
     }
     m_sink = std::move(sink);
@@ -37,17 +37,18 @@ class SdlCaptureDevice : public CaptureDevice {
     };
     want.userdata = this;
     // SDL converts from whatever the hardware records, so every PCM format is accepted.
-    m_device = SDL_OpenAudioDevice(nullptr, 1, &want, nullptr, 0);
+    m_device = m_sdl.OpenAudioDevice(nullptr, 1, &want, nullptr, 0);
     return m_device != 0;
   }
   void Start() override {
-    if (m_device) SDL_PauseAudioDevice(m_device, 0);
+    if (m_device) m_sdl.PauseAudioDevice(m_device, 0);
   }
   void Stop() override {
-    if (m_device) SDL_PauseAudioDevice(m_device, 1);
+    if (m_device) m_sdl.PauseAudioDevice(m_device, 1);
   }
 
  private:
+  const SdlAudioLibrary& m_sdl;
   bool m_initialised = false;
   SDL_AudioDeviceID m_device = 0;
   Sink m_sink;
@@ -144,12 +145,13 @@ bool CaptureDeviceAvailable() {
   }
   if (const char* wanted = std::getenv("QM_AUDIO"); wanted && std::strcmp(wanted, "null") == 0) return false;
   if (!SoundSystemPresent()) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  const SdlAudioLibrary* sdl = SdlAudio();
+  if (!sdl || sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // SDL's dummy and disk drivers record nothing from a microphone: there is no device.
-  const char* driver = SDL_GetCurrentAudioDriver();
+  const char* driver = sdl->GetCurrentAudioDriver();
   bool standIn = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
-  bool any = !standIn && SDL_GetNumAudioDevices(1) > 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  bool any = !standIn && sdl->GetNumAudioDevices(1) > 0;
+  sdl->QuitSubSystem(SDL_INIT_AUDIO);
   return any;
 }
 
@@ -159,5 +161,6 @@ std::unique_ptr<CaptureDevice> OpenCaptureDevice() {
     if (g_fake) return std::make_unique<FakeCaptureEndpoint>(g_fake);
   }
   if (!CaptureDeviceAvailable()) return nullptr;
-  return std::make_unique<SdlCaptureDevice>();
+  const SdlAudioLibrary* sdl = SdlAudio();
+  return sdl ? std::make_unique<SdlCaptureDevice>(*sdl) : nullptr;
 }

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/media/CaptureDevice.h"
 #include "platform/media/DirectSound.h"
+#include "platform/media/SdlAudioLibrary.h"
 #include "tests/platform/media/MediaTestSupport.h"
 
 namespace {
@@ -31,6 +33,22 @@ class DirectSoundTest : public MediaTest {
     IDirectSoundBuffer* buffer = nullptr;
     EXPECT_EQ(sound->CreateSoundBuffer(&desc, &buffer, nullptr), DS_OK);
     return buffer;
+  }
+
+  // Plays 50 ms through the running output and waits for its end, however long the machine takes.
+  void PlayToTheEndInRealTime() {
+    IDirectSoundBuffer* buffer = MakeBuffer(DSBCAPS_STATIC, mono22k.nAvgBytesPerSec / 20, &mono22k);
+    ASSERT_NE(buffer, nullptr);
+    buffer->Play(0, 0, 0);
+    DWORD status = DSBSTATUS_PLAYING;
+    for (int i = 0; i < 500 && status; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      buffer->GetStatus(&status);
+    }
+    EXPECT_EQ(status, 0u);
+    EXPECT_NEAR(static_cast<double>(SoundBufferFramesMixed(buffer)), static_cast<double>(AudioMixer::MsToFrames(50)),
+                2.0);
+    buffer->Release();
   }
 
   IDirectSound* sound = nullptr;
@@ -176,18 +194,25 @@ TEST_F(DirectSoundTest, WithoutADeviceTheNullOutputPlaysSoundsToTheirEndInRealTi
   AudioMixer::Instance().Start(AudioOutputKind::Automatic);
   unsetenv("QM_AUDIO");
   EXPECT_EQ(AudioMixer::Instance().Output(), AudioOutputKind::Null);
-  IDirectSoundBuffer* buffer = MakeBuffer(DSBCAPS_STATIC, mono22k.nAvgBytesPerSec / 20, &mono22k);  // 50 ms
-  ASSERT_NE(buffer, nullptr);
-  buffer->Play(0, 0, 0);
-  DWORD status = DSBSTATUS_PLAYING;
-  for (int i = 0; i < 500 && status; ++i) {  // waits for the end, however long the machine takes
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    buffer->GetStatus(&status);
+  PlayToTheEndInRealTime();
+}
+
+TEST_F(DirectSoundTest, WithoutTheSdlLibraryTheNullOutputPlaysAndNothingRecords) {
+  // SDL's stand-in driver opens an output, so only the missing library makes the difference.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioMixer& mixer = AudioMixer::Instance();
+  mixer.Start(AudioOutputKind::Sdl);
+  EXPECT_EQ(mixer.Output(), AudioOutputKind::Sdl);
+  SetSdlAudioLibraryName("libqm-no-such-sdl.so.0");
+  for (AudioOutputKind kind : {AudioOutputKind::Automatic, AudioOutputKind::Sdl}) {
+    mixer.Start(kind);
+    EXPECT_EQ(mixer.Output(), AudioOutputKind::Null);
   }
-  EXPECT_EQ(status, 0u);
-  EXPECT_NEAR(static_cast<double>(SoundBufferFramesMixed(buffer)), static_cast<double>(AudioMixer::MsToFrames(50)),
-              2.0);
-  buffer->Release();
+  EXPECT_FALSE(CaptureDeviceAvailable());
+  EXPECT_EQ(OpenCaptureDevice(), nullptr);
+  PlayToTheEndInRealTime();
+  SetSdlAudioLibraryName(nullptr);
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(DirectSoundTest, TheNullOutputSleepsWhileNothingPlaysAndItsClockRunsOn) {
