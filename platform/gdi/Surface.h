@@ -17,7 +17,19 @@ class Surface {
   void Resize(int width, int height) {
     m_width = width > 0 ? width : 0;
     m_height = height > 0 ? height : 0;
+    m_fillPending = false;
     m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
+    MarkDirty();
+  }
+  // Resized and all one colour. The memory is taken when the pixels are first
+  // read or drawn, so a window that stays hidden costs none.
+  void ResizeFilled(int width, int height, std::uint32_t xrgb) {
+    m_width = width > 0 ? width : 0;
+    m_height = height > 0 ? height : 0;
+    m_pixels.clear();
+    m_pixels.shrink_to_fit();
+    m_fill = xrgb;
+    m_fillPending = true;
     MarkDirty();
   }
 
@@ -25,16 +37,23 @@ class Surface {
   int Height() const { return m_height; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
 
-  std::uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
-  const std::uint32_t* Row(int y) const {
-    return m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width);
+  std::uint32_t* Row(int y) { return Data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
+  const std::uint32_t* Row(int y) const { return Data() + static_cast<size_t>(y) * static_cast<size_t>(m_width); }
+  std::uint32_t Pixel(int x, int y) const {
+    if (!Contains(x, y)) return 0;
+    return m_fillPending ? m_fill : Row(y)[x];
   }
-  std::uint32_t Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] : 0; }
   void SetPixel(int x, int y, std::uint32_t xrgb) {
     if (Contains(x, y)) Row(y)[x] = xrgb;
   }
-  std::uint32_t* Data() { return m_pixels.data(); }
-  const std::uint32_t* Data() const { return m_pixels.data(); }
+  std::uint32_t* Data() {
+    if (m_fillPending) [[unlikely]] TakeMemory();
+    return m_pixels.data();
+  }
+  const std::uint32_t* Data() const {
+    if (m_fillPending) [[unlikely]] TakeMemory();
+    return m_pixels.data();
+  }
 
   // Drawing marks the surface (all of it, or the box drawn in); the window
   // layer takes the mark when it presents.
@@ -56,9 +75,18 @@ class Surface {
   }
 
  private:
+  void TakeMemory() const {
+    m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), m_fill);
+    m_fillPending = false;
+  }
+
   int m_width = 0;
   int m_height = 0;
-  std::vector<std::uint32_t> m_pixels;
+  // Filled on first use when a fill is pending; until then the surface is
+  // its size and colour without memory.
+  mutable std::vector<std::uint32_t> m_pixels;
+  mutable bool m_fillPending = false;
+  std::uint32_t m_fill = 0;
   CRect m_dirty;
 };
 

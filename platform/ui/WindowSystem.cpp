@@ -17,10 +17,7 @@ namespace {
 
 // What a window shows before anything is drawn into it: white, like the back
 // buffers the program composes its frames in.
-void ResizeWhite(Surface& surface, int width, int height) {
-  surface.Resize(width, height);
-  std::fill(surface.Data(), surface.Data() + static_cast<size_t>(surface.Width()) * surface.Height(), 0x00FFFFFFu);
-}
+void ResizeWhite(Surface& surface, int width, int height) { surface.ResizeFilled(width, height, 0x00FFFFFFu); }
 
 std::mutex g_tableLock;
 std::unordered_map<std::uintptr_t, WindowRef> g_table;
