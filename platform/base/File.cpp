@@ -313,6 +313,7 @@ bool CStdioFile::Fill() {
     }
   }
   m_buffer.resize(n);
+  if (n > 0) m_bufferEnd = CFile::GetPosition();
   return n > 0;
 }
 
@@ -381,13 +382,15 @@ UINT CStdioFile::Read(void* buffer, UINT count) {
   if (!buffer) return 0;
   UINT done = 0;
   while (done < count) {
-    // Large reads go straight to the file; small ones through the read-ahead,
-    // so that a reader taking a byte at a time does not cost a system call a byte.
-    if (m_next >= m_buffer.size() && count - done >= kReadAhead) {
-      done += CFile::Read(static_cast<char*>(buffer) + done, count - done);
-      break;
+    if (m_next >= m_buffer.size()) {
+      // Small reads go through the read-ahead, as a byte-by-byte reader's
+      // would otherwise cost a system call a byte; large ones straight in.
+      if (count - done >= kReadAhead) {
+        done += CFile::Read(static_cast<char*>(buffer) + done, count - done);
+        break;
+      }
+      if (!Fill()) break;
     }
-    if (!Fill()) break;
     UINT n = std::min<UINT>(count - done, static_cast<UINT>(m_buffer.size() - m_next));
     std::memcpy(static_cast<char*>(buffer) + done, m_buffer.data() + m_next, n);
     m_next += n;
@@ -402,10 +405,22 @@ void CStdioFile::Write(const void* buffer, UINT count) {
 }
 
 ULONGLONG CStdioFile::Seek(LONGLONG offset, UINT from) {
+  // A seek inside what was read ahead moves in it, without the file.
+  if (!m_buffer.empty() && from != end) {
+    const auto size = static_cast<LONGLONG>(m_buffer.size());
+    const auto bufferEnd = static_cast<LONGLONG>(m_bufferEnd);
+    const LONGLONG here = bufferEnd - (size - static_cast<LONGLONG>(m_next));
+    const LONGLONG target = from == begin ? offset : here + offset;
+    if (target >= bufferEnd - size && target <= bufferEnd) {
+      m_next = static_cast<size_t>(target - (bufferEnd - size));
+      return static_cast<ULONGLONG>(target);
+    }
+  }
   DropReadAhead();
   return CFile::Seek(offset, from);
 }
 
 ULONGLONG CStdioFile::GetPosition() const {
-  return CFile::GetPosition() - (m_buffer.size() - m_next);
+  if (m_buffer.empty()) return CFile::GetPosition();
+  return m_bufferEnd - (m_buffer.size() - m_next);
 }

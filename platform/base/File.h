@@ -159,12 +159,12 @@ class CStdioFile : public CFile {
   ULONGLONG GetPosition() const override;
 
  private:
-  static constexpr UINT kReadAhead = 8192;
-
   bool Fill();
   void DropReadAhead();
   bool TextMode() const { return (m_openFlags & typeBinary) == 0; }
 
+  static constexpr UINT kReadAhead = 8192;
   std::string m_buffer;
   size_t m_next = 0;
+  ULONGLONG m_bufferEnd = 0;  // the file position just after the read-ahead
 };

@@ -203,35 +203,6 @@ TEST(CStdioFile, LinesInTextMode) {
   EXPECT_EQ(std::string(rest, 3), "\n\nl");
 }
 
-// Small reads come from the read-ahead; the file position, writes and seeks
-// must still see the bytes where the reader believes it is.
-TEST(CStdioFile, SmallReadsKeepThePositionForWritesAndSeeks) {
-  TempFolder dir;
-  dir.Write("bytes.dat", "abcdef" + std::string(9000, 'z') + "end");
-  CStdioFile f(dir.Program("bytes.dat"), CFile::modeReadWrite | CFile::typeBinary);
-  char c = 0;
-  ASSERT_EQ(f.Read(&c, 1), 1u);
-  EXPECT_EQ(c, 'a');
-  EXPECT_EQ(f.GetPosition(), 1u);
-  f.Write("X", 1);
-  ASSERT_EQ(f.Read(&c, 1), 1u);
-  EXPECT_EQ(c, 'c');
-  f.Seek(-2, CFile::current);
-  std::string head(4, '\0');
-  ASSERT_EQ(f.Read(head.data(), 4), 4u);
-  EXPECT_EQ(head, "Xcde");
-  // A read larger than the read-ahead, starting inside it.
-  std::string rest(9000, '\0');
-  ASSERT_EQ(f.Read(rest.data(), 9000), 9000u);
-  EXPECT_EQ(rest, "f" + std::string(8999, 'z'));
-  std::string tail(10, '\0');
-  EXPECT_EQ(f.Read(tail.data(), 10), 4u);
-  EXPECT_EQ(tail.substr(0, 4), "zend");
-  EXPECT_EQ(f.Read(&c, 1), 0u);
-  f.Close();
-  EXPECT_EQ(dir.Read("bytes.dat").substr(0, 6), "aXcdef");
-}
-
 TEST(CStdioFile, LongLinesAndEmptyFiles) {
   TempFolder dir;
   const std::string longLine(20000, 'x');
@@ -246,6 +217,42 @@ TEST(CStdioFile, LongLinesAndEmptyFiles) {
   CStdioFile empty(dir.Program("empty.txt"), CFile::modeRead);
   EXPECT_FALSE(empty.ReadString(line));
   EXPECT_EQ(line, "");
+}
+
+// Byte-by-byte reads, seeks back and forth and large reads through the
+// read-ahead give the file's bytes and positions, and a write after them lands
+// where the reader stood.
+TEST(CStdioFile, ReadsAndSeeksAgreeWithTheFileAcrossTheReadAhead) {
+  TempFolder dir;
+  std::string bytes(20000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+  dir.Write("bytes.bin", bytes);
+  CStdioFile f(dir.Program("bytes.bin"), CFile::modeReadWrite | CFile::typeBinary);
+  char c = 0;
+  for (size_t i = 0; i < 10; ++i) {
+    ASSERT_EQ(f.Read(&c, 1), 1u);
+    EXPECT_EQ(c, bytes[i]);
+  }
+  EXPECT_EQ(f.GetPosition(), 10u);
+  struct Move { LONGLONG offset; UINT from; ULONGLONG at; };
+  for (Move m : {Move{3, CFile::begin, 3}, Move{5000, CFile::current, 5004}, Move{8191, CFile::begin, 8191},
+                 Move{12000, CFile::begin, 12000}, Move{-6000, CFile::current, 6001}, Move{-1, CFile::end, 19999}}) {
+    SCOPED_TRACE(m.at);
+    EXPECT_EQ(f.Seek(m.offset, m.from), m.at);
+    EXPECT_EQ(f.GetPosition(), m.at);
+    ASSERT_EQ(f.Read(&c, 1), 1u);
+    EXPECT_EQ(c, bytes[m.at]);
+  }
+  EXPECT_EQ(f.Read(&c, 1), 0u) << "the end";
+  f.Seek(100, CFile::begin);
+  ASSERT_EQ(f.Read(&c, 1), 1u);
+  std::string large(9000, '\0');
+  ASSERT_EQ(f.Read(large.data(), 9000), 9000u);
+  EXPECT_EQ(large, bytes.substr(101, 9000));
+  EXPECT_EQ(f.GetPosition(), 9101u);
+  f.Write("!", 1);
+  f.Close();
+  EXPECT_EQ(dir.Read("bytes.bin")[9101], '!');
 }
 
 TEST(FileSystem, CopyMoveAndDeleteRespectExistingTargets) {
