@@ -17,7 +17,7 @@ namespace {
 // would let it through, as it takes the paths of a small one, only slower.
 bool LargeAcceptedGif(const std::uint8_t* data, std::size_t size) {
   if (size < 10 || data[0] != 'G' || data[1] != 'I' || data[2] != 'F') return false;
-  const int width = data[6] | (data[7] << 8), height = data[8] | (data[9] << 8);
+  const long long width = data[6] | (data[7] << 8), height = data[8] | (data[9] << 8);
   return width * height > (1 << 16) && width <= 4096 && height <= 4096;
 }
 
