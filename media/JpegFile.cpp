@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 // jpeglib.h needs the stdio declarations first.
 #include <jpeglib.h>
@@ -58,8 +59,18 @@ void CopyCmykRow(const BYTE* row, UINT width, BYTE* image, UINT rowIndex) {
   }
 }
 
+// The whole file: decoding from memory, a file cut short costs no system
+// call each time the library asks for more.
+std::vector<BYTE> ReadAll(FILE* file) {
+  std::vector<BYTE> bytes;
+  BYTE chunk[1 << 16];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  return bytes;
+}
+
 // Everything that may jump stays in this frame, which holds only plain data.
-BYTE* Decode(FILE* file, UINT* width, UINT* height) {
+BYTE* Decode(const std::vector<BYTE>& bytes, UINT* width, UINT* height) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   info.err = jpeg_std_error(&errors.pub);
@@ -73,7 +84,7 @@ BYTE* Decode(FILE* file, UINT* width, UINT* height) {
     return nullptr;
   }
   jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   // Refused before the library sizes its own buffers by them.
   if (info.image_width > static_cast<JDIMENSION>(kMaxPictureSide) ||
@@ -121,9 +132,9 @@ BYTE* JpegFile::ReadRGB(const CString& fileName, UINT* width, UINT* height) {
     ShowCannotOpen(fileName);
     return nullptr;
   }
-  BYTE* image = Decode(file, width, height);
+  const std::vector<BYTE> bytes = ReadAll(file);
   std::fclose(file);
-  return image;
+  return Decode(bytes, width, height);
 }
 
 void JpegFile::OnFatalError(jpeg_common_struct* info) {

@@ -38,6 +38,16 @@ int DibColorCount(const BITMAPINFOHEADER& h) {
   return static_cast<int>(std::min<DWORD>(h.biClrUsed, static_cast<DWORD>(full)));
 }
 
+bool DibDecodable(const BITMAPINFOHEADER& h) {
+  switch (h.biBitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+  }
+  return h.biCompression == BI_RGB || (h.biCompression == BI_RLE8 && h.biBitCount == 8) ||
+         (h.biCompression == BI_RLE4 && h.biBitCount == 4) ||
+         (h.biCompression == BI_BITFIELDS && (h.biBitCount == 16 || h.biBitCount == 32));
+}
+
 bool DibSource::Open(const BITMAPINFO* info, const void* bits, UINT usage, int firstScan, int scanCount,
                      const PALETTEENTRY* palette, int paletteCount) {
   if (!info || !bits) return false;
@@ -50,14 +60,7 @@ bool DibSource::Open(const BITMAPINFO* info, const void* bits, UINT usage, int f
   m_topDown = h.biHeight < 0;
   m_bitCount = h.biBitCount;
   m_compression = h.biCompression;
-  switch (m_bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
-  }
-  bool ok = m_compression == BI_RGB || (m_compression == BI_RLE8 && m_bitCount == 8) ||
-            (m_compression == BI_RLE4 && m_bitCount == 4) ||
-            (m_compression == BI_BITFIELDS && (m_bitCount == 16 || m_bitCount == 32));
-  if (!ok) return false;
+  if (!DibDecodable(h)) return false;
   m_stride = DibStride(m_width, m_bitCount);
   m_bits = static_cast<const std::uint8_t*>(bits);
   m_firstScan = std::clamp(firstScan, 0, m_height);

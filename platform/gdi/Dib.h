@@ -18,6 +18,9 @@ constexpr std::size_t DibStride(int width, int bitCount) {
 // Number of colour-table entries that follow a header.
 int DibColorCount(const BITMAPINFOHEADER& h);
 
+// Whether pixels of this depth and compression can be read at all.
+bool DibDecodable(const BITMAPINFOHEADER& h);
+
 // The pixels of a DIB, rows counted from the top of the picture. Scan lines
 // [firstScan, firstScan + scanCount) (counted from the bottom for a bottom-up
 // picture) are the ones the bits hold; the other rows have no pixels.

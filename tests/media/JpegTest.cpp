@@ -127,6 +127,17 @@ TEST_F(JpegRead, CmykPictureBecomesRgb) {
   EXPECT_TRUE(Near(bottom[0], 255) && Near(bottom[1], 255) && Near(bottom[2], 255));
 }
 
+TEST_F(JpegRead, PictureCutInItsDataStillLoadsWhole) {
+  std::vector<std::uint8_t> samples(64 * 64);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 37);
+  std::vector<std::uint8_t> bytes = Compress(64, 64, 1, samples);
+  bytes.resize(bytes.size() * 3 / 4);
+  CDib dib;
+  dib.LoadJpeg(Save("cut.jpg", bytes).c_str());
+  ASSERT_NE(dib.m_pHeader, nullptr);
+  EXPECT_EQ(dib.GetDimensions(), CSize(64, 64));
+}
+
 TEST_F(JpegRead, FilesThatCannotBeReadLeaveThePictureEmpty) {
   std::vector<std::uint8_t> good = Compress(8, 8, 1, std::vector<std::uint8_t>(64, 90));
   std::vector<std::uint8_t> huge = good;

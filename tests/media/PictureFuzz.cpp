@@ -1,26 +1,27 @@
-// Reads arbitrary bytes as a BMP file and as a JPEG file; whatever loads is
-// drawn whole, by alignment type and through an effect step, and written.
+// Reads arbitrary bytes as a BMP file and as a JPEG file; whatever loads and
+// is small is drawn whole, by alignment type and through an effect step, and written.
 
-#include <unistd.h>
-
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "media/Dib.h"
 #include "media/DibEffect.h"
 #include "tests/media/PictureSupport.h"
+#include "tests/support/FuzzScratch.h"
 
 namespace {
+
+// Pictures above this many pixels are neither decoded nor drawn: they take
+// the same paths as small ones, only slower.
+constexpr long long kLargestPicture = 1 << 16;
 
 void Exercise(CDib& dib) {
   if (!dib.m_pHeader) return;
   CSize size = dib.GetDimensions();
+  if (static_cast<long long>(size.cx) * size.cy > kLargestPicture) return;
   MemoryFile out;
   dib.Write(&out);
-  // Drawing large pictures only slows the search down.
-  if (static_cast<long long>(size.cx) * size.cy > (1 << 16)) return;
   Canvas c(48, 40);
   dib.Draw(&c.dc, 0, 0, 48, 40);
   dib.DrawPart(&c.dc, 2, 3, size.cx / 2, size.cy / 2, 20, 20);
@@ -28,6 +29,39 @@ void Exercise(CDib& dib) {
   dib.DrawAlignedCellMasked(&c.dc, 0, 0, 1, 16, 9, 2, 1, 1, 1.0f, 16, 16, 1);
   DibEffect e(dib, &c.dc, 0, 0, 48, 40, 1.0f, 12);
   e.DrawStep(e.StepCount() / 2);
+}
+
+// The size the first frame header of a JPEG file states, found by walking
+// its marker segments; 0 by 0 when there is none.
+CSize JpegFrameSize(const std::uint8_t* data, std::size_t size) {
+  if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return CSize(0, 0);
+  std::size_t at = 2;
+  while (at + 4 <= size) {
+    if (data[at] != 0xFF) {
+      ++at;
+      continue;
+    }
+    const std::uint8_t marker = data[at + 1];
+    if (marker == 0xFF || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      at += marker == 0xFF ? 1 : 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) break;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame && at + 9 <= size) {
+      return CSize((data[at + 7] << 8) | data[at + 8], (data[at + 5] << 8) | data[at + 6]);
+    }
+    at += 2 + ((data[at + 2] << 8) | data[at + 3]);
+  }
+  return CSize(0, 0);
+}
+
+// A picture the reader would accept whole but that is too large to be worth decoding.
+bool LargeAcceptedJpeg(const std::uint8_t* data, std::size_t size) {
+  const CSize frame = JpegFrameSize(data, size);
+  const long long pixels = static_cast<long long>(frame.cx) * frame.cy;
+  return pixels > kLargestPicture && pixels <= kMaxPicturePixels && frame.cx <= kMaxPictureSide &&
+         frame.cy <= kMaxPictureSide;
 }
 
 }  // namespace
@@ -44,17 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dib.Read(&file);
     Exercise(dib);
   }
-  // One scratch file per process, removed at exit.
-  static const struct Scratch {
-    std::string path = "/tmp/qm_fuzz_picture_" + std::to_string(::getpid()) + ".jpg";
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
-  const std::string& path = scratch.path;
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+  static const FuzzScratchFolder folder("qm_fuzz_picture");
+  if (!LargeAcceptedJpeg(data, size) && folder.Write("input.jpg", data, size)) {
     CDib dib;
-    dib.LoadJpeg(path.c_str());
+    dib.LoadJpeg(folder.File("input.jpg").c_str());
     Exercise(dib);
   }
   return 0;

@@ -47,6 +47,8 @@ HBITMAP BitmapFromBmpBytes(const std::string& bytes) {
   BITMAPINFOHEADER header;
   std::memcpy(&header, info, sizeof header);
   if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > 1024 || file.bfOffBits >= bytes.size()) return nullptr;
+  // A depth or compression no reader knows would give a blank bitmap of whatever size the header states.
+  if (!DibDecodable(header)) return nullptr;
   // The header and its colour table must lie before the bits.
   size_t tableEntries = 0;
   if (header.biBitCount <= 8) tableEntries = header.biClrUsed ? header.biClrUsed : (size_t{1} << header.biBitCount);

@@ -23,6 +23,8 @@ bool KeepsInOrder(const CString& text, const CString& required) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Two hundred edits reach every rule; longer runs only copy longer texts.
+  if (size > 600) size = 600;
   static const char kAlphabet[] = "0123456789+-*/()=^x ";
   const CString required = "()*+=";
   const CString mask = size > 0 && (data[0] & 1) ? CString("0123456789") : CString();

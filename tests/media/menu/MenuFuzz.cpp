@@ -1,12 +1,7 @@
 // Any bytes as a menu file: read a menu, draw, hit-test and classify its buttons.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "media/menu/MMenu.h"
@@ -15,18 +10,16 @@
 #include "platform/base/Paths.h"
 #include "platform/gdi/Surface.h"
 #include "tests/media/menu/MenuTestSupport.h"
+#include "tests/support/FuzzScratch.h"
 
 namespace {
 
 constexpr std::size_t kMaxBytes = 1 << 16;
 
-struct Folder {
-  std::string host;
-  Folder() {
-    // A lower-case name: picture names are lower-cased, and a folder found
-    // under its exact name spares a case-blind search of the temporary folder.
-    host = (std::filesystem::temp_directory_path() / ("menufuzz_" + std::to_string(::getpid()))).string();
-    std::filesystem::create_directories(host);
+// A lower-case name: picture names are lower-cased, and a folder found under
+// its exact name spares a case-blind search of the folder above it.
+struct Folder : FuzzScratchFolder {
+  Folder() : FuzzScratchFolder("menufuzz") {
     SetMessageBoxHandler([](HWND, const char*, const char*, UINT) { return IDOK; });
     SetSleepHook([](DWORD) {});  // transition effects pause between steps
   }
@@ -37,13 +30,10 @@ struct Folder {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Folder folder;
   if (size > kMaxBytes) size = kMaxBytes;
-  const std::string file = folder.host + "/menu.txt";
-  if (FILE* f = std::fopen(file.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  if (!folder.Write("menu.txt", data, size)) return 0;
+  const std::string file = folder.File("menu.txt");
   TestApp app;
-  app.m_strProgramDir = ToProgramPath(folder.host);
+  app.m_strProgramDir = ToProgramPath(folder.path());
   CMMenu menu(&app);
   menu.SetMenuFile(ToProgramPath(file));
   menu.ParseMenu("m");

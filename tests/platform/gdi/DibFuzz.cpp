@@ -23,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int16_t extents[4];
   std::memcpy(extents, data + size - 8, 8);
   std::size_t rows = static_cast<std::size_t>(h->biHeight < 0 ? -h->biHeight : h->biHeight);
-  std::size_t need = DibStride(h->biWidth, h->biBitCount) * rows;
+  // A picture of any other depth is refused before its bits are read: one
+  // byte is all it gets, where its stated size would cost megabytes a run.
+  const bool drawable = h->biBitCount == 1 || h->biBitCount == 4 || h->biBitCount == 8 || h->biBitCount == 16 ||
+                        h->biBitCount == 24 || h->biBitCount == 32;
+  std::size_t need = drawable ? DibStride(h->biWidth, h->biBitCount) * rows : 0;
   std::vector<std::uint8_t> bits(need > 0 ? need : 1, 0x5A);
   std::size_t skip = sizeof(BITMAPINFOHEADER);
   std::size_t have = size > skip + 8 ? size - skip - 8 : 0;

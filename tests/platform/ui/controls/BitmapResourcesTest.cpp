@@ -11,16 +11,16 @@
 
 namespace {
 
-// A BMP file of an 8-bit run-length picture of the given size whose data is
-// one end-of-picture mark, whatever the size says.
-std::string RunLengthBmp(int width, int height) {
+// A BMP file of a run-length picture of the given size whose data is one
+// end-of-picture mark, whatever the size says.
+std::string RunLengthBmp(int width, int height, WORD bitCount = 8, DWORD compression = BI_RLE8) {
   BITMAPINFOHEADER info{};
   info.biSize = sizeof info;
   info.biWidth = width;
   info.biHeight = height;
   info.biPlanes = 1;
-  info.biBitCount = 8;
-  info.biCompression = BI_RLE8;
+  info.biBitCount = bitCount;
+  info.biCompression = compression;
   info.biSizeImage = 2;
   info.biClrUsed = 256;
   BITMAPFILEHEADER file{};
@@ -49,6 +49,26 @@ TEST(BitmapResourcesTest, AHeaderBeyondThePictureLimitsIsRefused) {
   for (const Case& c : cases) {
     HBITMAP bitmap = BitmapFromBmpBytes(RunLengthBmp(c.width, c.height));
     EXPECT_EQ(bitmap != nullptr, c.loads) << c.width << " x " << c.height;
+    if (bitmap) DeleteObject(bitmap);
+  }
+}
+
+TEST(BitmapResourcesTest, ADepthOrCompressionNoReaderKnowsIsRefused) {
+  struct Case {
+    WORD bitCount;
+    DWORD compression;
+    bool loads;
+  } cases[] = {
+      {8, BI_RLE8, true},
+      {4, BI_RLE4, true},
+      {8, BI_RLE4, false},
+      {24, BI_RLE8, false},
+      {8, 9, false},  // no compression has this number
+      {7, BI_RLE8, false},
+  };
+  for (const Case& c : cases) {
+    HBITMAP bitmap = BitmapFromBmpBytes(RunLengthBmp(64, 64, c.bitCount, c.compression));
+    EXPECT_EQ(bitmap != nullptr, c.loads) << c.bitCount << " bits, compression " << c.compression;
     if (bitmap) DeleteObject(bitmap);
   }
 }
