@@ -1,10 +1,10 @@
 #include "platform/ado/SqliteLibrary.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <mutex>
 #include <thread>
+
+#include "platform/base/SharedLibrary.h"
 
 namespace ado {
 namespace {
@@ -18,41 +18,38 @@ std::atomic<const char*> g_soname{kSqliteSoname};
 std::once_flag g_loadOnce;
 SqliteApi g_api;
 
-template <typename Function>
-bool Resolve(void* handle, const char* name, Function* function) {
-  *function = reinterpret_cast<Function>(dlsym(handle, name));
-  return *function != nullptr;
-}
-
 SqliteApi Load(const char* soname) {
-  // Never closed: handles and statements live until the process ends.
-  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  void* handle = OpenLibraryForLife(soname);
   if (!handle) return {};
   SqliteApi api;
-  api.loaded = Resolve(handle, "sqlite3_open_v2", &api.open_v2) && Resolve(handle, "sqlite3_key", &api.key) &&
-               Resolve(handle, "sqlite3_close", &api.close) && Resolve(handle, "sqlite3_errmsg", &api.errmsg) &&
-               Resolve(handle, "sqlite3_busy_timeout", &api.busy_timeout) &&
-               Resolve(handle, "sqlite3_exec", &api.exec) && Resolve(handle, "sqlite3_changes", &api.changes) &&
-               Resolve(handle, "sqlite3_last_insert_rowid", &api.last_insert_rowid) &&
-               Resolve(handle, "sqlite3_get_autocommit", &api.get_autocommit) &&
-               Resolve(handle, "sqlite3_wal_checkpoint_v2", &api.wal_checkpoint_v2) &&
-               Resolve(handle, "sqlite3_prepare_v2", &api.prepare_v2) && Resolve(handle, "sqlite3_step", &api.step) &&
-               Resolve(handle, "sqlite3_finalize", &api.finalize) &&
-               Resolve(handle, "sqlite3_bind_blob", &api.bind_blob) &&
-               Resolve(handle, "sqlite3_bind_double", &api.bind_double) &&
-               Resolve(handle, "sqlite3_bind_int", &api.bind_int) &&
-               Resolve(handle, "sqlite3_bind_int64", &api.bind_int64) &&
-               Resolve(handle, "sqlite3_bind_null", &api.bind_null) &&
-               Resolve(handle, "sqlite3_bind_text", &api.bind_text) &&
-               Resolve(handle, "sqlite3_column_count", &api.column_count) &&
-               Resolve(handle, "sqlite3_column_name", &api.column_name) &&
-               Resolve(handle, "sqlite3_column_decltype", &api.column_decltype) &&
-               Resolve(handle, "sqlite3_column_type", &api.column_type) &&
-               Resolve(handle, "sqlite3_column_blob", &api.column_blob) &&
-               Resolve(handle, "sqlite3_column_bytes", &api.column_bytes) &&
-               Resolve(handle, "sqlite3_column_double", &api.column_double) &&
-               Resolve(handle, "sqlite3_column_int64", &api.column_int64) &&
-               Resolve(handle, "sqlite3_column_text", &api.column_text);
+  api.loaded = ResolveFunction(handle, "sqlite3_open_v2", &api.open_v2) &&
+               ResolveFunction(handle, "sqlite3_key", &api.key) &&
+               ResolveFunction(handle, "sqlite3_close", &api.close) &&
+               ResolveFunction(handle, "sqlite3_errmsg", &api.errmsg) &&
+               ResolveFunction(handle, "sqlite3_busy_timeout", &api.busy_timeout) &&
+               ResolveFunction(handle, "sqlite3_exec", &api.exec) &&
+               ResolveFunction(handle, "sqlite3_changes", &api.changes) &&
+               ResolveFunction(handle, "sqlite3_last_insert_rowid", &api.last_insert_rowid) &&
+               ResolveFunction(handle, "sqlite3_get_autocommit", &api.get_autocommit) &&
+               ResolveFunction(handle, "sqlite3_wal_checkpoint_v2", &api.wal_checkpoint_v2) &&
+               ResolveFunction(handle, "sqlite3_prepare_v2", &api.prepare_v2) &&
+               ResolveFunction(handle, "sqlite3_step", &api.step) &&
+               ResolveFunction(handle, "sqlite3_finalize", &api.finalize) &&
+               ResolveFunction(handle, "sqlite3_bind_blob", &api.bind_blob) &&
+               ResolveFunction(handle, "sqlite3_bind_double", &api.bind_double) &&
+               ResolveFunction(handle, "sqlite3_bind_int", &api.bind_int) &&
+               ResolveFunction(handle, "sqlite3_bind_int64", &api.bind_int64) &&
+               ResolveFunction(handle, "sqlite3_bind_null", &api.bind_null) &&
+               ResolveFunction(handle, "sqlite3_bind_text", &api.bind_text) &&
+               ResolveFunction(handle, "sqlite3_column_count", &api.column_count) &&
+               ResolveFunction(handle, "sqlite3_column_name", &api.column_name) &&
+               ResolveFunction(handle, "sqlite3_column_decltype", &api.column_decltype) &&
+               ResolveFunction(handle, "sqlite3_column_type", &api.column_type) &&
+               ResolveFunction(handle, "sqlite3_column_blob", &api.column_blob) &&
+               ResolveFunction(handle, "sqlite3_column_bytes", &api.column_bytes) &&
+               ResolveFunction(handle, "sqlite3_column_double", &api.column_double) &&
+               ResolveFunction(handle, "sqlite3_column_int64", &api.column_int64) &&
+               ResolveFunction(handle, "sqlite3_column_text", &api.column_text);
   // A library without every function is no library: nothing half-resolved is called.
   return api.loaded ? api : SqliteApi{};
 }

@@ -1,10 +1,11 @@
 #include "platform/media/CodecModule.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
 #include <mutex>
+
+#include "platform/base/SharedLibrary.h"
 
 namespace {
 
@@ -24,12 +25,10 @@ const CodecModule* LoadModule() {
   candidates.push_back(QM_CODECS_MODULE);
 #endif
   for (const std::string& candidate : candidates) {
-    // The module is never unloaded: decoders it made may live until the process ends.
-    void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = OpenLibraryForLife(candidate.c_str());
     if (!handle) continue;
-    using Entry = const CodecModule* (*)();
-    auto entry = reinterpret_cast<Entry>(dlsym(handle, "QmCodecModule"));
-    const CodecModule* module = entry ? entry() : nullptr;
+    const CodecModule* (*entry)() = nullptr;
+    const CodecModule* module = ResolveFunction(handle, "QmCodecModule", &entry) ? entry() : nullptr;
     if (module && module->version == kCodecModuleVersion) return module;
   }
   return nullptr;

@@ -1,11 +1,11 @@
 #include "platform/media/SdlAudioLibrary.h"
 
-#include <dlfcn.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+
+#include "platform/base/SharedLibrary.h"
 
 namespace {
 
@@ -14,25 +14,18 @@ constexpr const char* kSdlSoname = "libSDL2-2.0.so.0";
 std::mutex g_lock;
 std::string g_soname = kSdlSoname;
 
-template <typename Function>
-bool Resolve(void* handle, const char* name, Function* function) {
-  *function = reinterpret_cast<Function>(dlsym(handle, name));
-  return *function != nullptr;
-}
-
 std::unique_ptr<SdlAudioLibrary> Load(const std::string& soname) {
-  // Never closed: SDL's threads and the devices it opened may outlive any caller.
   // A process that already holds SDL gets that same library back.
-  void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = OpenLibraryForLife(soname.c_str());
   if (!handle) return nullptr;
   auto sdl = std::make_unique<SdlAudioLibrary>();
-  bool complete = Resolve(handle, "SDL_InitSubSystem", &sdl->InitSubSystem) &&
-                  Resolve(handle, "SDL_QuitSubSystem", &sdl->QuitSubSystem) &&
-                  Resolve(handle, "SDL_GetCurrentAudioDriver", &sdl->GetCurrentAudioDriver) &&
-                  Resolve(handle, "SDL_OpenAudioDevice", &sdl->OpenAudioDevice) &&
-                  Resolve(handle, "SDL_PauseAudioDevice", &sdl->PauseAudioDevice) &&
-                  Resolve(handle, "SDL_CloseAudioDevice", &sdl->CloseAudioDevice) &&
-                  Resolve(handle, "SDL_GetNumAudioDevices", &sdl->GetNumAudioDevices);
+  bool complete = ResolveFunction(handle, "SDL_InitSubSystem", &sdl->InitSubSystem) &&
+                  ResolveFunction(handle, "SDL_QuitSubSystem", &sdl->QuitSubSystem) &&
+                  ResolveFunction(handle, "SDL_GetCurrentAudioDriver", &sdl->GetCurrentAudioDriver) &&
+                  ResolveFunction(handle, "SDL_OpenAudioDevice", &sdl->OpenAudioDevice) &&
+                  ResolveFunction(handle, "SDL_PauseAudioDevice", &sdl->PauseAudioDevice) &&
+                  ResolveFunction(handle, "SDL_CloseAudioDevice", &sdl->CloseAudioDevice) &&
+                  ResolveFunction(handle, "SDL_GetNumAudioDevices", &sdl->GetNumAudioDevices);
   return complete ? std::move(sdl) : nullptr;
 }
 

@@ -134,6 +134,9 @@ class X11Backend final : public UiBackend {
     m_depth = DefaultDepth(m_display, m_screen);
     m_directPixels = m_visual->c_class == TrueColor && m_depth == 24 && m_visual->red_mask == 0xFF0000 &&
                      m_visual->green_mask == 0xFF00 && m_visual->blue_mask == 0xFF;
+    m_red = Channel(m_visual->red_mask);
+    m_green = Channel(m_visual->green_mask);
+    m_blue = Channel(m_visual->blue_mask);
     m_shared = m_directPixels && XShmQueryExtension(m_display) && ImageByteOrder(m_display) == LSBFirst;
     const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME", "UTF8_STRING",
                            "_MOTIF_WM_HINTS", "_NET_ACTIVE_WINDOW", "_NET_WM_PID"};
@@ -466,16 +469,9 @@ class X11Backend final : public UiBackend {
   }
 
   unsigned long PixelOf(std::uint32_t rgb) const {
-    auto scale = [](unsigned value, unsigned long mask) -> unsigned long {
-      if (!mask) return 0;
-      int shift = 0;
-      while (!((mask >> shift) & 1)) ++shift;
-      const unsigned long top = mask >> shift;
-      return ((value * top + 127) / 255) << shift;
-    };
-    return scale((rgb >> 16) & 0xFF, m_visual->red_mask) | scale((rgb >> 8) & 0xFF, m_visual->green_mask) |
-           scale(rgb & 0xFF, m_visual->blue_mask);
+    return m_red.Scale((rgb >> 16) & 0xFF) | m_green.Scale((rgb >> 8) & 0xFF) | m_blue.Scale(rgb & 0xFF);
   }
+
 
   // Sends `area` (window coordinates) of the window's copy to the display.
   void Put(Native& native, const CRect& area) {
@@ -634,6 +630,19 @@ class X11Backend final : public UiBackend {
     NativeWindowMoved(id, at);
   }
 
+  // Where one 8-bit colour channel goes in a pixel of another depth.
+  struct Channel {
+    Channel() = default;
+    explicit Channel(unsigned long mask) {
+      if (!mask) return;
+      while (!((mask >> shift) & 1)) ++shift;
+      top = mask >> shift;
+    }
+    unsigned long Scale(unsigned value) const { return ((value * top + 127) / 255) << shift; }
+    int shift = 0;
+    unsigned long top = 0;
+  };
+
   struct Press {
     unsigned button = 0;
     Time time = 0;
@@ -647,6 +656,7 @@ class X11Backend final : public UiBackend {
   Visual* m_visual = nullptr;
   int m_depth = 0;
   bool m_directPixels = false;
+  Channel m_red, m_green, m_blue;
   bool m_shared = false;
   Atom m_atoms[kAtomCount] = {};
   mutable CSize m_screenSize{0, 0};

@@ -65,18 +65,6 @@ def export_stems(words):
     return stems
 
 
-def ini_section(path: Path, name: str) -> dict:
-    section, values = None, {}
-    for line in path.read_bytes().decode("gb18030").splitlines():
-        line = line.strip()
-        if line.startswith("["):
-            section = line[1:-1]
-        elif section == name and "=" in line:
-            key, value = line.split("=", 1)
-            values[key] = value
-    return values
-
-
 class LearnerScreens(walk.ScreenRun):
     def shot_rows(self, name):
         return run.read_png((walk.SHOTS or self.scratch) / (name + ".png"))[2]
@@ -145,7 +133,7 @@ class LearnerScreens(walk.ScreenRun):
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         self.assertIn(["mode", "5"], log, "OK goes on to the review lesson")
 
-        ebhs = ini_section(self.folder / "mavlen.ini", "EBHS")
+        ebhs = run.ini_section(self.folder / "mavlen.ini", "EBHS")
         # Days 3, 6, 11, 19, 32, 53 after the first study are the intervals 2, 3, 5, 8, 13, 21.
         self.assertEqual([ebhs[f"T{n}"] for n in range(6)], ["2", "3", "5", "8", "13", "21"])
         self.assertEqual((ebhs["fxs"], ebhs["wordorder"], ebhs["wordnumber"], ebhs["bgroup"]),

@@ -238,7 +238,7 @@ class LearnersDay(walk.ScreenRun):
         by_word = sorted(before, key=lambda r: r[1])
         self.assertEqual(self.rows("SELECT ID, SID FROM userindex2 ORDER BY rowid"),
                          [(n, r[0]) for n, r in enumerate(by_word, 1)], "the day's records in dictionary order")
-        ebhs = ini_values(self.folder / "mavlen.ini", "EBHS")
+        ebhs = run.ini_section(self.folder / "mavlen.ini", "EBHS")
         self.assertEqual((ebhs["fxs"], ebhs["wordorder"], ebhs["totalnumber"]), ("0", "按字典升序", str(len(before))))
         # Reviewed before it is due, the wrong word takes the rating and keeps its place on the ladder.
         after = self.rows("SELECT * FROM LED ORDER BY ID")
@@ -298,18 +298,6 @@ def run_rows(folder, sql, *args):
         return db.execute(sql, args).fetchall()
     finally:
         db.close()
-
-
-def ini_values(path: Path, section: str) -> dict:
-    current, values = None, {}
-    for line in path.read_bytes().decode("gb18030").splitlines():
-        line = line.strip()
-        if line.startswith("["):
-            current = line[1:-1]
-        elif current == section and "=" in line:
-            key, value = line.split("=", 1)
-            values[key] = value
-    return values
 
 
 if __name__ == "__main__":

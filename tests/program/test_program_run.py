@@ -59,6 +59,19 @@ def program_path(host: Path) -> str:
     return str(host).replace("/", "\\")
 
 
+def ini_section(path: Path, name: str) -> dict:
+    """The keys and values of one section of a GBK ini file, such as "mavlen.ini"."""
+    section, values = None, {}
+    for line in path.read_bytes().decode("gb18030").splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            section = line[1:-1]
+        elif section == name and "=" in line:
+            key, value = line.split("=", 1)
+            values[key] = value
+    return values
+
+
 def read_png(path: Path):
     """(width, height, rows of (r, g, b) tuples) of an 8-bit RGB PNG, as the program writes them."""
     data = path.read_bytes()
