@@ -75,6 +75,9 @@ BYTE* Decode(const std::vector<BYTE>& bytes, UINT* width, UINT* height) {
   ErrorManager errors;
   info.err = jpeg_std_error(&errors.pub);
   errors.pub.error_exit = &JpegFile::OnFatalError;
+  // A damaged file is reported in a box or drawn as far as it goes; the
+  // library's warnings on the console would tell the learner nothing.
+  errors.pub.output_message = [](j_common_ptr) {};
   BYTE* volatile image = nullptr;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);

@@ -127,13 +127,15 @@ TEST_F(JpegRead, CmykPictureBecomesRgb) {
   EXPECT_TRUE(Near(bottom[0], 255) && Near(bottom[1], 255) && Near(bottom[2], 255));
 }
 
-TEST_F(JpegRead, PictureCutInItsDataStillLoadsWhole) {
+TEST_F(JpegRead, PictureCutInItsDataStillLoadsWholeAndQuietly) {
   std::vector<std::uint8_t> samples(64 * 64);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 37);
   std::vector<std::uint8_t> bytes = Compress(64, 64, 1, samples);
   bytes.resize(bytes.size() * 3 / 4);
   CDib dib;
+  ::testing::internal::CaptureStderr();
   dib.LoadJpeg(Save("cut.jpg", bytes).c_str());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // no decoder warning on the console
   ASSERT_NE(dib.m_pHeader, nullptr);
   EXPECT_EQ(dib.GetDimensions(), CSize(64, 64));
 }
