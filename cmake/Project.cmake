@@ -24,8 +24,11 @@ endif()
 if(QM_FUZZ)
   # Controls hide the window base class's Create with their own, as the framework does.
   add_compile_options(-Wno-overloaded-virtual)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # Long campaigns may drop the address checks for speed and replay their
+  # corpus under them afterwards.
+  set(QM_FUZZ_SANITIZERS "address,undefined" CACHE STRING "Sanitizers the fuzz targets are built with")
+  add_compile_options(-fsanitize=fuzzer-no-link,${QM_FUZZ_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${QM_FUZZ_SANITIZERS})
 endif()
 
 # qm_library(NAME SOURCES ... DEPS ...): a static library of one code folder.
