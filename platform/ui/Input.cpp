@@ -406,7 +406,9 @@ bool IsExtendedKey(UINT vk) {
   }
 }
 
-HWND KeyTarget() {
+}  // namespace
+
+HWND KeyboardTarget() {
   HWND focus = ::GetFocus();
   if (focus) {
     if (WindowRef r = FindWindowRecord(focus); r && EnabledChain(*r)) return focus;
@@ -416,7 +418,6 @@ HWND KeyTarget() {
   if (WindowRef r = FindWindowRecord(active); r && r->enabled) return active;
   return nullptr;
 }
-}  // namespace
 
 void InjectKey(UINT vk, bool down, bool repeat) {
   if (!UiIsStarted()) return;
@@ -425,20 +426,16 @@ void InjectKey(UINT vk, bool down, bool repeat) {
   } else {
     In().keysDown.erase(vk);
   }
-  HWND target = KeyTarget();
-  if (!target) return;
   DWORD flags = 1u | (ScanCodeOfVirtualKey(vk) << 16) | (IsExtendedKey(vk) ? (1u << 24) : 0);
   if (!down) flags |= (1u << 30) | (1u << 31);
   else if (repeat) flags |= (1u << 30);
-  ::PostMessage(target, down ? WM_KEYDOWN : WM_KEYUP, vk, static_cast<LPARAM>(flags));
+  PostKeyboardMessage(down ? WM_KEYDOWN : WM_KEYUP, vk, static_cast<LPARAM>(flags));
 }
 
 void InjectText(const char* utf8) {
   if (!UiIsStarted() || !utf8) return;
-  HWND target = KeyTarget();
-  if (!target) return;
   std::string gbk = Utf8ToGbk(utf8);
-  for (unsigned char byte : gbk) ::PostMessage(target, WM_CHAR, byte, 1);
+  for (unsigned char byte : gbk) PostKeyboardMessage(WM_CHAR, byte, 1);
 }
 
 UINT VirtualKeyFromName(const char* name) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 
@@ -74,6 +75,10 @@ thread_local std::vector<MSG> t_handling;
 void WakeUi() {
   if (Backend() && !IsUiThread()) Backend()->Wake();
 }
+
+// Stands for "the focus at delivery" in a queued keyboard message; real
+// handles are multiples of 16.
+const HWND kKeyboardFocus = reinterpret_cast<HWND>(std::uintptr_t{1});
 
 bool IsHeld(const MSG& m) {
   for (const auto& [window, numbers] : Q().holds)
@@ -170,6 +175,34 @@ bool MinWait(int* wait, int candidate) {
   return true;
 }
 
+// Drops the first queued keyboard message: no window takes keys now.
+void DropFirstKeyboardMessage() {
+  std::lock_guard<std::mutex> guard(Q().lock);
+  auto& posted = Q().posted;
+  auto it = std::find_if(posted.begin(), posted.end(), [](const MSG& m) { return m.hwnd == kKeyboardFocus; });
+  if (it != posted.end()) posted.erase(it);
+}
+
+// The first posted message the filter takes, a keyboard message addressed to
+// the focus of this moment (the queue's lock is not held while asking).
+bool TakePosted(MSG* msg, HWND hwnd, UINT minMsg, UINT maxMsg, bool remove) {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(Q().lock);
+      auto& posted = Q().posted;
+      auto it = std::find_if(posted.begin(), posted.end(),
+                             [&](const MSG& m) { return MatchesFilter(m, hwnd, minMsg, maxMsg) && !IsHeld(m); });
+      if (it == posted.end()) return false;
+      *msg = *it;
+      if (remove) posted.erase(it);
+    }
+    if (msg->hwnd != kKeyboardFocus) return true;
+    msg->hwnd = KeyboardTarget();
+    if (msg->hwnd) return true;
+    if (!remove) DropFirstKeyboardMessage();
+  }
+}
+
 // One look for a message; `waitMs` receives the time until something is due.
 bool FetchOnce(MSG* msg, HWND hwnd, UINT minMsg, UINT maxMsg, bool remove, int* waitMs) {
   *waitMs = -1;
@@ -180,15 +213,9 @@ bool FetchOnce(MSG* msg, HWND hwnd, UINT minMsg, UINT maxMsg, bool remove, int* 
   if (remove) MinWait(waitMs, RunDueTasks(now));
   CheckHoverDue(Clock::now(), waitMs);
 
+  if (TakePosted(msg, hwnd, minMsg, maxMsg, remove)) return true;
   {
     std::lock_guard<std::mutex> guard(Q().lock);
-    auto& posted = Q().posted;
-    for (auto it = posted.begin(); it != posted.end(); ++it) {
-      if (!MatchesFilter(*it, hwnd, minMsg, maxMsg) || IsHeld(*it)) continue;
-      *msg = *it;
-      if (remove) posted.erase(it);
-      return true;
-    }
     if (Q().quit && !hwnd && MatchesFilter(MSG{nullptr, WM_QUIT, 0, 0, 0, {0, 0}}, nullptr, minMsg, maxMsg)) {
       *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(Q().quitCode), 0, UiTickCount(), {0, 0}};
       if (remove) Q().quit = false;
@@ -264,6 +291,15 @@ void KillTimersOf(HWND hwnd) {
 
 void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   ::PostMessage(hwnd, message, wParam, lParam);
+}
+
+void PostKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  {
+    std::lock_guard<std::mutex> guard(Q().lock);
+    if (Q().stopped) return;
+    Q().posted.push_back(MSG{kKeyboardFocus, message, wParam, lParam, UiTickCount(), {0, 0}});
+  }
+  WakeUi();
 }
 
 // ---- the message functions -------------------------------------------------

@@ -119,6 +119,11 @@ void NotifyDrawnFromWorker();
 // Message delivery.
 LRESULT DeliverMessage(const WindowRef& record, UINT message, WPARAM wParam, LPARAM lParam);
 void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Keys and typed characters go to the window that has the focus when they are
+// taken from the queue, not when they were typed: what is typed just after a
+// click reaches the control the click focused, however busy the program was.
+void PostKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam);
+HWND KeyboardTarget();  // the focus, or the active window; null when neither takes keys
 void DropQueuedFor(HWND hwnd);
 void KillTimersOf(HWND hwnd);
 

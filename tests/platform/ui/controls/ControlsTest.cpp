@@ -92,6 +92,35 @@ TEST_F(ControlBehaviour, EditJoinsDoubleByteCharactersKeepsItsByteLimitAndNotifi
   }
 }
 
+TEST_F(ControlBehaviour, KeysTypedRightAfterAClickReachTheControlItFocused) {
+  CEdit first, second;
+  ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 20), &parent, 1));
+  ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 40, 200, 60), &parent, 2));
+  first.SetFocus();
+  // Queued before the program had time to take the click, as on a busy run.
+  InjectMouseButton(MouseButton::Left, true, 100 + 20, 100 + 50);
+  InjectMouseButton(MouseButton::Left, false, 100 + 20, 100 + 50);
+  Type(u8"xy");
+  Key('Z');
+  Type(u8"z");
+  PumpFor(50);
+  CString text;
+  second.GetWindowText(text);
+  EXPECT_EQ(text, CString("xyz"));
+  first.GetWindowText(text);
+  EXPECT_EQ(text, CString(""));
+
+  // Keys nobody can take are dropped when they come up, not kept for later.
+  second.EnableWindow(FALSE);
+  Type(u8"q");
+  PumpFor(20);
+  second.EnableWindow(TRUE);
+  second.SetFocus();
+  PumpFor(20);
+  second.GetWindowText(text);
+  EXPECT_EQ(text, CString("xyz"));
+}
+
 TEST_F(ControlBehaviour, EditWithoutAutoScrollStopsAtTheRightEdgeAndPasswordsStayReadable) {
   CEdit narrow, password;
   ASSERT_TRUE(narrow.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), &parent, 1));
