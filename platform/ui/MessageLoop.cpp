@@ -377,12 +377,19 @@ void PostQuitMessage(int exitCode) {
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN) return FALSE;
   // Keys that type a control character; printable text arrives as typed text.
+  // The character comes next, ahead of keys typed after it and still queued.
   switch (msg->wParam) {
     case VK_RETURN:
     case VK_TAB:
     case VK_BACK:
     case VK_ESCAPE:
-      ::PostMessage(msg->hwnd, WM_CHAR, msg->wParam, msg->lParam);
+      if (!IsWindow(msg->hwnd)) return FALSE;
+      {
+        std::lock_guard<std::mutex> guard(Q().lock);
+        if (Q().stopped) return FALSE;
+        Q().posted.push_front(MSG{msg->hwnd, WM_CHAR, msg->wParam, msg->lParam, UiTickCount(), {0, 0}});
+      }
+      WakeUi();
       return TRUE;
     default:
       return FALSE;

@@ -101,12 +101,13 @@ TEST_F(ControlBehaviour, KeysTypedRightAfterAClickReachTheControlItFocused) {
   InjectMouseButton(MouseButton::Left, true, 100 + 20, 100 + 50);
   InjectMouseButton(MouseButton::Left, false, 100 + 20, 100 + 50);
   Type(u8"xy");
+  Key(VK_BACK);  // its character comes before the keys queued after it
   Key('Z');
   Type(u8"z");
   PumpFor(50);
   CString text;
   second.GetWindowText(text);
-  EXPECT_EQ(text, CString("xyz"));
+  EXPECT_EQ(text, CString("xz"));
   first.GetWindowText(text);
   EXPECT_EQ(text, CString(""));
 
@@ -118,7 +119,7 @@ TEST_F(ControlBehaviour, KeysTypedRightAfterAClickReachTheControlItFocused) {
   second.SetFocus();
   PumpFor(20);
   second.GetWindowText(text);
-  EXPECT_EQ(text, CString("xyz"));
+  EXPECT_EQ(text, CString("xz"));
 }
 
 TEST_F(ControlBehaviour, EditWithoutAutoScrollStopsAtTheRightEdgeAndPasswordsStayReadable) {
