@@ -80,6 +80,20 @@ void WakeUi() {
 // handles are multiples of 16.
 const HWND kKeyboardFocus = reinterpret_cast<HWND>(std::uintptr_t{1});
 
+// Queues a message at the back, or at the front to be taken next; false
+// once the queue has stopped.
+bool Enqueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool next = false) {
+  {
+    std::lock_guard<std::mutex> guard(Q().lock);
+    if (Q().stopped) return false;
+    const MSG m{hwnd, message, wParam, lParam, UiTickCount(), {0, 0}};
+    if (next) Q().posted.push_front(m);
+    else Q().posted.push_back(m);
+  }
+  WakeUi();
+  return true;
+}
+
 bool IsHeld(const MSG& m) {
   for (const auto& [window, numbers] : Q().holds)
     if (m.hwnd == window && std::find(numbers.begin(), numbers.end(), m.message) != numbers.end()) return true;
@@ -294,25 +308,14 @@ void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  {
-    std::lock_guard<std::mutex> guard(Q().lock);
-    if (Q().stopped) return;
-    Q().posted.push_back(MSG{kKeyboardFocus, message, wParam, lParam, UiTickCount(), {0, 0}});
-  }
-  WakeUi();
+  Enqueue(kKeyboardFocus, message, wParam, lParam);
 }
 
 // ---- the message functions -------------------------------------------------
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd && !IsWindow(hwnd)) return FALSE;
-  {
-    std::lock_guard<std::mutex> guard(Q().lock);
-    if (Q().stopped) return FALSE;
-    Q().posted.push_back(MSG{hwnd, message, wParam, lParam, UiTickCount(), {0, 0}});
-  }
-  WakeUi();
-  return TRUE;
+  return Enqueue(hwnd, message, wParam, lParam) ? TRUE : FALSE;
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -383,14 +386,7 @@ BOOL TranslateMessage(const MSG* msg) {
     case VK_TAB:
     case VK_BACK:
     case VK_ESCAPE:
-      if (!IsWindow(msg->hwnd)) return FALSE;
-      {
-        std::lock_guard<std::mutex> guard(Q().lock);
-        if (Q().stopped) return FALSE;
-        Q().posted.push_front(MSG{msg->hwnd, WM_CHAR, msg->wParam, msg->lParam, UiTickCount(), {0, 0}});
-      }
-      WakeUi();
-      return TRUE;
+      return IsWindow(msg->hwnd) && Enqueue(msg->hwnd, WM_CHAR, msg->wParam, msg->lParam, true) ? TRUE : FALSE;
     default:
       return FALSE;
   }

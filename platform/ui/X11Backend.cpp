@@ -472,7 +472,6 @@ class X11Backend final : public UiBackend {
     return m_red.Scale((rgb >> 16) & 0xFF) | m_green.Scale((rgb >> 8) & 0xFF) | m_blue.Scale(rgb & 0xFF);
   }
 
-
   // Sends `area` (window coordinates) of the window's copy to the display.
   void Put(Native& native, const CRect& area) {
     if (area.IsRectEmpty()) return;
