@@ -23,6 +23,7 @@
 #include "runtime/Dlgtmp.h"
 #include "tests/media/PictureSupport.h"
 #include "tests/support/LogBoxes.h"
+#include "tests/support/QueuedInput.h"
 #include "tests/support/TempFolder.h"
 
 namespace prompt_test {
@@ -106,7 +107,7 @@ class DlgtmpTest : public ::testing::Test {
     m_next = 0;
     m_task = AddUiTask(
         [this] {
-          if (m_next < m_steps.size() && m_steps[m_next]()) ++m_next;
+          if (!InputStillQueued() && m_next < m_steps.size() && m_steps[m_next]()) ++m_next;
         },
         5);
   }

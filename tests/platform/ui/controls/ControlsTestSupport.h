@@ -15,6 +15,7 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSurface.h"
+#include "tests/support/QueuedInput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
 
@@ -38,7 +39,7 @@ class ControlsTest : public ::testing::Test {
         [this] {
           // A message box's own loop runs this task too: no step acts while a
           // box is up, or keys meant for the dialog reach the box on a slow run.
-          if (GetOpenMessageBox()) return;
+          if (GetOpenMessageBox() || InputStillQueued()) return;
           while (m_next < m_steps.size()) {
             if (!m_steps[m_next]()) return;
             ++m_next;
