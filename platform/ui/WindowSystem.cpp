@@ -326,7 +326,10 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   {
     std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
-    if (r->visible) MarkLayoutDirty(*r);
+    if (r->visible) {
+      MarkLayoutDirty(*r);
+      if (!r->IsChild()) PointerWindowsChanged();
+    }
     r->visible = false;
   }
   if (r->native) ui.backend->ShowNativeWindow(r->native, false);
@@ -485,6 +488,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
       r->visible = false;
       MarkLayoutDirty(*r);
     }
+    if (!r->IsChild()) PointerWindowsChanged();
     if (r->native) ui.backend->ShowNativeWindow(r->native, false);
     if (ui.capture && IsInside(ui.capture, *r)) ui.capture = nullptr;
     if (ui.focus && IsInside(ui.focus, *r)) {
