@@ -274,6 +274,20 @@ void DeliverDueMouseMove() {
   ::PostMessage(hit.window->handle, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
 }
 
+void InjectMouseWheel(int x, int y, int delta) {
+  if (!UiIsStarted() || delta == 0) return;
+  InputState& in = In();
+  if (in.mouse != CPoint(x, y)) InjectMouseMove(x, y);
+  HWND target = ::GetCapture();
+  if (!target) {
+    Hit hit = HitTest(in.mouse);
+    if (!hit.window || !EnabledChain(*hit.window)) return;
+    target = hit.window->handle;
+  }
+  ::PostMessage(target, WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16) | MouseFlags(),
+                MAKELPARAM(x, y));
+}
+
 void CheckHoverDue(Clock::time_point now, int* waitMs) {
   DeliverDueMouseMove();
   InputState& in = In();
