@@ -118,7 +118,7 @@ void DrawWindowFrame(WindowRecord& r) {
     Edge(s, box, kDarkShadow, kDarkShadow);
     box.DeflateRect(frame, frame);
   } else if (r.style & WS_BORDER) {
-    Edge(s, box, 0, 0);
+    Edge(s, box, kDarkShadow, kDarkShadow);
     box.DeflateRect(1, 1);
   }
   if (caption) {
