@@ -91,9 +91,10 @@ class LearnerScreens(walk.ScreenRun):
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         book_tile = (152, 403, 308, 541)
-        self.assertEqual(run.region(self.shot_rows("main-first"), *book_tile),
-                         run.region(self.shot_rows("main-again"), *book_tile),
-                         "the tile that opened the dialog is no longer lit once the pointer left it")
+        # (Compared as one truth: a diff of two pictures' rows would take minutes to write.)
+        self.assertTrue(run.region(self.shot_rows("main-first"), *book_tile)
+                        == run.region(self.shot_rows("main-again"), *book_tile),
+                        "the tile that opened the dialog is no longer lit once the pointer left it")
         count_text = (488 - 10, 630, 600, 650)  # "单词量=" and the count, under the book list
         self.assertNotEqual(run.region(self.shot_rows("book-first"), *count_text),
                             run.region(self.shot_rows("book-chosen"), *count_text), "184 became the book's 180")
