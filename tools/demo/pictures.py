@@ -39,9 +39,10 @@ def badge(text, tone):
     img = Image.new("RGB", (92, 64), PAPER)
     d = ImageDraw.Draw(img)
     ink = TONES[tone][0]
-    d.rounded_rectangle([2, 8, 89, 55], 6, fill=mix(ink, PAPER, 0.88), outline=mix(ink, PAPER, 0.6))
-    skin.draw_text(d, (46, 22), "题型", 11, mix(ink, INK, 0.3), anchor="mm")
-    skin.draw_text(d, (46, 41), text, 15, mix(ink, INK, 0.3), anchor="mm")
+    # Drawn without a key colour, it fills its whole picture: no corners of another colour.
+    d.rectangle([0, 0, 91, 63], fill=mix(ink, PAPER, 0.88), outline=mix(ink, PAPER, 0.6))
+    skin.draw_text(d, (46, 19), "题型", 12, mix(ink, INK, 0.3), anchor="mm")
+    skin.draw_text(d, (46, 42), text, 16, mix(ink, INK, 0.3), anchor="mm")
     return img
 
 
