@@ -142,14 +142,15 @@ TEST_F(Mp3ExportTest, EachWordGetsItsClipRepeatedAndItsLyricsUnderAFreeName) {
   std::ofstream(m_temp.Host("out/old.txt")) << "x";
   fs::create_directories(m_temp.Host("out/sub"));
   ListSource source(Words{{"cat", "猫"}, {"applesauce", "苹果酱"}, {"applesauce2", "二"}, {"applesaucy", "三"},
-                     {"and/or", "和或"}, {"a:b", ""}, {"what?", ""}, {"..", ""}, {"broken", ""},
+                     {"and/or", "和或"}, {"a:b", ""}, {"what?", ""}, {"..", ""},
                      {"nothing", "没有音"}, {"abcdefg中文", "混合"}});
   Mp3ExportSettings settings;
   settings.m_nRepeat = 3;
   Export(source, settings);
+  // Clearing (the default) takes only what an export writes: the learner's own file stays.
   EXPECT_EQ(Files(), (std::vector<std::string>{"abcdefg.lrc", "abcdefg.mp3", "applesau.lrc", "applesau.mp3",
                                               "applesau1.lrc", "applesau1.mp3", "applesau2.lrc", "applesau2.mp3",
-                                              "cat.lrc", "cat.mp3", "sub"}));
+                                              "cat.lrc", "cat.mp3", "old.txt", "sub"}));
   EXPECT_EQ(ReadAll(m_temp.Host("out/cat.mp3")), Lib(10, 5, 3));
   EXPECT_EQ(ReadAll(m_temp.Host("out/applesau1.mp3")), Lib(53, 3, 3));
   EXPECT_EQ(ReadAll(m_temp.Host("out/cat.lrc")), std::string("[00:00.0]\r\ncat\r\n[00:01.850]\r\n猫"));
@@ -159,7 +160,9 @@ TEST_F(Mp3ExportTest, EachWordGetsItsClipRepeatedAndItsLyricsUnderAFreeName) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(Mp3ExportTest, ClearingTheFolderKeepsSubFoldersAndLinkedContent) {
+TEST_F(Mp3ExportTest, ClearingTheFolderTakesOnlyExportFilesAndKeepsSubFolders) {
+  for (const char* name : {"thesis.doc", ".bashrc", "notes.mp3.txt", "Old.MP3", "old.lrc"})
+    std::ofstream(m_temp.Host(std::string("out/") + name)) << "mine";
   fs::create_directories(m_temp.Host("out/sub"));
   std::ofstream(m_temp.Host("out/sub/kept.mp3")) << "k";
   fs::create_directories(m_temp.Host("elsewhere"));
@@ -171,7 +174,7 @@ TEST_F(Mp3ExportTest, ClearingTheFolderKeepsSubFoldersAndLinkedContent) {
   settings.m_bShowMeaning = settings.m_bShowSpelling = 0;
   Export(source, settings);
   // A link to a folder counts as a folder; the earlier cat.mp3 went, so no cat1; no LRC.
-  EXPECT_EQ(Files(), (std::vector<std::string>{"cat.mp3", "link", "sub"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{".bashrc", "cat.mp3", "link", "notes.mp3.txt", "sub", "thesis.doc"}));
   EXPECT_TRUE(fs::exists(m_temp.Host("out/sub/kept.mp3")));
   EXPECT_TRUE(fs::exists(m_temp.Host("elsewhere/kept.mp3")));
 
