@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/base/Paths.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/FolderBrowser.h"
 #include "runtime/panels/ProgressDlg.h"
@@ -183,6 +184,33 @@ TEST_F(Mp3ExportTest, ClearingTheFolderTakesOnlyExportFilesAndKeepsSubFolders) {
   ListSource again(Words{{"cat", "猫"}});
   Export(again, settings);
   EXPECT_TRUE(fs::exists(m_temp.Host("out/cat1.mp3")));
+}
+
+TEST_F(Mp3ExportTest, TheProgramsFoldersAreRefusedAndKeptAsTheyAre) {
+  fs::create_directories(m_temp.Host("work2"));
+  fs::create_directory_symlink(m_temp.Host("work/zaz"), m_temp.Host("out/link"));
+  struct Case {
+    CString folder;
+    bool refused;
+  } cases[] = {
+      {workDir, true},
+      {workDir + "\\zaz", true},
+      {out + "\\..\\work\\zaz", true},
+      {out + "\\link", true},  // a link to the program's folder is that folder
+      {ToProgramPath(fs::current_path().string()), true},
+      {m_temp.Program("work2"), false},  // beside the work folder, not in it
+      {out, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsInsideProgramFolder(workDir, c.folder), c.refused) << c.folder.str();
+
+  std::ofstream(m_temp.Host("work/zaz/old.mp3")) << "kept";
+  ListSource source(Words{{"cat", "猫"}});
+  CProgressDlg progress;
+  ExportWordsToFolder(workDir, workDir + "\\zaz", {}, source, progress, nullptr, "警告");
+  EXPECT_EQ(boxes, std::vector<std::string>{std::string("提示:") + kProgramFolderRefused});
+  EXPECT_TRUE(fs::exists(m_temp.Host("work/zaz/old.mp3")));
+  EXPECT_FALSE(fs::exists(m_temp.Host("work/zaz/cat.mp3")));
+  EXPECT_EQ(source.taken, 0);
 }
 
 TEST_F(Mp3ExportTest, CancelStopsAfterTheCurrentWord) {
