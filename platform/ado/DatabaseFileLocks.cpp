@@ -130,13 +130,15 @@ bool ClaimFileForChange(const std::string& hostPath) {
     if (claim.fd < 0) return true;
   }
   if (Flock(claim.fd, LOCK_EX | LOCK_NB) != 0) {
+    // A file system without these locks holds nothing against the change.
+    const bool held = errno == EWOULDBLOCK;
     if (claim.own) {
       // A refused change of the lock may have let the shared one go.
       if (file->second.inUse > 0) Flock(claim.fd, LOCK_SH);
     } else {
       ::close(claim.fd);
     }
-    return false;
+    return !held;
   }
   Table().claims[hostPath] = claim;
   return true;
