@@ -23,7 +23,6 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
   m_defineVariable = [this](CQMvar& var) { m_variables.DefineVariable(var); };
   const PageSiteLinks siteLinks{&app.m_nCueSound, &app.m_strPause};
   m_pSequence = &m_oprTS;
-  m_oprTS.m_resetVariable = [this](CQMvar& var) { m_variables.SetVariable(var.m_strVarName, var.m_strValue); };
   m_makePopup = CPopwnd::Maker(&app, m_defineVariable,
                                [this](const CString& name, const CString& value) { m_variables.SetVariable(name, value); },
                                siteLinks);
