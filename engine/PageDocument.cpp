@@ -112,7 +112,9 @@ int CPageDocument::PlayPage(CDC* dc) {
   const HWND typing = FocusedFillInBox();
   bool noFocus = false;
   int layer = std::max(0, site.m_nCurLayer);
-  int index = 0;
+  // A walk that already reached the end (a step-finished message after a
+  // page load) keeps its position: the repaint draws up to it.
+  int index = std::max(0, site.m_nCurObject);
   bool stopped = false;
   for (; layer < Layers(site) && !stopped; ++layer) {
     for (index = std::max(0, site.m_nCurObject); index < Count(site, layer); ++index) {
