@@ -96,6 +96,8 @@ void CQm2000Doc::MakeLessons() {
 void CQm2000Doc::AddLesson(BYTE mode, std::unique_ptr<CQMTL5> lesson) {
   if (mode < 5 || mode > 9 || !lesson) return;
   lesson->Start(&m_menu, &m_app, nullptr, m_strProgramDir, m_strMenuFile);
+  // The lessons' buttons click with a sound of their own.
+  lesson->m_strDefaultSound = m_strProgramDir + "\\menuwav\\default1.wav";
   lesson->m_links = m_oprMenu.m_links;
   m_pLessonEvents[mode - 5] = lesson.get();
   m_lessons[mode - 5] = std::move(lesson);
