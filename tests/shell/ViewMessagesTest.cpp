@@ -84,6 +84,12 @@ TEST_F(CoursewarePages, PagingMovesThroughRowsAndColumnsAndStopsAtTheEnds) {
       {UM_PAGEDOWN, "page2.qmd", "2", "1"},
       {UM_COLUMNRIGHT, "page2b.qmd", "2", "2"},
       {UM_COLUMNRIGHT, "page2b.qmd", "2", "2"},
+      // Row 3 has no second page: nothing is shown, yet the row moves on.
+      {UM_PAGEDOWN, "page2b.qmd", "3", "2"},
+      {UM_PAGEDOWN, "page2b.qmd", "4", "2"},
+      {UM_COLUMNLEFT, "page4.qmd", "4", "1"},
+      {UM_PAGEUP, "page3.qmd", "3", "1"},
+      {UM_PAGEUP, "page2.qmd", "2", "1"},
       {UM_COLUMNLEFT, "page2.qmd", "2", "1"},
       {UM_PAGEUP, "page1.qmd", "1", "1"},
   };
