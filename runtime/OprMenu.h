@@ -127,7 +127,9 @@ class COprMenu : public CModeEvents, public ButtonHost {
                   const std::array<int, 6>& more);
   void ChangeMenuPage(CDC* dc);
   CString Exit(CDC* dc);
-  CString StartLesson(CDC* dc, const CString& action);
+  // `folder`: where the lesson's menu file lies (the installation folder for
+  // a button, the program folder for a prompt screen's answer).
+  CString StartLesson(CDC* dc, const CString& action, const CString& folder);
   void ClosePrompts();
   // Clears the page and reads `menu` of `path`.
   void ReadMenu(const CString& path, const CString& menu);
