@@ -57,7 +57,14 @@ def apple(size=260):
     if size == s:
         skin.draw_text(d, (s / 2, 244), "apple", 20, INK, anchor="mm")
         return img
+    # Smoothing leaves the paper around the fruit a shade off white: it is made
+    # white again, so that the picture's edge stays invisible on the page.
     small = img.resize((size, size), Image.LANCZOS)
+    px = small.load()
+    for y in range(size):
+        for x in range(size):
+            if min(px[x, y]) >= 248:
+                px[x, y] = PAPER
     skin.draw_text(ImageDraw.Draw(small), (size / 2, size * 244 / s), "apple", max(12, size * 20 // s), INK,
                    anchor="mm")
     return small
