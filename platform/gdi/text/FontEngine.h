@@ -122,7 +122,6 @@ class RealFont {
   Slot m_half;                 // the half-width ASCII of the mono Chinese face
   bool m_hasHalf = false;
   int m_halfAdvance = 0;
-  FT_Pos m_halfShift = 0;      // 26.6 units the half-width letters move right
   int m_boldExtra = 0;
   FT_Pos m_boldStrength = 0;
   TEXTMETRIC m_metrics{};

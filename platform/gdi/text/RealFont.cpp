@@ -19,10 +19,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Chinese faces keep the em as their cell; this much of it is above the baseline.
 constexpr double kChineseAscent = 0.86;
-// The stand-in's Latin letters are drawn at this share of the em: at full size
-// an ascender and the descender of the line above reach over the whole
-// em-high line pitch and touch; at this size they keep a gap, as the
-// original face's smaller Latin letters do.
+// The stand-in's Latin letters are drawn this much lower than the em: at full
+// height an ascender and the descender of the line above reach over the whole
+// em-high line pitch and touch; lower, they keep a gap, as the original face's
+// shorter Latin letters do. Their width stays, and so do their stems.
 constexpr double kChineseLatinScale = 0.86;
 constexpr double kDefaultCell = 16.0;
 constexpr double kMaxEm = 1000.0;
@@ -219,14 +219,13 @@ RealFont::RealFont(const LOGFONT& request) {
     AddSlot(WenQuanYiFile(false), bold, italic, false, false, emX, em);
     if (m_kind == FaceKind::Registered) AddSlot(DejaVuFile(FaceKind::Sans, false, false), bold, italic, false, false, emX, em);
   }
-  // The mono Chinese face: ASCII advancing by exactly half the em, its letters
-  // scaled down within that half.
+  // The mono Chinese face: ASCII narrowed to exactly half the em, and lower.
   if (m_kind == FaceKind::ChineseMono && !m_slots.empty() && m_slots[0].face) {
     FT_Face face = m_slots[0].face;
     FT_UInt a = FT_Get_Char_Index(face, 'A');
     if (a && FT_Load_Glyph(face, a, FT_LOAD_NO_SCALE) == 0 && face->glyph->metrics.horiAdvance > 0) {
       double halfUnits = face->units_per_EM / 2.0;
-      double narrowX = emX * halfUnits / static_cast<double>(face->glyph->metrics.horiAdvance) * kChineseLatinScale;
+      double narrowX = emX * halfUnits / static_cast<double>(face->glyph->metrics.horiAdvance);
       m_half.face = OpenFace(primary);
       if (m_half.face) {
         m_half.bold = bold;
@@ -236,8 +235,6 @@ RealFont::RealFont(const LOGFONT& request) {
                          static_cast<FT_F26Dot6>(em * kChineseLatinScale * 64), 72, 72);
         m_hasHalf = true;
         m_halfAdvance = std::max(1, Round(emX / 2));
-        // The smaller letters stand in the middle of their half-em cell.
-        m_halfShift = static_cast<FT_Pos>(std::lround(emX * (1 - kChineseLatinScale) / 4 * 64));
       }
     }
   }
@@ -303,7 +300,6 @@ bool RealFont::LoadOutline(const Unit& unit, FT_Int32 flags, Slot*& slot) {
   if (!slot || FT_Load_Glyph(slot->face, glyph, flags | FT_LOAD_NO_BITMAP) != 0) return false;
   FT_GlyphSlot g = slot->face->glyph;
   if (g->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-  if (slot == &m_half) FT_Outline_Translate(&g->outline, m_halfShift, 0);
   if (slot->bold) FT_Outline_EmboldenXY(&g->outline, m_boldStrength, 0);
   if (slot->italic) {
     FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
