@@ -106,12 +106,12 @@ def kite():
     return img
 
 
-def night():
-    """A band of night sky for white letters."""
-    img = skin.gradient((460, 60), (18, 32, 72), (40, 62, 120))
+def night(w=500, h=50):
+    """A band of night sky for white letters, at the size a page shows it."""
+    img = skin.gradient((w, h), (18, 32, 72), (40, 62, 120))
     d = ImageDraw.Draw(img)
     for i in range(24):
-        x, y = (i * 97) % 457, (i * 37) % 57
+        x, y = (i * 97) % (w - 3), (i * 37) % (h - 3)
         d.point([(x, y), (x + 1, y)], fill=(230, 230, 200))
     return img
 
@@ -211,6 +211,7 @@ BMPS = {
     "bmp/apple120.bmp": lambda: apple(120),
     "bmp/kite.bmp": kite,
     "bmp/night.bmp": night,
+    "bmp/night320.bmp": lambda: night(320, 60),
     "bmp/bird.bmp": bird_strip,
     "zaz/bmp/选择/progress.bmp": lambda: progress(TONES["teal"][0]),
     "zaz/bmp/选择/e-progress.bmp": lambda: progress(TONES["coral"][0]),

@@ -112,8 +112,10 @@ def button_images(caption, ground=None):
     down = flat("pressed", PRESSED_WIDTH.get(caption, w))
     focus = flat("hover", w)
     d = ImageDraw.Draw(focus)
-    d.rounded_rectangle([left + 2, top + 2, left + fw - 3, top + fh - 3], min(12, fh // 2),
-                        outline=mix(TONES["sun"][0], INK, 0.1), width=2)
+    # The focus ring in sun colour, or in ink on sun-coloured faces (the eight
+    # notebook buttons, where it marks the notebook just chosen).
+    ring = INK if tone == "sun" else mix(TONES["sun"][0], INK, 0.1)
+    d.rounded_rectangle([left + 2, top + 2, left + fw - 3, top + fh - 3], min(12, fh // 2), outline=ring, width=2)
     return {"U": up, "D": down, "F": focus}
 
 
