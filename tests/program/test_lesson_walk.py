@@ -31,6 +31,7 @@ PREVIOUS, NEXT, PLAY, PAUSE, STOP = (f"click {screen(x, y)}" for x, y in ((50, 1
                                                                         (119, 219), (50, 257)))
 PREVIOUS_GROUP, NEXT_GROUP = f"click {screen(50, 295)}", f"click {screen(119, 295)}"
 SPEED_ARROW, ONE_SECOND = f"click {screen(133, 330)}", f"click {screen(110, 350)}"
+MEANING_RECALL = f"click {screen(223, 82)}"
 # On the screen: the word card's client area, and in it the word's and the meaning's lines; the row of
 # the progress strip.
 CARD = (291, 215, 796, 357)
@@ -114,6 +115,9 @@ class LessonWalk(unittest.TestCase):
         # once more from the word before it.
         steps += [SPEED_ARROW, "wait 400", ONE_SECOND, "wait 300", PLAY, "wait 4500", PAUSE, "wait 900",
                   self.shot("08-played"), PREVIOUS, "wait 900", NEXT, "wait 900", self.shot("09-played-again"),
+                  # Meaning recall: the next word alone, its meaning a moment later.
+                  MEANING_RECALL, "wait 300", NEXT, "wait 400", self.shot("10-recall-word"), "wait 2600",
+                  self.shot("11-recall-meaning"),
                   f"click {screen(736, 32)}", "wait 500", f"click {screen(400, 518)}", "wait 400",
                   f"click {screen(688, 534)}", "wait 3000", ""]
         code, log, stderr = self.run_program("\n".join(steps))
@@ -130,9 +134,9 @@ class LessonWalk(unittest.TestCase):
         self.assertNotIn(words[5], (first, second, third), "下一组 shows the next group's first word")
         spoken = [Path(f[1].replace("\\", "/")).stem for f in log if f[0] == "media" and "\\listword\\" in f[1]]
         self.assertEqual(spoken[0], first, "the first card's word is the one spoken")
-        played = words[7:-2]  # stepped by the timer after 播放
+        played = words[7:-3]  # stepped by the timer after 播放
         self.assertGreaterEqual(len(played), 2, words)
-        self.assertEqual(words[-1], played[-1], "后一个 comes back to the word the timer showed last")
+        self.assertEqual(words[-2], played[-1], "后一个 comes back to the word the timer showed last")
 
         cards = {name: run.read_png(Path(self.shot(name)[5:]))[2] for name in
                  [n for n, _ in shots] + ["08-played", "09-played-again"]}
@@ -146,6 +150,12 @@ class LessonWalk(unittest.TestCase):
             with self.subTest(word=(a, b)):
                 self.assertEqual(run.region(cards[a], *CARD), run.region(cards[b], *CARD))
         self.assertNotEqual(run.region(cards["01-first"], *MEANING_LINE), run.region(cards["02-next"], *MEANING_LINE))
+        recalled = {name: run.read_png(Path(self.shot(name)[5:]))[2] for name in ("10-recall-word", "11-recall-meaning")}
+        self.assertGreater(inked(recalled["10-recall-word"], WORD_LINE), 100, "meaning recall shows the word first")
+        self.assertEqual(inked(recalled["10-recall-word"], MEANING_LINE), 0, "and holds its meaning back")
+        self.assertEqual(run.region(recalled["10-recall-word"], *WORD_LINE),
+                         run.region(recalled["11-recall-meaning"], *WORD_LINE))
+        self.assertGreater(inked(recalled["11-recall-meaning"], MEANING_LINE), 50, "then shows the meaning")
         # The progress strip follows the word, forth and back.
         progress = {name: inked(rows, PROGRESS_ROW) for name, rows in cards.items()}
         self.assertLess(progress["01-first"], progress["02-next"])
