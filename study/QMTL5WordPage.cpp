@@ -151,8 +151,9 @@ void CQMTL5::BuildLessonScript() {
   // The page's texts appear through their effects, which step while the
   // program's page objects animate (entering a menu page stops them).
   m_app.m_bAnimObjects = 1;
-  LoadExampleSentences(m_rows.GetItemText(row, WordColumn::Word));
-  EventLog::Write("word", {m_rows.GetItemText(row, WordColumn::Word).view()});
+  const CString shown = m_rows.GetItemText(row, WordColumn::Word);
+  LoadExampleSentences(shown);
+  if (!shown.IsEmpty()) EventLog::Write("word", {shown.view()});
   if (m_pPopWord->m_hWnd) {
     // The page is walked once, from its first object: a walk still queued
     // (the new window's first) would go on past the page's end.
