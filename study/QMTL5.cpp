@@ -79,7 +79,17 @@ bool CQMTL5::OpenLearnerDatabase() {
   return true;
 }
 
+void CQMTL5::AbandonStart() {
+  m_bStarted = false;
+  TearDown();
+  // Back to the page the lesson was started from, as its exit button goes.
+  if (!m_hView || !m_pMenu || !m_pMenu->m_bLoaded || m_history.empty()) return;
+  CClientDC dc(CWnd::FromHandle(m_hView));
+  LeaveLesson(&dc);
+}
+
 void CQMTL5::StartLesson() {
+  m_bStarted = true;
   if (m_pTitle && *m_pTitle == "逐词浏览") m_nKind = kKindWordByWord;
   if (m_pTitle && *m_pTitle == "列表浏览") m_nKind = kKindListBrowse;
   if (m_nKind <= kKindWordByWord) m_rcGroupBox = m_rcGroupBoxHome;
@@ -131,6 +141,11 @@ void CQMTL5::StartLesson() {
   m_nForgottenOffset = 0;
   CreateLists();
   LoadGroupWords(AbsoluteWord(m_nGroup, 1));
+  if (m_loader.m_bLoadFailed) {
+    // The learner was told why; an empty lesson would only say "0 words".
+    AbandonStart();
+    return;
+  }
   m_nPos = savedPos;
   ShowStartedLesson();
   const CString progress = m_learner.GetWorkDir() + "\\zaz\\bmp\\选择\\e-progress.bmp";
@@ -165,6 +180,10 @@ void CQMTL5::StartSmartReview() {
   m_nForgottenOffset = 0;
   CreateLists();
   LoadGroupWords(AbsoluteWord(m_nGroup, 1));
+  if (m_loader.m_bLoadFailed) {
+    AbandonStart();
+    return;
+  }
   m_nPos = 0;
   ShowStartedLesson();
 }
