@@ -193,6 +193,13 @@ void CQMTL5::ShowStartedLesson() {
     // A place before the first word (a new learner's) shows the first word,
     // not an empty card.
     if (m_nPos < 1) m_nPos = 1;
+    // The lesson file opens on its list page; word by word has a page of its
+    // own. Opening a page stops every page's effects, so it comes before the
+    // word page is filled: the word's texts appear through their effects.
+    if (m_pMenu && m_pMenu->m_bLoaded && m_pMenu->m_strMenuName == "mainmenu" && m_hView) {
+      CClientDC dc(CWnd::FromHandle(m_hView));
+      OpenMenuPage(&dc, "menu_pw");
+    }
     CreateWordPopup();
     BuildLessonScript();
   }
@@ -207,11 +214,6 @@ void CQMTL5::ShowStartedLesson() {
     }
     m_bPaused = 1;
   } else if (m_nKind == kKindWordByWord) {
-    // The lesson file opens on its list page; word by word has a page of its own.
-    if (m_pMenu && m_pMenu->m_bLoaded && m_pMenu->m_strMenuName == "mainmenu" && m_hView) {
-      CClientDC dc(CWnd::FromHandle(m_hView));
-      OpenMenuPage(&dc, "menu_pw");
-    }
     // The sentences stand under the word page, as after the page's own button.
     if (m_pListSents && m_pListSents->m_hWnd) m_pListSents->MoveWindow(&m_rcSentListPopup);
     ShowWordByWordControls(1);
