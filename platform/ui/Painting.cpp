@@ -118,7 +118,8 @@ void DrawWindowFrame(WindowRecord& r) {
     Edge(s, box, kDarkShadow, kDarkShadow);
     box.DeflateRect(frame, frame);
   } else if (r.style & WS_BORDER) {
-    Edge(s, box, kDarkShadow, kDarkShadow);
+    // A plain border stays black: pages draw their fill-in boxes with it.
+    Edge(s, box, 0, 0);
     box.DeflateRect(1, 1);
   }
   if (caption) {

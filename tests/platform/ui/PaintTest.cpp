@@ -50,7 +50,7 @@ TEST_F(PaintTest, TopLevelWithChildrenPaintsAndComposesInZOrder) {
   PumpFor(10);
   Surface image = ComposeWindowImage(top);
   ASSERT_EQ(image.Width(), 200);
-  EXPECT_EQ(image.Pixel(0, 0), 0x9A9996u) << "the border";
+  EXPECT_EQ(image.Pixel(0, 0), 0x000000u) << "the border";
   EXPECT_EQ(image.Pixel(1 + 20, 1 + 20), kBlue);
   EXPECT_EQ(image.Pixel(1 + 100, 1 + 100), kGreen) << "the later child is on top";
   EXPECT_EQ(image.Pixel(1 + 180, 1 + 10), kRed) << "the class background";
@@ -74,7 +74,7 @@ TEST_F(PaintTest, TopLevelWithChildrenPaintsAndComposesInZOrder) {
   PumpFor(10);
   image = ComposeWindowImage(top);
   EXPECT_EQ(image.Pixel(1 + 160, 1 + 110), kBlue);
-  EXPECT_EQ(image.Pixel(199, 149), 0x9A9996u) << "the border stays";
+  EXPECT_EQ(image.Pixel(199, 149), 0x000000u) << "the border stays";
 }
 
 TEST_F(PaintTest, InvalidationPaintsLaterAndUpdateWindowPaintsAtOnce) {
