@@ -17,7 +17,7 @@ const char* const kNoRecords = "用户没有需要复习的记录。";
 const char* const kNoTable = "无法打开用户单词学习记录表。";
 
 // A key of "EBHS"; an absent key reads as the text "<none>", whose number
-// is 0, so the choices written last are the ones shown, absent or not.
+// is 0: nothing chosen.
 CString ReadKey(const CString& ini, const char* key) {
   char buffer[64] = {};
   GetPrivateProfileStringA("EBHS", key, "<none>", buffer, sizeof buffer, ini);

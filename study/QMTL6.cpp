@@ -190,9 +190,8 @@ void CQMTL6::BuildQuestion() {
     static const char* const kLetters[] = {"A", "B", "C", "D"};
     m_strCorrect = kLetters[m_strQuestion.IsEmpty() || correct.IsEmpty() ? 0 : slot];
     SetPageShown(false);
-    // The word is heard before any effect is drawn: a word that cannot be
-    // heard takes no draws of its own beyond its answers, so a seeded run
-    // keeps its sequence.
+    // The word is heard before the effects are drawn: a word that cannot be
+    // heard draws none, and a seeded run keeps its sequence.
     if (m_nKind == kKindListening && PlayWord(m_strQuestion) != CWordSound::kPlayed) {
       // A word that cannot be heard is skipped uncounted.
       if (m_nPos < m_nQuestions) {
