@@ -44,6 +44,9 @@ struct InputState {
   bool thumbVertical = true;
   int thumbGrab = 0;
   int thumbPos = 0;
+  // A top-level window moved by its title bar, and where in it the pointer holds it.
+  HWND dragWindow = nullptr;
+  CPoint dragGrab;
   // A top-level window went away from under the pointer: the window now under
   // it hears of the pointer with a move, as if it had moved there.
   bool moveDue = false;
@@ -174,6 +177,16 @@ void ScrollBarClick(const Hit& hit) {
   ::PostMessage(r.handle, msg, MAKELONG(static_cast<WORD>(SB_ENDSCROLL), 0), 0);
 }
 
+// The window follows the pointer, held where it was grabbed. The pointer counts
+// as on the screen, so some of the title bar always stays there to take hold of.
+void TrackTitleBarDrag() {
+  InputState& in = In();
+  CSize screen = Backend()->ScreenSize();
+  CPoint at(std::clamp(in.mouse.x, 0, screen.cx - 1), std::clamp(in.mouse.y, 0, screen.cy - 1));
+  ::SetWindowPos(in.dragWindow, nullptr, at.x - in.dragGrab.x, at.y - in.dragGrab.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 // Dragging a thumb reports the position under the pointer.
@@ -208,6 +221,13 @@ void InjectMouseMove(int x, int y) {
   InputState& in = In();
   in.mouse = CPoint(x, y);
   if (in.thumbWindow && TrackThumb(false)) return;
+  if (in.dragWindow) {
+    if (IsWindow(in.dragWindow)) {
+      TrackTitleBarDrag();
+      return;
+    }
+    in.dragWindow = nullptr;
+  }
   if (HWND cap = ::GetCapture()) {
     CPoint c = ToClient(cap, in.mouse);
     UpdateTracking(cap);
@@ -228,6 +248,11 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) 
   bool left = button == MouseButton::Left;
   (left ? in.left : in.right) = down;
   if (left && !down && in.thumbWindow && TrackThumb(true)) return;
+  if (in.dragWindow) {
+    // The move ends with the left button; the other button changes nothing.
+    if (left && !down) in.dragWindow = nullptr;
+    return;
+  }
   UINT message = left ? (down ? (clicks >= 2 ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP)
                       : (down ? (clicks >= 2 ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP);
   if (HWND cap = ::GetCapture()) {
@@ -249,6 +274,9 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) 
     ::PostMessage(hit.window->handle, message, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
   } else if (down && left && (hit.area == HTVSCROLL || hit.area == HTHSCROLL)) {
     ScrollBarClick(hit);
+  } else if (down && left && hit.area == HTCAPTION && !hit.window->IsChild()) {
+    in.dragWindow = hit.window->handle;
+    in.dragGrab = CPoint(in.mouse.x - hit.window->rect.left, in.mouse.y - hit.window->rect.top);
   }
 }
 
@@ -257,7 +285,7 @@ void PointerWindowsChanged() { In().moveDue = true; }
 void DeliverDueMouseMove() {
   InputState& in = In();
   if (!in.moveDue) return;
-  if (in.mouse.x < 0 || in.left || in.right || in.thumbWindow || ::GetCapture()) {
+  if (in.mouse.x < 0 || in.left || in.right || in.thumbWindow || in.dragWindow || ::GetCapture()) {
     in.moveDue = false;
     return;
   }
@@ -411,6 +439,7 @@ void ForgetInputWindow(HWND hwnd) {
   if (ui.focus == hwnd) ui.focus = nullptr;
   if (in.leaveWindow == hwnd) in.leaveWindow = nullptr;
   if (in.hoverWindow == hwnd) in.hoverWindow = nullptr;
+  if (in.dragWindow == hwnd) in.dragWindow = nullptr;
 }
 
 // ---- keys and text ---------------------------------------------------------

@@ -523,9 +523,12 @@ class X11Backend final : public UiBackend {
     auto [id, native] = FindByWindow(event.xany.window);
     if (!native) return;
     switch (event.type) {
-      case MotionNotify:
-        InjectMouseMove(native->rect.left + event.xmotion.x, native->rect.top + event.xmotion.y);
+      case MotionNotify: {
+        const XMotionEvent& m = event.xmotion;
+        CPoint at = PointerOnScreen(*native, m.send_event, m.x, m.y, m.x_root, m.y_root);
+        InjectMouseMove(at.x, at.y);
         break;
+      }
       case ButtonPress:
       case ButtonRelease:
         HandleButton(*native, event.xbutton);
@@ -570,11 +573,19 @@ class X11Backend final : public UiBackend {
     }
   }
 
-  void HandleButton(Native& native, const XButtonEvent& button) {
+  // A real event's root coordinates hold even for a window moved by its title
+  // bar after the event was queued, where its own coordinates would shake; an
+  // event sent by another client may carry only the window's.
+  static CPoint PointerOnScreen(const Native& native, bool sent, int x, int y, int xRoot, int yRoot) {
+    return sent ? CPoint(native.rect.left + x, native.rect.top + y) : CPoint(xRoot, yRoot);
+  }
+
+  void HandleButton(const Native& native, const XButtonEvent& button) {
+    const CPoint at = PointerOnScreen(native, button.send_event, button.x, button.y, button.x_root, button.y_root);
     if (button.button == Button4 || button.button == Button5) {
       // The wheel comes as presses of buttons 4 (away from the user) and 5.
       if (button.type == ButtonPress)
-        InjectMouseWheel(native.rect.left + button.x, native.rect.top + button.y,
+        InjectMouseWheel(at.x, at.y,
                          button.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA);
       return;
     }
@@ -591,7 +602,7 @@ class X11Backend final : public UiBackend {
       clicks = again ? 2 : 1;
       m_lastPress = {button.button, button.time, button.x_root, button.y_root, clicks};
     }
-    InjectMouseButton(which, down, native.rect.left + button.x, native.rect.top + button.y, clicks);
+    InjectMouseButton(which, down, at.x, at.y, clicks);
   }
 
   void HandleKeyPress(Native& native, XKeyEvent& key) {

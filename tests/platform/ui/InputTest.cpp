@@ -135,6 +135,38 @@ TEST_F(InputTest, OwnedPopupStaysAboveItsOwner) {
   EXPECT_EQ(WindowFromPoint(POINT{20, 20}), popup.m_hWnd);
 }
 
+TEST_F(InputTest, TitleBarDragMovesOnlyACaptionedWindow) {
+  RecordingWnd dialog, plain;
+  ASSERT_TRUE(CreatePopup(plain, CRect(600, 100, 800, 200)));
+  ASSERT_TRUE(CreatePopup(dialog, CRect(100, 100, 300, 200), WS_POPUP | WS_CAPTION | WS_VISIBLE));
+  auto drag = [](CPoint from, CPoint to) {
+    InjectMouseButton(MouseButton::Left, true, from.x, from.y);
+    InjectMouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+    InjectMouseMove(to.x, to.y);
+    InjectMouseButton(MouseButton::Left, false, to.x, to.y);
+    PumpFor(10);
+  };
+  auto rectOf = [](CWnd& wnd) {
+    CRect rect;
+    wnd.GetWindowRect(&rect);
+    return rect;
+  };
+
+  drag(CPoint(150, 110), CPoint(250, 210));  // on the title bar
+  EXPECT_EQ(rectOf(dialog), CRect(200, 200, 400, 300));
+  ASSERT_FALSE(dialog.Of(WM_MOVE).empty());
+  EXPECT_EQ(CPoint(dialog.Of(WM_MOVE).back().lParam), CPoint(200, 200));
+  EXPECT_TRUE(dialog.Of(WM_LBUTTONDOWN).empty() && dialog.Of(WM_LBUTTONUP).empty()) << "a move is no click";
+  EXPECT_EQ(WindowFromPoint(POINT{210, 250}), dialog.m_hWnd);
+
+  drag(CPoint(250, 260), CPoint(50, 50));  // in the client area
+  EXPECT_EQ(rectOf(dialog), CRect(200, 200, 400, 300));
+  EXPECT_EQ(dialog.Of(WM_LBUTTONDOWN).size(), 1u);
+
+  drag(CPoint(650, 101), CPoint(650, 300));  // the top row of a window without a caption
+  EXPECT_EQ(rectOf(plain), CRect(600, 100, 800, 200));
+}
+
 TEST_F(InputTest, TrackMouseEventReportsHoverAndLeave) {
   RecordingWnd top;
   ASSERT_TRUE(CreatePopup(top, CRect(0, 0, 100, 100)));
