@@ -12,6 +12,7 @@
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tests/study/TestDatabase.h"
 #include "tools/wordlib/DatabaseSchemas.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ class DlgNBookTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     std::filesystem::create_directories(m_temp.Host("zaz"));
     std::vector<std::string> sql = wordlib::LearnerTables();
     sql.push_back("INSERT INTO userrecord (本次选择书库) VALUES ('四级词汇')");

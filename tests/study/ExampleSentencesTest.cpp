@@ -13,6 +13,7 @@
 #include "study/ExampleSentences.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/TestText.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +25,7 @@ int ByteWidth(const CString& text) { return text.GetLength(); }
 class ExampleSentencesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     fs::create_directories(dir.Host("zaz"));
     std::string many;
     for (int i = 1; i <= 20; ++i) many += std::to_string(i % 3 + 1) + ";";

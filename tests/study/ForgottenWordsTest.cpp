@@ -15,6 +15,7 @@
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/TestText.h"
 #include "tools/wordlib/DatabaseSchemas.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +26,7 @@ using Marks = std::vector<std::pair<std::string, std::string>>;  // word, mark
 class ForgottenWordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     fs::create_directories(dir.Host("zaz"));
     MakeDatabase(dir.Host("zaz/user.mdb"), dir.Program("zaz\\user.mdb"), wordlib::LearnerTables());
     learner = OpenConnection(dir.Program("zaz\\user.mdb"));

@@ -15,6 +15,7 @@
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/TestText.h"
 #include "tools/wordlib/DatabaseSchemas.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -31,10 +32,7 @@ std::vector<std::string> Words(const CLessonWordList& list, int column = 0) {
 class GroupWordsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     fs::create_directories(dir.Host("zaz"));
     const std::string words = " (ID, word, meaning, symbol) VALUES (1, 'w1', 'm1', 's1'), (2, 'w2', 'm2', 's2'), "
                               "(3, 'w3', 'm3', 's3'), (4, 'w4', 'm4', 's4'), (5, 'w5', 'm5', 's5')";

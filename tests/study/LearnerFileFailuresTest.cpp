@@ -18,6 +18,7 @@
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tests/study/TestDatabase.h"
 #include "tools/wordlib/DatabaseSchemas.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -45,10 +46,7 @@ class LearnerFileFailures : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
   }
   // The folders of one case, under `base`.
   void Build(const std::string& base) {

@@ -15,6 +15,7 @@
 #include "study/Mp3Export.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tests/study/TestDatabase.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -93,10 +94,7 @@ class Mp3ExportTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     fs::create_directories(m_temp.Host("work/zaz"));
     fs::create_directories(m_temp.Host("out"));
     std::string lib;

@@ -13,6 +13,7 @@
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/TestText.h"
 #include "tools/wordlib/DatabaseSchemas.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +23,7 @@ namespace {
 class NotebookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     fs::create_directories(dir.Host("zaz"));
     Make("四级词汇");
     workDir = dir.Program("");

@@ -23,6 +23,7 @@
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tests/study/TestDatabase.h"
 #include "tools/wordlib/DatabaseSchemas.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -79,10 +80,7 @@ class LessonTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     fs::create_directories(m_temp.Host("zaz/qmtpdata"));
     // Host names are UTF-8 on disk.
     fs::create_directories(m_temp.Host(Utf8(u8"zaz/bmp/选择")));

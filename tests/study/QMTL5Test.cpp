@@ -17,6 +17,7 @@
 #include "tests/study/TestLearner.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tools/wordlib/DatabaseSchemas.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -26,10 +27,7 @@ namespace {
 class QMTL5Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     // Host names are UTF-8 on disk.
     const std::string progress = reinterpret_cast<const char*>(u8"zaz/bmp/选择");
     fs::create_directories(dir.Host(progress));

@@ -25,6 +25,7 @@
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/study/TestLearner.h"
 #include "tools/wordlib/DatabaseSchemas.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -61,10 +62,7 @@ struct Canvas {
 class TestLessonsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     fs::create_directories(dir.Host("zaz/bmp/选择"));
     learner.workDir = dir.Program();
     learner.workDir.TrimRight('\\');

@@ -17,6 +17,7 @@
 #include "study/WordSound.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/TestText.h"
+#include "tests/support/RecordBoxes.h"
 
 namespace fs = std::filesystem;
 
@@ -39,10 +40,7 @@ class WordSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CWordSound::ForgetRememberedWord();
-    SetMessageBoxHandler([this](HWND, const char* text, const char* caption, UINT) {
-      boxes.push_back(std::string(caption) + ":" + text);
-      return IDOK;
-    });
+    RecordMessageBoxes(boxes);
     fs::create_directories(dir.Host("zaz"));
     std::string lib;
     for (int i = 0; i < 100; ++i) lib += static_cast<char>(i);
