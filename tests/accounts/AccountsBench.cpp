@@ -47,8 +47,10 @@ struct BigFolder {
   TestLearnerApp app;
 };
 
-// From OK to the choice stored, the word library opened anew with its key.
-void BM_ConfirmBookOf3709Words(benchmark::State& state) {
+// From OK to the choice stored. The dialog's book list has just read the
+// word library, so its session waits in the pool, as in the program; with
+// `closed` the library is opened anew with its key, as after a change of it.
+void ConfirmBookOf3709Words(benchmark::State& state, bool closed) {
   static const char* const orders[] = {"随机", "按书中顺序", "按字母多少", "按字典升序", "按字典逆序"};
   BigFolder big;
   CStudyChoice choice;
@@ -56,13 +58,17 @@ void BM_ConfirmBookOf3709Words(benchmark::State& state) {
   choice.m_strUserName = "tom";
   choice.m_strBookName = "大书";
   choice.m_strQuestionOrder = orders[state.range(0)];
+  const std::string library = ToHostPath(WordLibraryPath(choice.m_strWorkDir));
   for (auto _ : state) {
-    ado::CloseIdleConnections(ToHostPath(WordLibraryPath(choice.m_strWorkDir)));
+    if (closed) ado::CloseIdleConnections(library);
     if (!choice.SaveStudyChoice()) state.SkipWithError("not stored");
   }
   state.SetLabel(GbkToUtf8(orders[state.range(0)]));
 }
+void BM_ConfirmBookOf3709Words(benchmark::State& state) { ConfirmBookOf3709Words(state, false); }
 BENCHMARK(BM_ConfirmBookOf3709Words)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+void BM_ConfirmBookOf3709WordsLibraryClosed(benchmark::State& state) { ConfirmBookOf3709Words(state, true); }
+BENCHMARK(BM_ConfirmBookOf3709WordsLibraryClosed)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The save step of a 20-word group in a review, over 3709 records.
 void BM_SaveGroupOf20Over3709Records(benchmark::State& state) {
