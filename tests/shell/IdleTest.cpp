@@ -140,4 +140,25 @@ TEST_F(Idle, APromptScreenAtRestWakesNothingAndScrollsOnlyUnderThePointer) {
   guide.DestroyWindow();
 }
 
+// A window over the main menu that hides the star stops its ticks; the star
+// goes on when the window goes.
+TEST_F(Idle, TheStarRestsWhileAWindowHidesItAndMovesAgainWhenItGoes) {
+  CRect over = PageRect(star);
+  over.InflateRect(10, 10);
+  view->ClientToScreen(&over);
+  CWnd cover;
+  ASSERT_TRUE(cover.CreateEx(0, nullptr, "cover", WS_POPUP | WS_VISIBLE, over, nullptr, 0));
+  PumpFor(400);
+  const BYTE frame = star->m_nAnimFrame;
+  const long long presents = PresentCount();
+  const long long wakeUps = WakeUps();
+  PumpFor(1000);
+  EXPECT_EQ(star->m_nAnimFrame, frame);
+  EXPECT_LE(PresentCount() - presents, 1);
+  EXPECT_LE(WakeUps() - wakeUps, 3);
+
+  cover.DestroyWindow();
+  EXPECT_TRUE(RunUntil([&] { return star->m_nAnimFrame != frame; }, 1000));
+}
+
 }  // namespace
