@@ -238,9 +238,9 @@ int main() {
     StopProgram(signedIn);
   };
   idleAfterSignIn("on the main menu, its star animating,", "", 3);
-  idleAfterSignIn("on the prompt screen 学习指南 over the main menu,", "click 794 472\n", 4);
-  idleAfterSignIn("on the sub-menu 单词浏览,", "click 230 304\n", 4);
-  idleAfterSignIn("on the courseware page 课件演示,", "click 606 472\n", 12);
+  idleAfterSignIn("on the guide's scrollable prompt screen over the main menu,", "click 794 472\n", 4);
+  idleAfterSignIn("on the word-browsing sub-menu,", "click 230 304\n", 4);
+  idleAfterSignIn("on the first courseware page of the demo,", "click 606 472\n", 12);
 
   // One ticker: headless, on the popup page whose ticker scrolls by itself,
   // measured once its narrated story has ended.
