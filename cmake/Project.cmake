@@ -40,6 +40,11 @@ function(qm_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# Test sources compile without optimisation, in half the time: their own code
+# only drives and checks, and the code they test keeps the build's flags.
+# The option comes after the build type's flags, so it wins.
+set(QM_TEST_OPTIMIZE -O0)
+
 # qm_test(NAME [READS_PROGRAM_FOLDER] SOURCES ... DEPS ...): a GoogleTest
 # executable run by ctest; one that reads the demo program folder waits for
 # the step that builds it.
@@ -49,7 +54,7 @@ function(qm_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${QM_WARNINGS} ${QM_CHARSET})
+  target_compile_options(${name} PRIVATE ${QM_WARNINGS} ${QM_CHARSET} ${QM_TEST_OPTIMIZE})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qm_test_main GTest::gtest GTest::gmock Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
