@@ -142,6 +142,11 @@ void CDlgSignup::OnDeleteUser() {
   if (Prompt("dlgyn.txt") != "YES") return;
   const CString deleted = m_strUserName;
   const AccountResult result = DeleteAccount(m_strWorkDir, deleted, m_strPassword);
+  if (result == AccountResult::FileInUse) {
+    // Another program is studying with the account: it stays as it was.
+    AfxMessageBox("无法删除用户的学习记录文件。", MB_ICONWARNING);
+    return;
+  }
   if (result == AccountResult::FileFailed) {
     // The account is gone from the list; only its file stayed behind.
     AfxMessageBox("无法删除用户的学习记录文件。", MB_ICONWARNING);
@@ -174,7 +179,7 @@ void CDlgSignup::OnChangeUser() {
   if (form.DoModal() != IDOK) return;
   const AccountResult changed =
       ChangeAccount(m_strWorkDir, m_strUserName, m_strPassword, form.m_strUserName, form.m_strPassword);
-  if (changed == AccountResult::FileFailed) {
+  if (changed == AccountResult::FileFailed || changed == AccountResult::FileInUse) {
     AfxMessageBox("无法移动用户的学习记录文件。", MB_ICONWARNING);
     return;
   }

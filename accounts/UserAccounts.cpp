@@ -104,7 +104,8 @@ AccountResult ChangeAccount(const CString& workDir, const CString& userName, con
   // The file moves first so that a failed move leaves the account as it was.
   // A file already at the new name may be someone's history: the move fails
   // and both files stay.
-  if (renamed && !MoveFileA(oldPath, newPath)) return AccountResult::FileFailed;
+  if (renamed && !MoveFileA(oldPath, newPath))
+    return GetLastError() == ERROR_SHARING_VIOLATION ? AccountResult::FileInUse : AccountResult::FileFailed;
   try {
     table.rs->PutCollect("username", _variant_t(newName));
     table.rs->PutCollect("password", _variant_t(CodePassword(newPassword, 1)));
@@ -122,12 +123,21 @@ AccountResult DeleteAccount(const CString& workDir, const CString& userName, con
   UserTable table(workDir);
   AccountResult verified = Verify(table, userName, password);
   if (verified != AccountResult::Done) return verified;
+  // The file goes aside before the row goes: a file another program is
+  // using refuses to move, and then the account stays whole.
+  const CString path = LearnerDatabasePath(workDir, userName);
+  const CString aside = path + ".deleted";
+  DeleteFileA(aside);  // left by a deletion that was cut short
+  const bool hadFile = FileExists(path);
+  if (hadFile && !MoveFileA(path, aside))
+    return GetLastError() == ERROR_SHARING_VIOLATION ? AccountResult::FileInUse : AccountResult::FileFailed;
   try {
     table.rs->Delete(adAffectCurrent);
     table.rs->Update();
   } catch (const _com_error&) {
+    if (hadFile) MoveFileA(aside, path);
     ShowDatabaseWarning("又出毛病了。", "提示");
     return AccountResult::StoreFailed;
   }
-  return DeleteFileA(LearnerDatabasePath(workDir, userName)) ? AccountResult::Done : AccountResult::FileFailed;
+  return hadFile && DeleteFileA(aside) ? AccountResult::Done : AccountResult::FileFailed;
 }

@@ -20,6 +20,7 @@ enum class AccountResult {
   NameTaken,
   StoreFailed,    // the row could not be stored; "又出毛病了。" has been shown
   FileFailed,     // the learner's database could not be made, moved or removed
+  FileInUse,      // another program has the learner's database open: nothing changed
 };
 
 // The account names in table order; empty when the list cannot be opened.
@@ -32,5 +33,7 @@ AccountResult AddAccount(const CString& workDir, const CString& userName, const 
 // Nothing changes unless both the row and the file change.
 AccountResult ChangeAccount(const CString& workDir, const CString& userName, const CString& password,
                             const CString& newName, const CString& newPassword);
-// Deletes the row, then the learner's database.
+// Deletes the row and the learner's database. A database another program
+// has open refuses (FileInUse) and the account stays; a database that is
+// already missing leaves the row deleted (FileFailed).
 AccountResult DeleteAccount(const CString& workDir, const CString& userName, const CString& password);

@@ -148,8 +148,7 @@ int CQMMFiller::CreateEditBox(CDC* dc) {
   if (!OpenEditBox(m_hWnd, rect, m_nBorder ? kBoxStyle : kPlainBoxStyle)) return QMR_DONE;
   m_maskBox.SetFont(&m_font);
   m_maskBox.SetWindowText(m_strTemplate);
-  // A box appearing later (a timed sequence's tick) leaves the learner typing.
-  if (!FocusedFillInBox()) m_maskBox.SetFocus();
+  m_maskBox.SetFocus();
   return QMR_DONE;
 }
 

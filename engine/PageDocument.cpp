@@ -112,7 +112,9 @@ int CPageDocument::PlayPage(CDC* dc) {
   const HWND typing = FocusedFillInBox();
   bool noFocus = false;
   int layer = std::max(0, site.m_nCurLayer);
-  int index = 0;
+  // A walk that already reached the end (a step-finished message after a
+  // page load) keeps its position: the repaint draws up to it.
+  int index = std::max(0, site.m_nCurObject);
   bool stopped = false;
   for (; layer < Layers(site) && !stopped; ++layer) {
     for (index = std::max(0, site.m_nCurObject); index < Count(site, layer); ++index) {
@@ -402,9 +404,15 @@ int CPageDocument::RedrawPage(CDC* dc) {
             Apply(PageOp::Draw, *object, kind, dc);
           break;
         case QMK_TS:
-          // The sequence repaints its own objects; the repaint goes on after them.
-          if (auto* sequence = dynamic_cast<CQMTS*>(object); sequence && m_pSequence && layer == 0)
-            i = std::max(i, m_pSequence->RepaintSequence(site, *sequence, i, dc));
+          // The sequence repaints its own objects; the repaint goes on after
+          // its end marker. Without one, or when a question of the sequence
+          // waits or its conditional runs again, the repaint ends there: going
+          // on from a small index would come back to the sequence for ever.
+          if (auto* sequence = dynamic_cast<CQMTS*>(object); sequence && m_pSequence && layer == 0) {
+            const int end = m_pSequence->RepaintSequence(site, *sequence, i, dc);
+            if (end <= i) return 0;
+            i = end;
+          }
           break;
         default:
           break;

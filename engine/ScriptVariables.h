@@ -16,4 +16,6 @@ class CScriptVariables {
   virtual bool SetVariableNumber(const CString& name, const ScriptValue& value) = 0;
   // False when there was no such variable.
   virtual bool DeleteVariable(const CString& name) = 0;
+  // Removes every variable of that scope (0: the page's own); true.
+  virtual bool DeleteVariablesOf(int scope) = 0;
 };

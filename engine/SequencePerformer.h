@@ -1,7 +1,8 @@
 #pragma once
 // What the page walk and the repaint ask of the timed-sequence performer,
 // which lives above the engine: the walk hands it a sequence object it
-// reached, the repaint asks it to repaint what of the sequence is due.
+// reached, the repaint asks it to repaint what of the sequence is due (and to
+// ask its shown questions again).
 
 #include "platform/base/WinTypes.h"
 
@@ -15,7 +16,8 @@ class CSequencePerformer {
   // The walk reached the sequence object at `index` of layer 0 of `site`:
   // the performer takes it and hides the sequence's objects.
   virtual void BeginSequence(CSite& site, CQMTS& sequence, int index) = 0;
-  // Repaints the sequence's due, shown objects, starting nothing; the index
-  // the repaint goes on after (the end marker's, or the layer's last).
+  // Repaints the sequence's due, shown objects: the end marker's index, after
+  // which the repaint goes on; an index not beyond the sequence's own ends
+  // the repaint (no end marker, a question waits, a conditional runs again).
   virtual int RepaintSequence(CSite& site, CQMTS& sequence, int index, CDC* dc) = 0;
 };

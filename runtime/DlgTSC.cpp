@@ -83,9 +83,17 @@ BOOL CDlgTSC::OnInitDialog() {
 
 void CDlgTSC::StartTracking() {
   CQMTS* sequence = Sequence();
-  // Without the panel's window there is no clock to run: the sequence stays
-  // at its start.
-  if (!sequence || !IsOpen()) return;
+  if (!sequence) return;
+  // Without the panel's window there is no clock to run; a sequence with a
+  // video still plays it, from its start.
+  if (!IsOpen()) {
+    sequence->ParseSettings();
+    if (sequence->m_bHasVideo && m_pPerformer->StartSequence() == 0 && sequence->m_pPlayer) {
+      sequence->m_pPlayer->m_nStartPos = std::max(0, sequence->m_nSf);
+      sequence->m_pPlayer->ShowWindow(SW_SHOW);
+    }
+    return;
+  }
   CRect client;
   GetClientRect(&client);
   sequence->ParseSettings();
@@ -206,9 +214,10 @@ void CDlgTSC::StepByReadout(CPoint point, bool left) {
   wanted += left ? step : -step;
   wanted = std::clamp<long long>(wanted, 0, m_nMaxMs);
   SetSliderPos(static_cast<DWORD>(wanted));
-  // Without a video the clock moves with the slider, or the next step would
-  // put the slider back.
-  Seek(static_cast<DWORD>(wanted));
+  // With a video the position is applied as a released thumb's, to the
+  // tenth of a second. Without one the clock moves with the slider, or the
+  // next step would put the slider back.
+  Seek(m_bVideo ? static_cast<DWORD>(wanted) / 100 * 100 : static_cast<DWORD>(wanted));
 }
 
 void CDlgTSC::Pause() {

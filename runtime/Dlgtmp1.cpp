@@ -30,7 +30,8 @@ CDlgtmp1::CDlgtmp1(CEngineApp* app, CWnd* view) : CDlgtmp(app), m_pView(view) {}
 
 BOOL CDlgtmp1::CreateModeless() {
   m_strExitAnswer.Empty();
-  return Create(IDD_PROMPT_SCREEN, nullptr);
+  // Owned by the main window, it stays above it when the learner clicks the page.
+  return Create(IDD_PROMPT_SCREEN, m_pView);
 }
 
 BOOL CDlgtmp1::OnInitDialog() {

@@ -127,7 +127,7 @@ CString COprMenu::Perform(CDC* dc, CString action, int group, int item, const st
       if (action.Find("DLGTMP_") >= 0) OpenPrompt(action, box, dialogKind, more);
       return result;
     case ACTION_LESSON:
-      return StartLesson(dc, action);
+      return StartLesson(dc, action, m_links.pInstallDir ? *m_links.pInstallDir : m_strFolder);
     case ACTION_LESSON_EXIT:
       return LeaveLesson(dc);
     case ACTION_LOAD:

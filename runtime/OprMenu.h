@@ -116,14 +116,20 @@ class COprMenu : public CModeEvents, public ButtonHost {
   void Left(CMenuItem& button) override;
   void ShowHand(bool hand, bool now) override;
 
+ protected:
+  // Back from a lesson's pages to the page it was started from, and to the
+  // menu's mode; "QMTLEXIT", or "-1" when that page cannot be read.
+  CString LeaveLesson(CDC* dc);
+
  private:
   // What the click performs once the button's parts are copied.
   CString Perform(CDC* dc, CString action, int group, int item, const std::array<int, 4>& box, int dialogKind,
                   const std::array<int, 6>& more);
   void ChangeMenuPage(CDC* dc);
   CString Exit(CDC* dc);
-  CString StartLesson(CDC* dc, const CString& action);
-  CString LeaveLesson(CDC* dc);
+  // `folder`: where the lesson's menu file lies (the installation folder for
+  // a button, the program folder for a prompt screen's answer).
+  CString StartLesson(CDC* dc, const CString& action, const CString& folder);
   void ClosePrompts();
   // Clears the page and reads `menu` of `path`.
   void ReadMenu(const CString& path, const CString& menu);

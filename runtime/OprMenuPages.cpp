@@ -50,11 +50,11 @@ CString COprMenu::Exit(CDC* dc) {
 
 // ---- lessons -------------------------------------------------------------------------
 
-CString COprMenu::StartLesson(CDC* dc, const CString& action) {
+CString COprMenu::StartLesson(CDC* dc, const CString& action, const CString& folder) {
   ClosePrompts();
   // The lesson's number stands from the eighth character on; a short action has none.
   const int mode = action.GetLength() > 7 ? atoi(action.Mid(7)) : 0;
-  const CString path = Resolve(m_links.pInstallDir ? *m_links.pInstallDir : m_strFolder, action);
+  const CString path = Resolve(folder, action);
   if (!ProgramFileExists(path)) {
     CString text;
     text.Format("文件%s不能打开.", path.GetString());
@@ -242,7 +242,20 @@ void COprMenu::OpenPrompt(const CString& action, const std::array<int, 4>& box, 
 int COprMenu::PerformTemplateAction(CDC* dc, const CString& answer) {
   if (answer.IsEmpty() || !m_pMenu) return 0;
   m_pDC = dc;
-  if (answer.Find("QMTL_") >= 0) return StartLesson(dc, answer) == "-1" ? -1 : 0;
+  if (answer.Find("QMTL_") >= 0) {
+    const CString folder = m_pApp ? m_pApp->m_strProgramDir : m_strFolder;
+    const CString path = Resolve(folder, answer);
+    if (!ProgramFileExists(path)) {
+      // The page goes and the view says so in its corner; no box.
+      for (int g = 0; g < CMMenu::kMaxGroups; ++g) m_pMenu->ClearGroup(g);
+      m_pMenu->m_bLoaded = 0;
+      CString text;
+      text.Format("文件%s不能打开.", path.GetString());
+      if (dc) dc->TextOut(0, 0, text);
+      return -1;
+    }
+    return StartLesson(dc, answer, folder) == "-1" ? -1 : 0;
+  }
   const CString shownName = m_pMenu->m_strMenuName;
   const CString shownFile = m_pMenu->m_strMenuFile;
   if (m_pMenu->ClassifyAction(answer) != ACTION_MENU_RELOADED) return 0;

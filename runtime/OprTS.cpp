@@ -74,6 +74,13 @@ void ClearEffect(CPageObject& object, BYTE kind) {
 
 bool IsPause(const CString& statement) { return statement == "暂停"; }
 
+// A fill-in's edit box names its object in its Enter message: the judge
+// looks the filler up in layer 0 by its index.
+void NameEditBox(CQMFiller& filler, int index) {
+  filler.m_pEdit->m_wParam = 0;
+  filler.m_pEdit->m_lParam = index;
+}
+
 // While a sequence's question is up, the main window takes no input: a
 // click there could leave the page and free the objects being played. Page
 // messages and seeks posted meanwhile wait for the screen as well.
@@ -122,7 +129,6 @@ void COprTS::BeginSequence(CSite& site, CQMTS& sequence, int index) {
   m_pSite = &site;
   m_pSequence = &sequence;
   m_nIndex = index;
-  m_defined.clear();
   ResetObjects();
 }
 
@@ -162,18 +168,9 @@ int COprTS::ForEach(F&& f) {
   return -1;
 }
 
-int COprTS::EndIndex() const {
-  if (!Valid()) return m_nIndex;
-  const int count = std::min<int>(m_pSite->m_nCount[0], static_cast<int>(m_pSite->m_arrObjects[0].size()));
-  for (int j = m_nIndex + 1; j < count; ++j)
-    if (m_pSite->m_kinds[0][j] == QMK_TSEND) return j;
-  return std::max(m_nIndex, count - 1);
-}
-
 void COprTS::ResetObjects() {
   m_nLastPosition = 0;
   m_nResumeIndex = -1;
-  m_asked.clear();
   ForEach([&](CPageObject& object, BYTE kind, int) {
     SetDue(object, kind, false);
     ClearEffect(object, kind);
@@ -184,7 +181,6 @@ void COprTS::ResetObjects() {
 void COprTS::Hide(CPageObject& object, BYTE kind) {
   SetDue(object, kind, false);
   ClearEffect(object, kind);
-  m_asked.erase(&object);
   switch (kind) {
     case QMK_AVI:
       if (auto* video = dynamic_cast<CQMAVI*>(&object)) video->CloseWindow();
@@ -194,8 +190,10 @@ void COprTS::Hide(CPageObject& object, BYTE kind) {
       if (auto* popup = dynamic_cast<CQMPopwnd*>(&object)) popup->m_pPopup.reset();
       break;
     case QMK_FILLER:
-    case QMK_MFILLER:
-      if (auto* filler = dynamic_cast<CQMFiller*>(&object); filler && filler->m_bEditCreated && filler->m_nState != -1) {
+      // Only a plain box goes: a hover box keeps its tries, and a formula
+      // box (kind 20) stays as it is.
+      if (auto* filler = dynamic_cast<CQMFiller*>(&object);
+          filler && filler->m_bEditCreated && !filler->m_bHover && filler->m_nState != -1) {
         filler->CloseEditBox();
         filler->m_bEditCreated = 0;
         filler->m_pEdit->m_strText.Empty();
@@ -229,7 +227,7 @@ void COprTS::ShowAt(DWORD position) {
 void COprTS::CatchUpEffects(DWORD position, CDC* dc, bool playing) {
   CPageObjectOps& ops = *m_doc.m_pOps;
   const HWND view = m_doc.m_hView;
-  ForEach([&](CPageObject& object, BYTE kind, int) {
+  ForEach([&](CPageObject& object, BYTE kind, int index) {
     const DWORD start = SequenceStartTime(NameOf(object, kind));
     if (start >= position || IsSwitchedOff(object, kind)) return true;
     const long long elapsed = static_cast<long long>(position - start);
@@ -288,13 +286,14 @@ void COprTS::CatchUpEffects(DWORD position, CDC* dc, bool playing) {
       if (filler->m_bShown && !filler->m_bEditCreated) {
         filler->m_pSite = m_pSite;
         ops.Apply(PageOp::CreateEditBox, object, kind, dc, view);
+        NameEditBox(*filler, index);
       }
     }
     return true;
   });
 }
 
-bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
+bool COprTS::StartObject(CPageObject& object, BYTE kind, int index, CDC* dc) {
   CPageObjectOps& ops = *m_doc.m_pOps;
   const HWND view = m_doc.m_hView;
   EventLog::Write("sequence", {"play", NameOf(object, kind).view()});
@@ -341,7 +340,6 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
       break;
     case QMK_SELECT:
       if (auto* choice = dynamic_cast<CQMSelect*>(&object)) {
-        m_asked.insert(&object);
         choice->m_bAnswered = 0;
         choice->m_bSuppress = 0;
         int answer = 0;
@@ -354,17 +352,13 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
       break;
     case QMK_IFELSE:
       if (auto* script = dynamic_cast<CQMIFELSE*>(&object)) {
-        m_asked.insert(&object);
         script->m_pSite = m_pSite;
         {
           CSingleLock lock(&m_doc.m_lockEvent, TRUE);
           m_doc.m_pEventRecord = script;
         }
         if (IsPause(script->m_strThen) || IsPause(script->m_strElse)) {
-          if (m_showMessage)
-            m_showMessage(kNoPauseInSequence);
-          else
-            AfxMessageBox(kNoPauseInSequence);
+          ShowRefusal();
         } else {
           CQuestionGuard guard(view);
           script->Run(view);
@@ -380,6 +374,7 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
       if (auto* filler = dynamic_cast<CQMFiller*>(&object)) {
         filler->m_pSite = m_pSite;
         if (!filler->m_bEditCreated) ops.Apply(PageOp::CreateEditBox, object, kind, dc, view);
+        NameEditBox(*filler, index);
         if (kind == QMK_FILLER) filler->m_pServer = nullptr;
       }
       break;
@@ -406,13 +401,9 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, CDC* dc) {
       }
       break;
     case QMK_VAR:
-      if (auto* var = dynamic_cast<CQMvar*>(&object)) {
-        if (m_defined.insert(var).second) {
-          if (m_doc.m_defineVariable) m_doc.m_defineVariable(*var);
-        } else if (m_resetVariable) {
-          m_resetVariable(*var);
-        }
-      }
+      // Passed again after a seek back, it is defined again: the table
+      // says it is there already and keeps its value.
+      if (auto* var = dynamic_cast<CQMvar*>(&object); var && m_doc.m_defineVariable) m_doc.m_defineVariable(*var);
       break;
     default:
       break;
@@ -433,7 +424,7 @@ int COprTS::PlayTo(DWORD position, CDC* dc) {
     const DWORD start = SequenceStartTime(NameOf(object, kind));
     const DWORD from = resumeIndex >= 0 && index >= resumeIndex ? std::min(resumeFrom, last) : last;
     if (start > position || start <= from || IsSwitchedOff(object, kind)) return true;
-    if (StartObject(object, kind, dc)) return true;
+    if (StartObject(object, kind, index, dc)) return true;
     waitedAt = index;
     return false;
   });
@@ -446,21 +437,11 @@ int COprTS::PlayTo(DWORD position, CDC* dc) {
   return end > 0 ? end : 0;
 }
 
-void COprTS::AskPassedOver(DWORD position, CDC* dc) {
-  ForEach([&](CPageObject& object, BYTE kind, int) {
-    if (kind != QMK_SELECT && kind != QMK_IFELSE) return true;
-    const DWORD start = SequenceStartTime(NameOf(object, kind));
-    // Start 0 is never asked; the new position's own are PlayTo's.
-    if (start == 0 || start >= position || m_asked.count(&object) || IsSwitchedOff(object, kind)) return true;
-    // A choice that waits (the page is going) ends the asking.
-    return StartObject(object, kind, dc);
-  });
-}
-
 int COprTS::RedrawTo(DWORD position, CDC* dc) {
   CPageObjectOps& ops = *m_doc.m_pOps;
   const HWND view = m_doc.m_hView;
-  ForEach([&](CPageObject& object, BYTE kind, int) {
+  int result = 0;
+  const int end = ForEach([&](CPageObject& object, BYTE kind, int) {
     if (SequenceStartTime(NameOf(object, kind)) > position) return true;
     if (IsSwitchedOff(object, kind) || !IsShown(object, kind)) return true;
     switch (kind) {
@@ -472,7 +453,6 @@ int COprTS::RedrawTo(DWORD position, CDC* dc) {
         break;
       case QMK_TEXT2:
       case QMK_BMP2:
-      case QMK_ANI:
       case QMK_LINE:
       case QMK_SHAPE:
       case QMK_FILLER:
@@ -480,12 +460,49 @@ int COprTS::RedrawTo(DWORD position, CDC* dc) {
         ops.Apply(PageOp::Redraw, object, kind, dc, view);
         break;
       case QMK_WAV:
-        if (auto* wav = dynamic_cast<CQMWav*>(&object); wav && wav->m_bButton)
-          ops.Apply(PageOp::DrawButton, object, kind, dc, view);
+        if (auto* wav = dynamic_cast<CQMWav*>(&object)) {
+          if (wav->m_bButton)
+            ops.Apply(PageOp::DrawButton, object, kind, dc, view);
+          else
+            wav->m_bSuppress = 0;
+        }
         break;
       case QMK_AVI:
-        if (auto* video = dynamic_cast<CQMAVI*>(&object); video && video->m_nDisplayMode != 1)
-          ops.Apply(PageOp::DrawButton, object, kind, dc, view);
+        if (auto* video = dynamic_cast<CQMAVI*>(&object)) {
+          if (video->m_nDisplayMode != 1) ops.Apply(PageOp::DrawButton, object, kind, dc, view);
+          video->m_bWindowShown = 0;
+          video->m_hView = view;
+        }
+        break;
+      case QMK_SELECT:
+        if (auto* choice = dynamic_cast<CQMSelect*>(&object)) {
+          // A paint that comes while this question is up asks it no second time.
+          if (m_bAskingInPaint) return false;
+          choice->m_bAnswered = 0;
+          int answer = 0;
+          {
+            m_bAskingInPaint = true;
+            CQuestionGuard guard(view);
+            answer = ops.Apply(PageOp::Play, object, kind, dc, view);
+            m_bAskingInPaint = false;
+          }
+          if (answer == 1) return false;
+        }
+        break;
+      case QMK_IFELSE:
+        if (auto* script = dynamic_cast<CQMIFELSE*>(&object)) {
+          script->m_pSite = m_pSite;
+          {
+            CSingleLock lock(&m_doc.m_lockEvent, TRUE);
+            m_doc.m_pEventRecord = script;
+          }
+          if (IsPause(script->m_strThen) || IsPause(script->m_strElse))
+            ShowRefusal();
+          else if (view)
+            ::PostMessage(view, UM_RESUMESCRIPT, 0, 0);
+          result = 1;
+          return false;
+        }
         break;
       case QMK_BUTTON:
         if (auto* button = dynamic_cast<CQMButton*>(&object); button && button->m_bDrawn) {
@@ -494,12 +511,18 @@ int COprTS::RedrawTo(DWORD position, CDC* dc) {
         }
         break;
       default:
-        // Choices and conditionals are asked by the sequence, never by a paint.
         break;
     }
     return true;
   });
-  return EndIndex();
+  return end > 0 ? end : result;
+}
+
+void COprTS::ShowRefusal() {
+  if (m_showMessage)
+    m_showMessage(kNoPauseInSequence);
+  else
+    AfxMessageBox(kNoPauseInSequence);
 }
 
 int COprTS::StartSequence() { return Valid() ? m_pSequence->Play(m_doc.m_hView) : 2; }

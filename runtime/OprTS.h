@@ -7,7 +7,6 @@
 // effects that would be under way, and repaints.
 
 #include <functional>
-#include <set>
 
 #include "engine/SequencePerformer.h"
 #include "platform/base/CString.h"
@@ -15,7 +14,6 @@
 
 class CPageDocument;
 class CPageObject;
-class CQMvar;
 
 // The start time read from a name: from its fourth character up to the
 // first "_" at or after it, leading decimal digits; 0 without such an "_".
@@ -47,12 +45,10 @@ class COprTS : public CSequencePerformer {
   // Starts the objects due since the last position, in order: the end
   // marker's index when it was reached, else 0 (also when a choice waits).
   int PlayTo(DWORD position, CDC* dc);
-  // After a seek forward: the choices and conditionals whose start the seek
-  // passed over, and that were not asked since they last fell due, are
-  // asked now, once, in order (those at the new position are PlayTo's).
-  void AskPassedOver(DWORD position, CDC* dc);
-  // Repaints the due, shown objects, starting and asking nothing: the end
-  // marker's index, or the layer's last index without one.
+  // Repaints the due, shown objects: the end marker's index once reached;
+  // 0 when a choice asked again waits, or after the last object without an
+  // end marker; 1 when a conditional became the page's script again (its
+  // run is posted).
   int RedrawTo(DWORD position, CDC* dc);
   // The sequence's video window (the sequence object's Play).
   int StartSequence();
@@ -68,9 +64,6 @@ class COprTS : public CSequencePerformer {
   }
   DWORD m_nLastPosition = 0;
 
-  // Puts a variable object passed again after a seek back to its initial
-  // value (defining it a second time would ask about the duplicate).
-  std::function<void(CQMvar&)> m_resetVariable;
   // The refusal box (tests record it).
   std::function<void(const CString&)> m_showMessage;
 
@@ -79,12 +72,12 @@ class COprTS : public CSequencePerformer {
   // at the end marker, whose index (or the layer's end) it returns.
   template <class F>
   int ForEach(F&& f);
-  int EndIndex() const;
   // The sequence object still stands at its place in its store (a page
   // load deletes it; the panel's clock may tick once more before it closes).
   bool Valid() const;
-  bool StartObject(CPageObject& object, BYTE kind, CDC* dc);
+  bool StartObject(CPageObject& object, BYTE kind, int index, CDC* dc);
   void Hide(CPageObject& object, BYTE kind);
+  void ShowRefusal();
 
   CPageDocument& m_doc;
   CSite* m_pSite = nullptr;
@@ -94,7 +87,6 @@ class COprTS : public CSequencePerformer {
   // fell due before it answered start on the next call.
   int m_nResumeIndex = -1;
   DWORD m_nResumeFrom = 0;
-  std::set<CQMvar*> m_defined;
-  // Choices and conditionals asked since they last fell due.
-  std::set<CPageObject*> m_asked;
+  // A repaint's question is up.
+  bool m_bAskingInPaint = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/MediaObjects.h"
 #include "engine/PageTarget.h"
 #include "engine/PageTasks.h"
+#include "engine/ScriptVariables.h"
 #include "engine/QMButton.h"
 #include "media/PictureFile.h"
 #include "platform/base/Clock.h"
@@ -362,7 +363,7 @@ void CPopwnd::MarkScriptEvent(Mark mark) {
 }
 
 void CPopwnd::PassToParent(UINT message, UINT flags, CPoint point) {
-  // A popup that scrolls by itself lets clicks through to what lies under it.
+  // A popup that scrolls by itself lets the mouse through to what lies under it.
   if (m_settings.scrollStyle < kFirstAutoScrollStyle) return;
   CWnd* parent = GetParent();
   if (!parent || !parent->GetSafeHwnd()) return;
@@ -412,22 +413,25 @@ void CPopwnd::DragWordRow() {
 void CPopwnd::OnLButtonUp(UINT flags, CPoint point) {
   m_bPressHeld = false;
   KillTimer(kDragTimer);
-  MarkScriptEvent([](CQMIFELSE& record) {
-    record.m_bAnyMouse = 1;
-    record.m_bLeftUp = 1;
-  });
+  CString action;
   {
     CScrolledDC dc(this, m_ptScroll);
     const CPoint at = PagePoint(point);
-    m_oprSite.DoAction(&dc, at.x, at.y);
+    action = m_oprSite.DoAction(&dc, at.x, at.y);
   }
+  // Only a release that ran an object's action is a click for the script.
+  if (action != kNoAction) MarkScriptEvent([](CQMIFELSE& record) { record.m_bLeftUp = 1; });
   PassToParent(WM_LBUTTONUP, flags, point);
 }
 
-void CPopwnd::OnMouseMove(UINT, CPoint point) {
-  CScrolledDC dc(this, m_ptScroll);
-  const CPoint at = PagePoint(point);
-  m_oprSite.OnMouseMove(&dc, at.x, at.y);
+void CPopwnd::OnMouseMove(UINT flags, CPoint point) {
+  {
+    CScrolledDC dc(this, m_ptScroll);
+    const CPoint at = PagePoint(point);
+    m_oprSite.OnMouseMove(&dc, at.x, at.y);
+  }
+  MarkScriptEvent([](CQMIFELSE& record) { record.m_bMoved = 1; });
+  PassToParent(WM_MOUSEMOVE, flags, point);
 }
 
 BOOL CPopwnd::OnSetCursor(CWnd*, UINT, UINT) {
@@ -474,6 +478,8 @@ LRESULT CPopwnd::OnLoadPage(WPARAM, LPARAM) {
   m_page.ReplaceStore(m_page.m_siteAction, CString());
   m_pApp->m_bAnimObjects = 0;
   m_buttonStates.clear();
+  // The page's own variables go with it, as they do from the main view.
+  if (m_pApp->m_pVariables) m_pApp->m_pVariables->DeleteVariablesOf(0);
   const int read = m_page.ReplaceStore(m_page.m_site, m_pApp->m_strCurrentDocument);
   // The main page's effects and every popup's timers go on: the flag is the
   // whole program's.

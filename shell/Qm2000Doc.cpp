@@ -23,7 +23,6 @@ CQm2000Doc::CQm2000Doc(CQm2000App& app, const ConfigurationSources& sources)
   m_defineVariable = [this](CQMvar& var) { m_variables.DefineVariable(var); };
   const PageSiteLinks siteLinks{&app.m_nCueSound, &app.m_strPause};
   m_pSequence = &m_oprTS;
-  m_oprTS.m_resetVariable = [this](CQMvar& var) { m_variables.SetVariable(var.m_strVarName, var.m_strValue); };
   m_makePopup = CPopwnd::Maker(&app, m_defineVariable,
                                [this](const CString& name, const CString& value) { m_variables.SetVariable(name, value); },
                                siteLinks);
@@ -97,6 +96,8 @@ void CQm2000Doc::MakeLessons() {
 void CQm2000Doc::AddLesson(BYTE mode, std::unique_ptr<CQMTL5> lesson) {
   if (mode < 5 || mode > 9 || !lesson) return;
   lesson->Start(&m_menu, &m_app, nullptr, m_strProgramDir, m_strMenuFile);
+  // The lessons' buttons click with a sound of their own.
+  lesson->m_strDefaultSound = m_strProgramDir + "\\menuwav\\default1.wav";
   lesson->m_links = m_oprMenu.m_links;
   m_pLessonEvents[mode - 5] = lesson.get();
   m_lessons[mode - 5] = std::move(lesson);

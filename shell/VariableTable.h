@@ -30,7 +30,7 @@ class CVariableTable : public CScriptVariables {
   bool DefineVariable(const CString& name, const CString& value, int kind, int scope);
   bool DeleteVariable(const CString& name) override;
   bool ClearVariables();
-  bool DeleteVariablesOf(int scope);
+  bool DeleteVariablesOf(int scope) override;
   bool GetVariable(const CString& name, CString& value, int& kind) const override;
   bool SetVariable(const CString& name, const CString& text);
   bool SetVariableNumber(const CString& name, const ScriptValue& value) override;

@@ -77,7 +77,7 @@ void CQm2000View::MoveSequenceTo(DWORD position, bool tick) {
     performer.CatchUpEffects(position, &dc, m_pPanel && m_pPanel->m_bTracking);
     Invalidate(FALSE);
     UpdateWindow();
-    performer.AskPassedOver(position, &dc);
+    // The repaint may have asked a question that let the learner leave.
     if (!performer.Sequence()) {
       EndSequence(false);
       return;

@@ -43,14 +43,11 @@ _RecordsetPtr OpenIndexAt(const _ConnectionPtr& conn, const char* table, int fir
   return index;
 }
 
-// The one row of a query, or null when the query fails or finds nothing.
+// The one row of a query, or null when it finds nothing; throws _com_error
+// when the query fails (its table cannot be read).
 _RecordsetPtr QueryRow(const _ConnectionPtr& conn, const CString& sql) {
   _RecordsetPtr rs = NewRecordset();
-  try {
-    rs->Open(_variant_t(sql), conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdText);
-  } catch (const _com_error&) {
-    return nullptr;
-  }
+  rs->Open(_variant_t(sql), conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdText);
   if (rs->adoEOF) {
     rs->Close();
     return nullptr;
@@ -74,7 +71,17 @@ constexpr Target kNotebookTargets[] = {{112, 162}, {163, 214}, {216, 264}, {269,
 
 }  // namespace
 
+void CGroupWords::TableUnreadable(const CString& table) {
+  // The words read before are no lesson of the book either.
+  m_list.DeleteAllItems();
+  CString text;
+  text.Format("无法打开%s表。", table.GetString());
+  Warn(text, "提示");
+  m_bLoadFailed = true;
+}
+
 void CGroupWords::LoadGroupWords(int first) {
+  m_bLoadFailed = false;
   if (m_strStudyKind == "复习") {
     LoadReviewGroupWords(first);
     return;
@@ -88,6 +95,7 @@ void CGroupWords::LoadGroupWords(int first) {
       source->Open(_bstr_t(WordLibraryConnectString(WordLibraryPath(m_strWorkDir))), "", "", adModeUnknown);
     } catch (const _com_error& e) {
       Warn(static_cast<const char*>(e.Description()), "警告");
+      m_bLoadFailed = true;
       return;
     }
   }
@@ -95,9 +103,11 @@ void CGroupWords::LoadGroupWords(int first) {
   // bracketed name, and a name that would close the brackets names no book.
   const bool tableNameSound = m_strBookTable.Find(']') < 0;
   _RecordsetPtr index = OpenIndexAt(m_conn, "userindex", first);
+  if (!index) m_bLoadFailed = true;
   if (index && !tableNameSound) {
     index->Close();
     index = nullptr;
+    TableUnreadable(m_strBookTable);
   }
   if (index) {
     try {
@@ -105,7 +115,14 @@ void CGroupWords::LoadGroupWords(int first) {
         CString sql;
         sql.Format("select * from [%s] where ID=%d", static_cast<const char*>(m_strBookTable),
                    atoi(FieldText(index, "SID")));
-        _RecordsetPtr word = QueryRow(source, sql);
+        _RecordsetPtr word;
+        try {
+          word = QueryRow(source, sql);
+        } catch (const _com_error&) {
+          // Not a missing row, which is skipped: the book itself cannot be read.
+          TableUnreadable(m_strBookTable);
+          break;
+        }
         index->MoveNext();
         if (!word) continue;
         int row = m_list.InsertItem(i - first, FieldText(word, "word"));
@@ -129,7 +146,7 @@ void CGroupWords::LoadGroupWords(int first) {
     index->Close();
   }
   if (!notebook) source->Close();
-  if (index && m_bAddForgotten) AppendForgottenWords();
+  if (index && !m_bLoadFailed && m_bAddForgotten) AppendForgottenWords();
   FinishLoad();
 }
 
@@ -173,14 +190,22 @@ void CGroupWords::AppendForgottenWords() {
 }
 
 void CGroupWords::LoadReviewGroupWords(int first) {
+  m_bLoadFailed = false;
   m_list.DeleteAllItems();
   _RecordsetPtr index = OpenIndexAt(m_conn, "userindex2", first);
+  if (!index) m_bLoadFailed = true;
   if (index) {
     try {
       for (short i = static_cast<short>(first); i < first + m_nPerGroup && !index->adoEOF;) {
         CString sql;
         sql.Format("select * from LED where ID=%d", atoi(FieldText(index, "SID")));
-        _RecordsetPtr word = QueryRow(m_conn, sql);
+        _RecordsetPtr word;
+        try {
+          word = QueryRow(m_conn, sql);
+        } catch (const _com_error&) {
+          TableUnreadable("LED");
+          break;
+        }
         index->MoveNext();
         if (!word) continue;
         int row = m_list.InsertItem(i - first, FieldText(word, "word"));

@@ -20,9 +20,10 @@ class CGroupWords {
   explicit CGroupWords(CLessonWordList& list) : m_list(list) {}
 
   // Empties the list and loads the group that starts at study position
-  // `first`; words whose book row cannot be read are skipped and the next
-  // index rows fill their places. Failures show a message box and leave the
-  // list empty. m_nPos becomes 1.
+  // `first`; words without a book row are skipped and the next index rows
+  // fill their places. A book table that cannot be read shows "无法打开…表。";
+  // it and the other failures show a message box, leave the list empty and
+  // set m_bLoadFailed. m_nPos becomes 1.
   void LoadGroupWords(int first);
   void LoadReviewGroupWords(int first);
 
@@ -54,6 +55,8 @@ class CGroupWords {
   int m_nForgottenPerGroup = 0;
   int m_nForgottenOffset = 0;  // reset by the lesson's start only
   int m_nPos = 1;
+  // The last load ended in a message: the group is no lesson.
+  bool m_bLoadFailed = false;
 
   // Rows below which the list paints its empty part.
   static constexpr int kFillRows = 20;
@@ -61,5 +64,7 @@ class CGroupWords {
  private:
   void AppendForgottenWords();
   void FinishLoad();
+  // Says that the table cannot be read and empties the list.
+  void TableUnreadable(const CString& table);
   CLessonWordList& m_list;
 };

@@ -1,7 +1,12 @@
 #include "study/Mp3Export.h"
 
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/ado/Ado.h"
 #include "platform/base/File.h"
+#include "platform/base/FileFind.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Paths.h"
 #include "platform/base/MessageBox.h"
@@ -17,7 +22,59 @@ constexpr int kStemBytes = 8;
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
+// The host folder with links and "." / ".." resolved, as far as it exists.
+std::filesystem::path ResolvedFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
+  return error ? folder.lexically_normal() : resolved;
+}
+
+bool IsSameOrInside(const std::filesystem::path& folder, const std::filesystem::path& base) {
+  if (base.empty()) return false;
+  auto f = folder.begin();
+  for (auto b = base.begin(); b != base.end(); ++b, ++f) {
+    if (b->empty()) continue;  // the empty last element of a path ending in "/"
+    if (f == folder.end() || *f != *b) return false;
+  }
+  return true;
+}
+
+// Why a file could not be written, for the learner.
+CString WriteFailure(const CString& path, int osError) {
+  if (osError == ENOSPC || osError == EDQUOT) return "磁盘已满。";
+  return "无法写入" + path + "。";
+}
+
 }  // namespace
+
+void ClearExportFiles(const CString& folder) {
+  CString path = folder;
+  path.TrimRight();
+  if (path.IsEmpty()) return;
+  if (path.Right(1) != "\\") path += "\\";
+  CFileFind find;
+  for (BOOL more = find.FindFile(path + "*.*"); more;) {
+    more = find.FindNextFile();
+    if (find.IsDots() || find.IsDirectory()) continue;
+    CString extension = find.GetFileName().Right(4);
+    extension.MakeLower();
+    if (extension == ".mp3" || extension == ".lrc") DeleteFile(find.GetFilePath());
+  }
+}
+
+bool IsInsideProgramFolder(const CString& workDir, const CString& folder) {
+  const std::filesystem::path target = ResolvedFolder(ToHostPath(folder));
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::current_path(error);
+  if (!error && IsSameOrInside(target, ResolvedFolder(program))) return true;
+  return !workDir.IsEmpty() && IsSameOrInside(target, ResolvedFolder(ToHostPath(workDir)));
+}
+
+bool RefuseProgramFolder(const CString& workDir, const CString& folder) {
+  if (!IsInsideProgramFolder(workDir, folder)) return false;
+  MessageBox(nullptr, kProgramFolderRefused, "提示", MB_OK | MB_ICONWARNING);
+  return true;
+}
 
 bool CWordListExportSource::Next(CString& word, CString& meaning) {
   if (m_next >= m_rows.GetItemCount()) return false;
@@ -41,7 +98,8 @@ CString ExportStem(const CString& word) {
 
 CString FreeMp3Path(const CString& folder, const CString& stem) {
   CString path = folder + "\\" + stem + ".mp3";
-  for (int n = 1; FileExists(path); ++n) path.Format("%s\\%s%d.mp3", folder.GetString(), stem.GetString(), n);
+  // Any entry takes the name, a folder as much as a file.
+  for (int n = 1; GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; ++n) path.Format("%s\\%s%d.mp3", folder.GetString(), stem.GetString(), n);
   return path;
 }
 
@@ -56,7 +114,9 @@ CString LrcText(const CString& word, const CString& meaning, const Mp3ExportSett
 
 void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp3ExportSettings& settings,
                          CExportSource& source, CProgressDlg& progress, CWnd* progressParent, const char* caption) {
-  if (settings.m_bClearFolder) EmptyFolder(folder);
+  if (RefuseProgramFolder(workDir, folder)) return;
+  // Only what an export writes goes: the folder may hold the learner's own files.
+  if (settings.m_bClearFolder) ClearExportFiles(folder);
 
   progress.m_nUpper = 10 * source.Count();
   progress.Create(progressParent);
@@ -67,6 +127,12 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
   CFile library;
   if (!OpenMp3ClipIndex(workDir, caption, conn, rs, library)) return;
 
+  // Words that had a clip but did not become files, and why the first did not.
+  int failed = 0;
+  CString firstReason;
+  auto fail = [&](const CString& reason) {
+    if (failed++ == 0) firstReason = reason;
+  };
   std::vector<BYTE> clip;
   CString word, meaning;
   CWordRows rows;
@@ -81,21 +147,36 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
       if (!rows.Seek(rs, word)) continue;
       long length = rs->GetCollect("bufferlength");
       long offset = rs->GetCollect("libindex");
-      if (!ReadClip(library, offset, length, clip)) continue;
-      if (!WriteClip(mp3, clip, settings.m_nRepeat)) continue;
+      if (!ReadClip(library, offset, length, clip)) {
+        fail("音库文件" + SoundLibraryPath(workDir) + "不完整。");
+        continue;
+      }
+      int error = 0;
+      if (!WriteClip(mp3, clip, settings.m_nRepeat, &error)) {
+        fail(WriteFailure(mp3, error));
+        continue;
+      }
       if (settings.m_bShowMeaning || settings.m_bShowSpelling) {
         CString lrc = LrcText(word, meaning, settings);
-        WriteBytes(mp3.Left(mp3.GetLength() - 3) + "lrc", lrc.GetString(), static_cast<size_t>(lrc.GetLength()));
+        const CString lrcPath = mp3.Left(mp3.GetLength() - 3) + "lrc";
+        if (!WriteBytes(lrcPath, lrc.GetString(), static_cast<size_t>(lrc.GetLength()), 1, &error))
+          fail(WriteFailure(lrcPath, error));
       }
     }
   } catch (const _com_error& e) {
     MessageBox(nullptr, static_cast<const char*>(e.Description()), caption, MB_OK | MB_ICONWARNING);
   } catch (CFileException* e) {
     e->Delete();
+    fail("无法读取" + SoundLibraryPath(workDir) + "。");
   }
   library.Close();
   rs->Close();
   conn->Close();
+  if (failed == 0) return;
+  progress.DestroyWindow();
+  CString text;
+  text.Format("有%d个单词未能生成MP3文件：%s", failed, firstReason.GetString());
+  MessageBox(nullptr, text, "提示", MB_OK | MB_ICONWARNING);
 }
 
 void RunMp3Export(const CString& workDir, CExportSource& source, CWnd* progressParent, const char* caption) {
@@ -110,6 +191,7 @@ void RunMp3Export(const CString& workDir, CExportSource& source, CWnd* progressP
   BOOL hasPath = SHGetPathFromIDList(chosen, path);
   CoTaskMemFree(chosen);
   if (!hasPath || !path[0]) return;
+  if (RefuseProgramFolder(workDir, path)) return;
 
   CDlgTOMP3SET settings;
   if (settings.DoModal() == IDCANCEL) return;

@@ -49,17 +49,32 @@ class CWordListExportSource : public CExportSource {
 // the folder (a separator or another character file names may not hold,
 // "." or "..", or nothing at all).
 CString ExportStem(const CString& word);
-// folder\stem.mp3, or folder\stem1.mp3, stem2.mp3 ... when that exists.
+// folder\stem.mp3, or folder\stem1.mp3, stem2.mp3 ... when that exists
+// (a folder of that name counts).
 CString FreeMp3Path(const CString& folder, const CString& stem);
 // The LRC file's bytes: two timed lines, CR LF between, none at the end.
 CString LrcText(const CString& word, const CString& meaning, const Mp3ExportSettings& settings);
 
-// Writes the words of `source` into `folder` with the settings: empties the
-// folder when asked, shows `progress` over `progressParent`, reads
+// Deletes what an export writes ("*.mp3" and "*.lrc" files directly in the
+// folder); other files and sub-folders stay.
+void ClearExportFiles(const CString& folder);
+
+// The refusal of an export into the program's own folders.
+inline constexpr char kProgramFolderRefused[] = "不能把MP3文件存放在程序的文件夹中，请选择其他文件夹。";
+// True when `folder` is the program folder or the work folder, or lies
+// inside one: clearing it could take the learners' databases.
+bool IsInsideProgramFolder(const CString& workDir, const CString& folder);
+// Says kProgramFolderRefused and answers true for such a folder.
+bool RefuseProgramFolder(const CString& workDir, const CString& folder);
+
+// Writes the words of `source` into `folder` with the settings: refuses the
+// program's folders, clears the earlier export files when asked, shows `progress` over `progressParent`, reads
 // the clips through "soundindexmp3" from the work folder's sound library.
 // `caption` is the caption of the word library's error message. Words
-// without a usable clip or file name are skipped; Cancel in the progress
-// window stops after the current word.
+// without a clip or a usable file name are skipped; words whose clip could
+// not be read or whose files could not be written are counted, no partial
+// file of theirs stays, and at the end the learner is told how many and the
+// first reason. Cancel in the progress window stops after the current word.
 void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp3ExportSettings& settings,
                          CExportSource& source, CProgressDlg& progress, CWnd* progressParent, const char* caption);
 

@@ -79,7 +79,17 @@ bool CQMTL5::OpenLearnerDatabase() {
   return true;
 }
 
+void CQMTL5::AbandonStart() {
+  m_bStarted = false;
+  TearDown();
+  // Back to the page the lesson was started from, as its exit button goes.
+  if (!m_hView || !m_pMenu || !m_pMenu->m_bLoaded || m_history.empty()) return;
+  CClientDC dc(CWnd::FromHandle(m_hView));
+  LeaveLesson(&dc);
+}
+
 void CQMTL5::StartLesson() {
+  m_bStarted = true;
   if (m_pTitle && *m_pTitle == "逐词浏览") m_nKind = kKindWordByWord;
   if (m_pTitle && *m_pTitle == "列表浏览") m_nKind = kKindListBrowse;
   if (m_nKind <= kKindWordByWord) m_rcGroupBox = m_rcGroupBoxHome;
@@ -131,6 +141,11 @@ void CQMTL5::StartLesson() {
   m_nForgottenOffset = 0;
   CreateLists();
   LoadGroupWords(AbsoluteWord(m_nGroup, 1));
+  if (m_loader.m_bLoadFailed) {
+    // The learner was told why; an empty lesson would only say "0 words".
+    AbandonStart();
+    return;
+  }
   m_nPos = savedPos;
   ShowStartedLesson();
   const CString progress = m_learner.GetWorkDir() + "\\zaz\\bmp\\选择\\e-progress.bmp";
@@ -165,6 +180,10 @@ void CQMTL5::StartSmartReview() {
   m_nForgottenOffset = 0;
   CreateLists();
   LoadGroupWords(AbsoluteWord(m_nGroup, 1));
+  if (m_loader.m_bLoadFailed) {
+    AbandonStart();
+    return;
+  }
   m_nPos = 0;
   ShowStartedLesson();
 }
@@ -174,6 +193,13 @@ void CQMTL5::ShowStartedLesson() {
     // A place before the first word (a new learner's) shows the first word,
     // not an empty card.
     if (m_nPos < 1) m_nPos = 1;
+    // The lesson file opens on its list page; word by word has a page of its
+    // own. Opening a page stops every page's effects, so it comes before the
+    // word page is filled: the word's texts appear through their effects.
+    if (m_pMenu && m_pMenu->m_bLoaded && m_pMenu->m_strMenuName == "mainmenu" && m_hView) {
+      CClientDC dc(CWnd::FromHandle(m_hView));
+      OpenMenuPage(&dc, "menu_pw");
+    }
     CreateWordPopup();
     BuildLessonScript();
   }
@@ -188,11 +214,6 @@ void CQMTL5::ShowStartedLesson() {
     }
     m_bPaused = 1;
   } else if (m_nKind == kKindWordByWord) {
-    // The lesson file opens on its list page; word by word has a page of its own.
-    if (m_pMenu && m_pMenu->m_bLoaded && m_pMenu->m_strMenuName == "mainmenu" && m_hView) {
-      CClientDC dc(CWnd::FromHandle(m_hView));
-      OpenMenuPage(&dc, "menu_pw");
-    }
     // The sentences stand under the word page, as after the page's own button.
     if (m_pListSents && m_pListSents->m_hWnd) m_pListSents->MoveWindow(&m_rcSentListPopup);
     ShowWordByWordControls(1);

@@ -53,7 +53,7 @@ class CQMTL5 : public COprMenu {
   virtual void CheckAnswer(CDC* dc, const CString& answer);
 
   // The start by the view's lesson-start message; the test lessons start
-  // with it and go on with their own.
+  // with it and go on with their own, unless it did not start (m_bStarted).
   virtual void StartLesson();
   void StartSmartReview();
 
@@ -110,6 +110,9 @@ class CQMTL5 : public COprMenu {
   CExampleSentences& Sentences() { return m_sentences; }
 
   // Members, as the later lessons read them.
+  // False after a start whose group could not be loaded: the lesson was
+  // left again at once.
+  bool m_bStarted = false;
   int m_nKind = kKindListBrowse;
   int m_bPaused = 1;
   int m_nSpeed = 3;
@@ -170,6 +173,9 @@ class CQMTL5 : public COprMenu {
   void LoadGroupWords(int first);
   // The lesson's windows and timer go; the settings are written.
   void TearDown();
+  // A start that cannot show its words: the teardown, and back to the page
+  // the lesson was started from.
+  void AbandonStart();
   // The exit: the ratings into the review records, the place into the
   // study settings row, then the teardown.
   void Exit();

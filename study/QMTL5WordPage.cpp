@@ -10,6 +10,7 @@
 #include "media/controls/Tcombo.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateTime.h"
+#include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
 #include "runtime/Popwnd.h"
@@ -44,6 +45,19 @@ T* PageObject(CSite& site, int index) {
   auto& objects = site.m_arrObjects[0];
   if (index < 0 || static_cast<size_t>(index) >= objects.size()) return nullptr;
   return dynamic_cast<T*>(objects[static_cast<size_t>(index)].get());
+}
+
+// Every text of the page forgets the word it showed: an effect the page
+// walk does not reach again (a recall object, or one the walk was cut off
+// from) would otherwise go on stepping the old word onto the new card.
+void ForgetShownTexts(CSite& site) {
+  for (auto& layer : site.m_arrObjects)
+    for (auto& object : layer)
+      if (auto* text = dynamic_cast<CQMText2*>(object.get())) {
+        text->m_bEffectRunning = 0;
+        text->m_picEffect.m_bRunning = 0;
+        text->m_picEffect.m_bReady = 0;
+      }
 }
 
 }  // namespace
@@ -98,6 +112,7 @@ void CQMTL5::BuildLessonScript() {
   {
     CSingleLock lock(&page.m_lockPage, TRUE);
     CSite& site = page.m_site;
+    ForgetShownTexts(site);
     if (auto* symbol = PageObject<CQMText2>(site, kSymbolObject)) {
       symbol->m_strText =
           m_bSymbol ? CSymbol().ToPhoneticFont(m_rows.GetItemText(row, WordColumn::Symbol)) : CString();
@@ -136,10 +151,22 @@ void CQMTL5::BuildLessonScript() {
   // The page's texts appear through their effects, which step while the
   // program's page objects animate (entering a menu page stops them).
   m_app.m_bAnimObjects = 1;
-  LoadExampleSentences(m_rows.GetItemText(row, WordColumn::Word));
+  const CString shown = m_rows.GetItemText(row, WordColumn::Word);
+  LoadExampleSentences(shown);
+  if (!shown.IsEmpty()) EventLog::Write("word", {shown.view()});
   if (m_pPopWord->m_hWnd) {
+    // The page is walked once, from its first object: a walk still queued
+    // (the new window's first) would go on past the page's end.
+    MSG queued;
+    while (PeekMessage(&queued, m_pPopWord->m_hWnd, UM_STEPDONE, UM_STEPDONE, PM_REMOVE)) {
+    }
     m_pPopWord->Invalidate(FALSE);
     m_pPopWord->PostMessage(UM_STEPDONE, 0, 0);
+  }
+  // The progress strip shows the new place, also where the place went back.
+  if (m_hView) {
+    RECT strip = kProgressStrip;
+    ::InvalidateRect(m_hView, &strip, FALSE);
   }
 }
 
@@ -179,9 +206,5 @@ void CQMTL5::OnTimer() {
   const int speed = m_nSpeed;
   const int chosen = m_pComboSpeed ? m_pComboSpeed->GetCurSel() : -1;
   m_nSpeed = ClampSpeed(chosen + 1);
-  if (m_hView) {
-    RECT strip = kProgressStrip;
-    ::InvalidateRect(m_hView, &strip, FALSE);
-  }
   if (m_nSpeed != speed) ApplySpeed();
 }

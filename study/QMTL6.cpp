@@ -55,6 +55,7 @@ void CQMTL6::StartTest() {
   }
   m_rcGroupBox = CRect(102, 364, 133, 381);
   CQMTL5::StartLesson();
+  if (!m_bStarted) return;
   m_rcAnswer = CRect(193, 119, 648, 139);
   if (m_pPage) {
     m_app.m_bAnimObjects = 0;

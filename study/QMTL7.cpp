@@ -48,6 +48,7 @@ void CQMTL7::StartDictation() {
   LoadProgressPictures();
   m_rcGroupBox = CRect(116, 333, 148, 352);
   CQMTL5::StartLesson();
+  if (!m_bStarted) return;
   m_rcAnswer = CRect(283, 169, 644, 195);
   if (m_pTitle && *m_pTitle == "单词听写") m_nKind = kKindDictation;
   CreateAnswerBox(3);

@@ -37,6 +37,7 @@ void CQMTL8::StartTypingDrill() {
   LoadProgressPictures();
   m_rcGroupBox = CRect(118, 333, 150, 353);
   CQMTL5::StartLesson();
+  if (!m_bStarted) return;
   m_pacer.CheckFramePeriod(0);
   m_pacer.CheckFramePeriod(kKeyPeriodMs);
   m_nQuestions = m_rows.GetItemCount();

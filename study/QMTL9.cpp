@@ -32,6 +32,7 @@ void CQMTL9::StartSpelling() {
   m_rcGroupBox = CRect(120, 333, 140, 353);
   m_rcAnswerBox = CRect(215, 312, 650, 337);
   CQMTL5::StartLesson();
+  if (!m_bStarted) return;
   m_rcAnswer = CRect(230, 190, 690, 250);
   if (m_pTitle && *m_pTitle == "智能拼写") m_nKind = kKindDictation;
   CreateAnswerBox(4);

@@ -23,15 +23,22 @@ bool ReadClip(CFile& library, long offset, long length, std::vector<BYTE>& clip)
   return library.Read(clip.data(), static_cast<UINT>(length)) == static_cast<UINT>(length);
 }
 
-bool WriteBytes(const CString& path, const void* data, size_t size, int times) {
+bool WriteBytes(const CString& path, const void* data, size_t size, int times, int* osError) {
   CFile file;
-  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
+  CFileException opened;
+  if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &opened)) {
+    if (osError) *osError = opened.m_lOsError;
+    return false;
+  }
   try {
     for (int i = 0; i < times; ++i) file.Write(data, static_cast<UINT>(size));
     file.Close();
   } catch (CFileException* e) {
+    if (osError) *osError = e->m_lOsError;
     e->Delete();
     file.Abort();
+    // A short or empty file would pass for a clip: none is left.
+    DeleteFile(path);
     return false;
   }
   return true;

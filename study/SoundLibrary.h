@@ -24,11 +24,12 @@ bool IsValidCacheName(const CString& word);
 bool ReadClip(CFile& library, long offset, long length, std::vector<BYTE>& clip);
 
 // Writes `size` bytes `times` over to path, creating or truncating it; false
-// on a file error.
-bool WriteBytes(const CString& path, const void* data, size_t size, int times = 1);
+// on a file error, with the system's error number in `osError` when given.
+// A file whose writing failed is removed again.
+bool WriteBytes(const CString& path, const void* data, size_t size, int times = 1, int* osError = nullptr);
 // Writes the whole clip to path.
-inline bool WriteClip(const CString& path, const std::vector<BYTE>& clip, int times = 1) {
-  return WriteBytes(path, clip.data(), clip.size(), times);
+inline bool WriteClip(const CString& path, const std::vector<BYTE>& clip, int times = 1, int* osError = nullptr) {
+  return WriteBytes(path, clip.data(), clip.size(), times, osError);
 }
 
 // The work folder's sound library, "zaz\soundlib.lib".

@@ -23,8 +23,8 @@ void CButtonController::Press(int x, int y) {
       } else {
         b->m_nState = checkedChoice ? State::PressedChecked : State::Pressed;
       }
-      if (b->m_nPictureKind == Kind::NoPicture) continue;
-      m_host.RedrawButton(*b);
+      // A button without a picture is not drawn, but it sounds.
+      if (b->m_nPictureKind != Kind::NoPicture) m_host.RedrawButton(*b);
       m_host.PressSound(*b);
     }
   }

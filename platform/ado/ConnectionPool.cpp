@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ado/DatabaseFileLocks.h"
 #include "platform/ado/SqliteLibrary.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileHooks.h"
@@ -18,9 +19,24 @@
 
 namespace ado {
 
-_com_error SqliteError(sqlite3* db) {
-  return _com_error(E_FAIL, Utf8ToGbk(db ? Sqlite().errmsg(db) : "out of memory"));
+std::string SqliteErrorText(sqlite3* db) {
+  if (!db) return "内存不足。";
+  // The failures a learner can meet are told in the interface's language;
+  // the rest (faults of a query) keep the library's own text.
+  switch (Sqlite().errcode(db) & 0xFF) {
+    case SQLITE_CORRUPT: return "数据库文件已损坏。";
+    case SQLITE_FULL: return "磁盘已满，无法写入数据库。";
+    case SQLITE_READONLY: return "数据库文件是只读的，无法写入。";
+    case SQLITE_IOERR: return "读写数据库文件时出错。";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "数据库正被其他程序使用，请稍后再试。";
+    case SQLITE_CANTOPEN: return "无法打开数据库文件。";
+    case SQLITE_NOMEM: return "内存不足。";
+    default: return Utf8ToGbk(Sqlite().errmsg(db));
+  }
 }
+
+_com_error SqliteError(sqlite3* db) { return _com_error(E_FAIL, SqliteErrorText(db)); }
 
 Statement::Statement(sqlite3* db, const std::string& sql) : m_db(db) {
   if (Sqlite().prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
@@ -46,16 +62,23 @@ namespace {
 constexpr int kBusyTimeoutMs = 10000;
 constexpr size_t kMaxIdlePerFile = 8;
 
+void CloseHandle(std::unique_ptr<PooledHandle> handle) {
+  Sqlite().close(handle->db);
+  RemoveFileHandle(handle->device, handle->inode);
+}
+
 class Pool {
  public:
   Pool() {
     // The file layer tells before it copies over, moves or deletes a file.
     SetBeforeFileChangeHook([](const std::string& hostPath) { CloseIdleConnections(hostPath); });
+    SetFileClaimHooks(ClaimFileForChange, ReleaseFileForChange);
   }
   ~Pool() {
     SetBeforeFileChangeHook(nullptr);
+    SetFileClaimHooks(nullptr, nullptr);
     for (auto& [key, idle] : m_idle) {
-      for (auto& handle : idle) Sqlite().close(handle->db);
+      for (auto& handle : idle) CloseHandle(std::move(handle));
     }
   }
 
@@ -153,7 +176,7 @@ sqlite3* OpenFile(const std::string& hostPath, const std::string& programPath, c
   // Never SQLITE_OPEN_CREATE: a file that vanished in between is not made anew.
   int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
   if (Sqlite().open_v2(hostPath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    error = db ? Utf8ToGbk(Sqlite().errmsg(db)) : "找不到文件 '" + programPath + "'。";
+    error = db ? SqliteErrorText(db) : "找不到文件 '" + programPath + "'。";
     Sqlite().close(db);
     return nullptr;
   }
@@ -166,7 +189,7 @@ sqlite3* OpenFile(const std::string& hostPath, const std::string& programPath, c
       error = !plain && !password.empty() ? std::string("不是有效的密码。")
                                           : "无法识别的数据库格式 '" + programPath + "'。";
     } else {
-      error = Utf8ToGbk(Sqlite().errmsg(db));
+      error = SqliteErrorText(db);
     }
     Sqlite().close(db);
     return nullptr;
@@ -179,6 +202,17 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// The handle with the file held for use; a file deleted or replaced while
+// another process changed it is missing.
+std::unique_ptr<PooledHandle> LockedForUse(std::unique_ptr<PooledHandle> handle, const std::string& programPath) {
+  if (LockForUse(handle->device, handle->inode)) return handle;
+  UnlockAfterUse(handle->device, handle->inode);
+  const std::string hostPath = handle->hostPath;
+  CloseHandle(std::move(handle));
+  ThePool().Forget(hostPath);
+  throw _com_error(E_FAIL, "找不到文件 '" + programPath + "'。");
+}
+
 }  // namespace
 
 std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, const std::string& password) {
@@ -188,9 +222,9 @@ std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, cons
     // A file replaced or removed other than through the file layer is opened anew.
     struct stat st;
     if (::stat(hostPath.c_str(), &st) == 0 && st.st_dev == handle->device && st.st_ino == handle->inode) {
-      return handle;
+      return LockedForUse(std::move(handle), programPath);
     }
-    Sqlite().close(handle->db);
+    CloseHandle(std::move(handle));
     ThePool().Forget(hostPath);
   }
   bool writable = false;
@@ -211,7 +245,8 @@ std::unique_ptr<PooledHandle> AcquireHandle(const std::string& programPath, cons
     handle->device = st.st_dev;
     handle->inode = st.st_ino;
   }
-  return handle;
+  AddFileHandle(handle->device, handle->inode, hostPath);
+  return LockedForUse(std::move(handle), programPath);
 }
 
 void ReturnHandle(std::unique_ptr<PooledHandle> handle) {
@@ -224,7 +259,8 @@ void ReturnHandle(std::unique_ptr<PooledHandle> handle) {
     Sqlite().wal_checkpoint_v2(handle->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     handle->wroteSinceCheckpoint = false;
   }
-  if (auto closing = ThePool().Put(std::move(handle))) Sqlite().close(closing->db);
+  UnlockAfterUse(handle->device, handle->inode);
+  if (auto closing = ThePool().Put(std::move(handle))) CloseHandle(std::move(closing));
 }
 
 void PrepareForWrites(PooledHandle& handle) {
@@ -241,7 +277,7 @@ void PrepareForWrites(PooledHandle& handle) {
 void CloseIdleConnections(const std::string& hostPath) {
   bool stillLent = false;
   std::vector<std::string> passwords;
-  for (auto& handle : ThePool().Evict(hostPath, stillLent, passwords)) Sqlite().close(handle->db);
+  for (auto& handle : ThePool().Evict(hostPath, stillLent, passwords)) CloseHandle(std::move(handle));
   if (stillLent) return;
   // A log or journal left by a killed process belongs to this file: fold it
   // in now, before the file is copied over, moved or deleted without it.

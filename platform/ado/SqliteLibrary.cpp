@@ -26,6 +26,7 @@ SqliteApi Load(const char* soname) {
                ResolveFunction(handle, "sqlite3_key", &api.key) &&
                ResolveFunction(handle, "sqlite3_close", &api.close) &&
                ResolveFunction(handle, "sqlite3_errmsg", &api.errmsg) &&
+               ResolveFunction(handle, "sqlite3_errcode", &api.errcode) &&
                ResolveFunction(handle, "sqlite3_busy_timeout", &api.busy_timeout) &&
                ResolveFunction(handle, "sqlite3_exec", &api.exec) &&
                ResolveFunction(handle, "sqlite3_changes", &api.changes) &&

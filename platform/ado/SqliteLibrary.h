@@ -19,6 +19,7 @@ struct SqliteApi {
   decltype(&sqlite3_key) key = nullptr;
   decltype(&sqlite3_close) close = nullptr;
   decltype(&sqlite3_errmsg) errmsg = nullptr;
+  decltype(&sqlite3_errcode) errcode = nullptr;
   decltype(&sqlite3_busy_timeout) busy_timeout = nullptr;
   decltype(&sqlite3_exec) exec = nullptr;
   decltype(&sqlite3_changes) changes = nullptr;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/base/FileHooks.h"
 #include "platform/base/FileSystem.h"
@@ -152,11 +153,13 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
   struct stat st;
   const bool exists = stat(host.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return fail(EACCES);
+  std::optional<CFileChange> change;
   if (openFlags & modeCreate) {
     flags |= O_CREAT;
     if (!(openFlags & modeNoTruncate)) {
       flags |= O_TRUNC;
-      if (exists) NotifyBeforeFileChange(host);
+      if (exists) change.emplace(host);
+      if (change && !change->Allowed()) return fail(EBUSY);
     }
   }
   // A new name is told to the kept names of its folder.
@@ -202,6 +205,7 @@ void CFile::Write(const void* buffer, UINT count) {
   if (m_hFile == hFileNull) CFileException::Throw(CFileException::invalidFile, m_strFileName);
   if (count == 0) return;
   if (!buffer) CFileException::Throw(CFileException::genericException, m_strFileName);
+  if (const int fault = FileWriteFault()) ThrowLast(fault);
   UINT done = 0;
   while (done < count) {
     ssize_t n = write(m_hFile, static_cast<const char*>(buffer) + done, count - done);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "platform/base/FileHooks.h"
@@ -144,8 +145,10 @@ int HostCopyFile(const std::string& from, const std::string& to, bool overwrite)
   if (close(out) != 0 && !err) err = errno;
   if (!err) {
     if (overwrite) {
-      if (exists) NotifyBeforeFileChange(to);
-      if (rename(temp.c_str(), to.c_str()) != 0) err = errno;
+      std::optional<CFileChange> change;
+      if (exists) change.emplace(to);
+      if (change && !change->Allowed()) err = EBUSY;
+      else if (rename(temp.c_str(), to.c_str()) != 0) err = errno;
     } else {
       err = RenameNoReplace(temp, to);
     }
@@ -159,7 +162,8 @@ int HostMoveNoReplace(const std::string& from, const std::string& to) {
   if (lstat(from.c_str(), &st) != 0) return errno;
   struct stat target;
   if (lstat(to.c_str(), &target) == 0) return EEXIST;
-  NotifyBeforeFileChange(from);
+  CFileChange change(from);
+  if (!change.Allowed()) return EBUSY;
   int err = RenameNoReplace(from, to);
   if (err == EXDEV && S_ISREG(st.st_mode)) {
     err = HostCopyFile(from, to, false);
@@ -172,7 +176,8 @@ int HostDeleteFile(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EACCES;
-  NotifyBeforeFileChange(path);
+  CFileChange change(path);
+  if (!change.Allowed()) return EBUSY;
   return unlink(path.c_str()) == 0 ? 0 : errno;
 }
 

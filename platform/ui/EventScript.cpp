@@ -1,5 +1,7 @@
 #include "platform/ui/EventScript.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -112,6 +114,9 @@ bool EventScript::Parse(const std::string& text, std::string* error) {
         return fail(c.name + " needs X and Y");
     } else if (c.name == "click-control" || c.name == "wait" || c.name == "wait-box") {
       if (words.size() != 1 || !ParseInt(words[0], &c.x) || c.x < 0) return fail(c.name + " needs a number");
+    } else if (c.name == "wait-file") {
+      if (words.size() < 2 || !ParseInt(words[0], &c.x) || c.x < 0) return fail("wait-file needs a number and a file");
+      c.text = args.substr(args.find(words[1]));
     } else if (c.name == "key") {
       if (words.size() != 1 || !VirtualKeyFromName(words[0].c_str())) return fail("unknown key");
       c.x = static_cast<int>(VirtualKeyFromName(words[0].c_str()));
@@ -215,6 +220,19 @@ bool EventScript::Execute(const Command& c) {
       return false;
     }
     m_boxDeadline = 0;
+  } else if (c.name == "wait-file") {
+    struct stat st;
+    if (::stat(c.text.c_str(), &st) == 0) {
+      m_fileDeadline = 0;
+      return true;
+    }
+    long long now = NowMs();
+    if (m_fileDeadline == 0) m_fileDeadline = now + c.x;
+    if (now < m_fileDeadline) {
+      RescheduleUiTask(m_task, 20);
+      return false;
+    }
+    m_fileDeadline = 0;
   } else if (c.name == "answer") {
     if (!AnswerOpenMessageBox(c.x)) QueueMessageBoxAnswer(c.x);
   } else if (c.name == "answer-open") {

@@ -2,11 +2,13 @@
 // Replays an event script on the user-interface loop, one command a line:
 //   click X Y | rclick X Y | dclick X Y | down X Y | up X Y | move X Y
 //   click-control ID | key NAME | type TEXT | wait MS | wait-box MS
-//   answer OK|CANCEL|YES|NO | answer-open OK|CANCEL|YES|NO
+//   wait-file MS FILE | answer OK|CANCEL|YES|NO | answer-open OK|CANCEL|YES|NO
 //   shot FILE | shot-window FILE | mark TEXT
 // "#" starts a comment; coordinates are screen pixels; the text is UTF-8.
 // "answer" answers the open message box or, with none open, the next one;
-// "answer-open" only a box that is open. "mark" writes its text to the log,
+// "answer-open" only a box that is open. "wait-file" runs until the file
+// (a host path) exists, at most MS milliseconds: a test that drives a second
+// program makes the file when that one is done. "mark" writes its text to the log,
 // so that a reader can tell which command the lines after it followed.
 // The commands run between the program's messages (inside whichever modal
 // loop is up); when the last one is done the runner posts a quit with code 3.
@@ -52,4 +54,5 @@ class EventScript {
   bool m_finished = false;
   bool m_waitStarted = false;
   long long m_boxDeadline = 0;
+  long long m_fileDeadline = 0;
 };

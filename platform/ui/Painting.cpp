@@ -118,8 +118,10 @@ void DrawWindowFrame(WindowRecord& r) {
     box.top += 18;
   }
   if (r.exStyle & WS_EX_CLIENTEDGE) {
-    Edge(s, box, kShadow, kHighlight);
-    Edge(s, CRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kDarkShadow, kFace);
+    // Flat and alike on all four sides: the light sides of a sunken edge
+    // vanish on a light page, and the frame looks open there.
+    Edge(s, box, kShadow, kShadow);
+    Edge(s, CRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kHighlight, kHighlight);
     box.DeflateRect(2, 2);
   }
   if (r.exStyle & WS_EX_STATICEDGE) {

@@ -16,23 +16,16 @@ BOOL CDlgOption::OnInitDialog() {
 }
 
 void CDlgOption::OnLButtonDown(UINT flags, CPoint point) {
-  // The cue-sound switch sounds one press whichever way it flips. The usual
-  // press sounds only while cue sounds are on once it is done, and pressing
-  // the selected switch turns them off first; the silent case plays the cue
-  // here: with cue sounds off by turning them on for it and back.
+  // The cue-sound switch sounds its press even while cue sounds are off: it
+  // is turned the other way for the press sound and back. While they are on
+  // that turn silences it, and the usual press turns the selected switch off
+  // before its own press sound: switching cue sounds off makes no sound.
   for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g)
     for (CMenuItem* button : m_menu.m_groups[g]) {
       if (!button || button->m_strAction != "ACT_SWAVCTRL" || !button->HitTest(point.x, point.y)) continue;
-      const bool pressTurnsOff = button->IsChoice() && button->m_nState == CMenuItem::Checked;
-      const bool onAfterPress = m_pApp && (pressTurnsOff ? !m_pApp->m_bSoundOn : m_pApp->m_bSoundOn);
-      if (onAfterPress || !m_pApp) continue;
-      if (m_pApp->m_bSoundOn) {
-        PlayScreenSound(button->m_strPressSound);
-      } else {
-        DoSoundControl("ACT_SWAVCTRL");
-        PlayScreenSound(button->m_strPressSound);
-        DoSoundControl("ACT_SWAVCTRL");
-      }
+      DoSoundControl("ACT_SWAVCTRL");
+      PlayScreenSound(button->m_strPressSound);
+      DoSoundControl("ACT_SWAVCTRL");
     }
   CPanelScreen::OnLButtonDown(flags, point);
 }

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "accounts/LearnerDatabases.h"
 #include "accounts/PasswordCode.h"
@@ -104,6 +107,25 @@ TEST_F(UserAccounts, DeleteRemovesRowAndDatabase) {
   EXPECT_FALSE(HasDatabase("tom"));
   EXPECT_TRUE(HasDatabase("amy"));
   EXPECT_TRUE(folder.boxes.empty());
+}
+
+// Another program holds the learner's database open (its shared lock on the
+// file, as the program's database layer takes it): deleting or renaming the
+// account is refused and the account stays whole; once let go, both work.
+TEST_F(UserAccounts, ADatabaseAnotherProgramHasOpenIsNeitherDeletedNorMoved) {
+  ASSERT_EQ(AddAccount(work, "tom", "p"), AccountResult::Done);
+  const int other = ::open(folder.Zaz("qmuser_tom.mdb").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_SH), 0);
+  EXPECT_EQ(DeleteAccount(work, "tom", "p"), AccountResult::FileInUse);
+  EXPECT_EQ(ChangeAccount(work, "tom", "p", "bob", "n"), AccountResult::FileInUse);
+  EXPECT_EQ(ListAccounts(work), Names({"tom"}));
+  EXPECT_TRUE(HasDatabase("tom"));
+  EXPECT_EQ(CheckAccount(work, "tom", "p"), AccountResult::Done);
+  ::close(other);
+  EXPECT_EQ(DeleteAccount(work, "tom", "p"), AccountResult::Done);
+  EXPECT_FALSE(HasDatabase("tom"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Zaz("qmuser_tom.mdb.deleted")));
 }
 
 TEST_F(UserAccounts, MissingUserListIsShownAndReported) {

@@ -13,12 +13,14 @@
 class FakeVariables : public CScriptVariables {
  public:
   // False when the name is taken.
-  bool DefineVariable(const CString& name, const CString& value, int kind, int /*scope*/ = 0) {
+  bool DefineVariable(const CString& name, const CString& value, int kind, int scope = 0) {
     if (Find(name)) return false;
-    m_nodes.push_back({name, value, kind});
+    m_nodes.push_back({name, value, kind, scope});
     return true;
   }
-  bool DefineVariable(const CQMvar& var) { return DefineVariable(var.m_strVarName, var.m_strValue, var.m_nKind); }
+  bool DefineVariable(const CQMvar& var) {
+    return DefineVariable(var.m_strVarName, var.m_strValue, var.m_nKind, var.m_nScope);
+  }
   bool SetVariable(const CString& name, const CString& text) {
     Node* node = Find(name);
     if (node) node->value = text;
@@ -47,12 +49,17 @@ class FakeVariables : public CScriptVariables {
     m_nodes.erase(it);
     return true;
   }
+  bool DeleteVariablesOf(int scope) override {
+    std::erase_if(m_nodes, [&](const Node& n) { return n.scope == scope; });
+    return true;
+  }
 
  private:
   struct Node {
     CString name;
     CString value;
     int kind = 0;
+    int scope = 0;
   };
   Node* Find(const CString& name) {
     const auto it = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const Node& n) { return n.name == name; });

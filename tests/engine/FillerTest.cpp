@@ -343,7 +343,7 @@ TEST_F(FillerTest, TabWalksTheRingInReadingOrder) {
   EXPECT_EQ(CWnd::GetFocus(), &third.m_editBox);
 }
 
-TEST_F(FillerTest, ABoxAppearingLaterLeavesTheLearnerTyping) {
+TEST_F(FillerTest, ANewFormulaBoxTakesTheFocusEvenFromABoxBeingTypedIn) {
   UseFillerEditBoxes(site);
   CQMFiller& first = Add<CQMFiller>(CRect(10, 10, 100, 30), "a");
   CQMFiller& second = Add<CQMFiller>(CRect(10, 60, 100, 80), "b");
@@ -353,22 +353,17 @@ TEST_F(FillerTest, ABoxAppearingLaterLeavesTheLearnerTyping) {
   Create(second, 1);
   second.m_pEdit->SetFocus();  // the learner clicked into the second box
 
-  // A timed sequence's tick brings the formula box: it does not take the focus.
+  // A timed sequence's tick brings the formula box: it takes the focus.
   Create(formula, 2);
   ASSERT_TRUE(formula.HasLiveEditBox());
-  EXPECT_EQ(CWnd::GetFocus(), second.m_pEdit);
-  // Nor does the page's own focus step when the walk goes on afterwards.
+  EXPECT_EQ(CWnd::GetFocus(), formula.m_pEdit);
+  // The page's own focus step leaves it with the box being typed in.
+  second.m_pEdit->SetFocus();
   FocusFirstFiller(site, FocusedFillInBox());
   EXPECT_EQ(CWnd::GetFocus(), second.m_pEdit);
   // A pass that found nobody typing gives the first box the focus.
   FocusFirstFiller(site, nullptr);
   EXPECT_EQ(CWnd::GetFocus(), first.m_pEdit);
-  // With no fill-in box focused, a new formula box takes the focus.
-  host.SetFocus();
-  formula.CloseEditBox();
-  formula.m_bEditCreated = 0;
-  Create(formula, 2);
-  EXPECT_EQ(CWnd::GetFocus(), formula.m_pEdit);
 }
 
 TEST_F(FillerTest, EnterInTheBoxNamesTheFiller) {

@@ -242,6 +242,22 @@ TEST_F(PageWalk, TheRepaintStopsAtTheRunPosition) {
   EXPECT_EQ(doc.RedrawPage(nullptr), -1);
 }
 
+TEST_F(PageWalk, AStepDoneAfterTheWalkEndedLeavesThePositionAndTheRepaintWhole) {
+  // An answer server's action loads a page and then says its step is done:
+  // the walk of the new page had already reached its end.
+  Add<CQMText>("t0", QMK_TEXT);
+  Add<CQMText>("t1", QMK_TEXT);
+  doc.PlayPage(nullptr);
+  const auto ended = Position();
+  for (int again = 0; again < 2; ++again) doc.PlayPage(nullptr);
+  EXPECT_EQ(Position(), ended);
+  ops.calls.clear();
+  doc.RedrawPage(nullptr);
+  std::vector<std::string> repainted;
+  for (const Call& call : ops.calls) repainted.push_back(call.name);
+  EXPECT_EQ(repainted, (std::vector<std::string>{"t0", "t1"}));
+}
+
 TEST_F(PageWalk, TheActionStoreRepaintSkipsSwitchedOffObjectsAndStopsAtItsScriptLimit) {
   CSite& action = doc.m_siteAction;
   Add<CQMText>("off", QMK_TEXT, "//", &action);

@@ -147,7 +147,8 @@ class LearnerScreens(walk.ScreenRun):
     def test_notebook_edits_reach_the_database_and_its_export_writes_clips_and_lyrics(self):
         target = self.scratch / "mp3"  # where the folder browser starts
         target.mkdir()
-        (target / "old.txt").write_text("emptied first")
+        (target / "old.txt").write_text("the learner's own: kept")
+        (target / "old.mp3").write_text("an earlier export: emptied first")
         code, log, stderr = self.run_program("\n".join([
             *run.DEMO_SIGN_IN, *steps(NOTEBOOK_TILE), self.shot("notebooks"),
             *steps(NOTEBOOK_CARD[1], "wait 500"), self.shot("notebook-first"),
@@ -176,7 +177,7 @@ class LearnerScreens(walk.ScreenRun):
 
         words = ["panda", "tiger", "lion", "elephant", "bear"]
         self.assertEqual(sorted(p.name for p in target.iterdir()),
-                         sorted([f"{w}.mp3" for w in words] + [f"{w}.lrc" for w in words]))
+                         sorted([f"{w}.mp3" for w in words] + [f"{w}.lrc" for w in words] + ["old.txt"]))
         for word in words:
             clip = (target / f"{word}.mp3").read_bytes()
             third = len(clip) // 3

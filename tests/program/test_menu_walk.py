@@ -93,6 +93,20 @@ class MenuWalk(ScreenRun):
         windows = [f for f in log if f[0] == "window"]
         self.assertIn(["window", "", "212", "154", "600", "460"], [w[:6] for w in windows], "the guide screen")
 
+    def test_the_first_pages_own_next_button_moves_along_the_page_list(self):
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {screen(494, 388)}", "wait 800",                                  # LOAD:kejian.txt
+            f"click {screen(680, 482)}", "wait 600",                                  # page 1's own next button
+            f"click {screen(355, 565)}", "wait 600",                                  # the page list's next page
+            f"click {screen(715, 565)}", "wait 500",                                  # EXIT: back
+            f"click {screen(688, 534)}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        shown = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+        self.assertEqual(shown[:3], ["page1.qmd", "page2.qmd", "page3.qmd"],
+                         "after the page's own button the page list goes on from the page shown")
+
     def test_the_courseware_plays_sound_video_a_gif_and_a_timed_sequence_with_its_panel(self):
         panel = (112 + 146, 84 + 378)  # the playback panel's corner on the screen
         steps = [

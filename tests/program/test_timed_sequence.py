@@ -168,6 +168,36 @@ class TimedSequence(ScreenRun):
         # The video's sequence says "endshow=true": its panel stays after its end.
         self.assertIn(READOUT_BACK, colours(shot["40-video-sequence-ended"]), "the panel stays")
 
+    def test_an_answer_box_of_the_sequence_is_judged_and_a_drag_past_a_question_starts_it_not(self):
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {screen(494, 388)}", "wait 800",                       # LOAD:kejian.txt
+            f"click {screen(131, 565)}", "wait 10500",                     # the box appears at 9 s
+            f"click {screen(700, 402)}", "type apple", "key RETURN", "wait 500",
+            f"click {PAUSE}", "wait 300",
+            *[line for _ in range(12) for line in (f"rclick {SECONDS_BAND}", "wait 200")],
+            "wait 300",                                                     # at 0
+            f"down {thumb_x(0)} {THUMB_Y}", f"move {thumb_x(8000)} {THUMB_Y}",
+            f"move {thumb_x(16900)} {THUMB_Y}", f"up {thumb_x(16900)} {THUMB_Y}", "wait 1500",
+            f"click {screen(420 + 140, 120 + 102)}", "wait 300",            # B
+            f"click {screen(420 + 175, 120 + 168)}", "wait 800",            # OK: the right-answer screen
+            "key ESCAPE", "wait 1500",
+            f"click {screen(715, 565)}", "wait 500",                        # EXIT: back
+            f"click {screen(688, 534)}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        timed = timed_log(self.scratch)
+        # The box's Enter names the fill-in (layer 0, its index), and the judged answer takes the box away.
+        answers = [f[2:] for _, f in timed if f[:2] == ["message", "0x680"]]
+        self.assertEqual(answers, [["0", "9"]])
+        seek = next(ms for ms, f in timed if f[:2] == ["sequence", "seek"] and int(f[2]) > 16000)
+        # The drag lands past the question at 16 s: the seek starts only what falls due at its own position; the
+        # page's repaint asks the shown question, once.
+        self.assertNotIn("ts_16000_choice", [f[2] for ms, f in timed if f[:2] == ["sequence", "play"]])
+        asked = [ms for ms, f in timed if f[0] == "menu" and f[1].endswith("dlgsselect.txt")]
+        self.assertEqual(len(asked), 1)
+        self.assertLess(asked[0], seek + 1000)
+
     def readout_text(self, rows):
         """The read-out's text read cell by cell, 8 pixels each from x 169 of the panel: a cell like the first
         (a "0"), a blank one, or the colon's; every pixel of the read-out lies between its two colours."""

@@ -313,6 +313,27 @@ TEST_F(VideoPanel, OnceAMinuteAVideoAheadPullsTheClockForwardAndTheEndKeepsTheCl
   EXPECT_TRUE(video.IsPlaying());
 }
 
+TEST_F(VideoPanel, AReadOutClickWithAVideoGoesToTheTenthOfASecond) {
+  Open();
+  panel.Pause();
+  panel.m_slider.SetPos(537);
+  panel.StepByReadout(CPoint(170, 50), true);
+  EXPECT_EQ(panel.m_nCurrentMs, 1500u);
+  PumpFor(5);
+  ASSERT_FALSE(view.got.empty());
+  EXPECT_EQ(view.got.back(), std::make_tuple(DWORD{1500}, 0, false)) << "the seek posted to the view";
+}
+
+TEST_F(VideoPanel, WithoutItsPanelTheSequencesVideoStillPlays) {
+  panel.m_strPromptFile = temp.Program("none.txt");
+  panel.CreateModeless();
+  ASSERT_FALSE(panel.IsOpen());
+  panel.StartTracking();
+  ASSERT_TRUE(sequence->m_pPlayer);
+  EXPECT_TRUE(sequence->m_pPlayer->Video().IsPlaying());
+  EXPECT_EQ(panel.m_bTracking, 0) << "no clock runs";
+}
+
 TEST_F(Panel, AMissingPanelFileSaysSoAndNothingTracks) {
   panel.m_strPromptFile = temp.Program("none.txt");
   panel.CreateModeless();

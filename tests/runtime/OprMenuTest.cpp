@@ -288,6 +288,21 @@ TEST_F(OprMenuTest, LessonActionsThatCannotStartLeaveThePageAsItWas) {
   EXPECT_EQ(m_performer.m_nNextMode, 5);
 }
 
+TEST_F(OprMenuTest, APromptScreensLessonAnswerWithoutItsFileEmptiesThePageAndSaysSoInTheView) {
+  CClientDC dc(&m_view);
+  EXPECT_EQ(m_performer.PerformTemplateAction(&dc, "QMTL_TL9.txt"), -1);
+  EXPECT_EQ(m_messages, std::vector<std::string>{}) << "no message box";
+  EXPECT_EQ(m_menu->m_bLoaded, 0);
+  EXPECT_EQ(m_menu->m_groups[0].size(), 0u);
+  EXPECT_EQ(m_performer.m_nNextMode, 0);
+  PumpFor(5);
+  EXPECT_EQ(Messages(), std::vector<std::string>{}) << "no lesson starts";
+  // With its file the lesson starts from the program folder.
+  EXPECT_EQ(m_performer.PerformTemplateAction(&dc, "QMTL_TL5.txt"), 0);
+  EXPECT_EQ(m_menu->m_strMenuFile, m_temp.Program("QMTL_TL5.txt"));
+  EXPECT_EQ(m_performer.m_nNextMode, 5);
+}
+
 TEST_F(OprMenuTest, AMenuThatCannotBeReadLeavesThePageTheClickCameFrom) {
   EXPECT_EQ(Click(6), "nosuchmenu");
   EXPECT_EQ(Shown(), "mainmenu");

@@ -45,6 +45,7 @@ class FakeVariables : public CScriptVariables {
     return true;
   }
   bool DeleteVariable(const CString&) override { return false; }
+  bool DeleteVariablesOf(int) override { return true; }
 };
 
 class FakeApp : public CEngineApp {

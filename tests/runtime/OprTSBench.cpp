@@ -49,7 +49,6 @@ void BM_SeekOnAHundredObjectSequence(benchmark::State& state) {
     performer.CatchUpEffects(position, &back, true);
     back.FillSolidRect(CRect(0, 0, 800, 600), RGB(255, 255, 255));
     performer.RedrawTo(static_cast<DWORD>(performer.Length()), &back);
-    performer.AskPassedOver(position, &back);
     performer.RestartFrom(position - 1);
     benchmark::DoNotOptimize(performer.PlayTo(position, &back));
   }

@@ -72,7 +72,6 @@ class Sequence : public ::testing::Test {
     doc.m_bPagePresent = 1;
     doc.m_pSequence = &performer;
     doc.m_defineVariable = [this](CQMvar& v) { defined.push_back(v.m_strVarName.str()); };
-    performer.m_resetVariable = [this](CQMvar& v) { reset.push_back(v.m_strVarName.str()); };
     performer.m_showMessage = [this](const CString& text) { boxes.push_back(text.str()); };
     doc.m_makePopup = [this](CQMPopwnd&, DWORD, DWORD, CDC*) -> CPopupWindow* { return new CountedPopup(popups); };
   }
@@ -97,7 +96,7 @@ class Sequence : public ::testing::Test {
   CPageDocument doc{&app};
   COprTS performer{doc};
   RecordingOps ops;
-  std::vector<std::string> defined, reset, boxes;
+  std::vector<std::string> defined, boxes;
   int popups = 0;
 };
 
@@ -144,12 +143,14 @@ TEST_F(Sequence, ASeekBackHidesWhatIsNotDueAndTakesItsWindowsAndBoxes) {
   CQMFiller& filler = Add<CQMFiller>("ts_500_fill", QMK_FILLER);
   CQMMFiller& formula = Add<CQMMFiller>("ts_500_sum", QMK_MFILLER);
   CQMFiller& done = Add<CQMFiller>("ts_500_done", QMK_FILLER);
+  CQMFiller& hover = Add<CQMFiller>("ts_500_hover", QMK_FILLER);
   CQMBmp2& picture = Add<CQMBmp2>("ts_500_pic", QMK_BMP2);
   CQMvar& var = Add<CQMvar>("ts_500_var", QMK_VAR);
   var.m_strVarName = "score";
   CQMAVI& video = Add<CQMAVI>("ts_500_film", QMK_AVI);
   CQMGif& gif = Add<CQMGif>("ts_500_gif", QMK_GIF);
   Add<CQMTSEnd>("end", QMK_TSEND);
+  for (CQMFiller* f : {&filler, &done}) f->m_bHover = 0;
   Walk();
   performer.ShowAt(600);
   performer.PlayTo(600, nullptr);
@@ -161,9 +162,9 @@ TEST_F(Sequence, ASeekBackHidesWhatIsNotDueAndTakesItsWindowsAndBoxes) {
   EXPECT_EQ(doc.m_pPopup, popup.m_pPopup.get());
   EXPECT_EQ(defined, (std::vector<std::string>{"score"}));
   // What the stand-in operations did not do, the objects are told here.
-  for (CQMFiller* f : {&filler, static_cast<CQMFiller*>(&formula), &done}) f->m_bEditCreated = 1;
+  for (CQMFiller* f : {&filler, static_cast<CQMFiller*>(&formula), &done, &hover}) f->m_bEditCreated = 1;
   done.m_nState = -1;
-  filler.m_nState = 1;
+  filler.m_nState = hover.m_nState = 1;
   picture.m_bReady = picture.m_bRunning = 1;
 
   // Back to 200: everything from 500 on goes.
@@ -174,24 +175,25 @@ TEST_F(Sequence, ASeekBackHidesWhatIsNotDueAndTakesItsWindowsAndBoxes) {
   EXPECT_EQ(doc.m_pPopup, nullptr) << "and the document forgets it";
   EXPECT_EQ(filler.m_bEditCreated, 0);
   EXPECT_EQ(filler.m_nState, 0);
-  EXPECT_EQ(formula.m_bEditCreated, 0) << "the arithmetic kind too";
+  EXPECT_EQ(formula.m_bEditCreated, 1) << "a formula box is no plain fill-in";
   EXPECT_EQ(done.m_bEditCreated, 1) << "a finished fill-in keeps its answer";
+  EXPECT_EQ(hover.m_bEditCreated, 1) << "a hover box";
+  EXPECT_EQ(hover.m_nState, 1) << "keeps its tries";
   EXPECT_EQ(picture.m_bReady, 0);
   EXPECT_EQ(picture.m_bRunning, 0);
   EXPECT_FALSE(video.m_pPlayer) << "the video's window is closed";
   EXPECT_EQ(video.m_bWindowShown, 0);
   EXPECT_FALSE(gif.m_pControl) << "the GIF's control is released";
 
-  // Playing across them again starts them again; the variable is put back
-  // to its initial value instead of being defined twice.
+  // Playing across them again starts them again; the variable is defined
+  // again (the table refuses the duplicate and keeps its value).
   performer.RestartFrom(199);
   ops.calls.clear();
   performer.ShowAt(600);
   performer.PlayTo(600, nullptr);
   EXPECT_EQ(popups, 1);
-  EXPECT_EQ(defined.size(), 1u);
-  EXPECT_EQ(reset, (std::vector<std::string>{"score"}));
-  EXPECT_EQ(ops.Started(PageOp::CreateEditBox), (std::vector<std::string>{"ts_500_fill", "ts_500_sum"}));
+  EXPECT_EQ(defined, (std::vector<std::string>{"score", "score"}));
+  EXPECT_EQ(ops.Started(PageOp::CreateEditBox), (std::vector<std::string>{"ts_500_fill"}));
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -217,43 +219,39 @@ TEST_F(Sequence, ObjectsAfterAWaitingChoiceStartOnTheNextTickAndTheChoiceIsAsked
   EXPECT_EQ(ops.Started(), (std::vector<std::string>{"ts_200_same", "ts_250_later"}));
 }
 
-TEST_F(Sequence, AForwardSeekStartsWhatBeginsThereAndAsksTheQuestionsItPassedOnce) {
+TEST_F(Sequence, AForwardSeekStartsOnlyWhatFallsDueAtTheNewPosition) {
   Begin();
   Add<CQMSelect>("ts_0_first", QMK_SELECT);
   Add<CQMText>("ts_100_a", QMK_TEXT);
   Add<CQMSelect>("ts_200_choice", QMK_SELECT);
-  Add<CQMSelect>("ts_250_off", QMK_SELECT, "//off");
   Add<CQMText>("ts_300_b", QMK_TEXT);
-  Add<CQMIFELSE>("ts_350_if", QMK_IFELSE).m_strElse = "暂停";
+  CQMIFELSE& passed = Add<CQMIFELSE>("ts_350_if", QMK_IFELSE);
+  passed.m_strElse = "暂停";
   Add<CQMText>("ts_400_c", QMK_TEXT);
   Add<CQMSelect>("ts_400_there", QMK_SELECT);
+  Add<CQMSelect>("ts_400_off", QMK_SELECT, "//off");
   Add<CQMText>("ts_450_d", QMK_TEXT);
   Add<CQMTSEnd>("end", QMK_TSEND);
   Walk();
-  // The view's seek: show, catch up, ask what was passed over, then start
-  // only what begins at the new position.
+  // The view's seek: show, catch up, then start what falls due in (T-1, T].
   auto seek = [&](DWORD t) {
     ops.calls.clear();
     performer.ShowAt(t);
     performer.CatchUpEffects(t, nullptr, true);
-    performer.AskPassedOver(t, nullptr);
     performer.RestartFrom(t == 0 ? 0 : t - 1);
     performer.PlayTo(t, nullptr);
   };
   performer.ShowAt(100);
   performer.PlayTo(100, nullptr);
   seek(400);
-  EXPECT_EQ(ops.Started(), (std::vector<std::string>{"ts_400_c"})) << "only what begins at 400";
-  EXPECT_EQ(ops.Started(PageOp::Play), (std::vector<std::string>{"ts_200_choice", "ts_400_there"}));
-  EXPECT_EQ(boxes.size(), 1u) << "the conditional passed over is run (here: refused)";
+  EXPECT_EQ(ops.Started(), (std::vector<std::string>{"ts_400_c"}));
+  EXPECT_EQ(ops.Started(PageOp::Play), (std::vector<std::string>{"ts_400_there"})) << "the choice at 200 is passed over";
+  EXPECT_EQ(boxes.size(), 0u) << "and so is the conditional at 350";
+  EXPECT_NE(doc.m_pEventRecord, &passed);
   seek(430);
-  EXPECT_EQ(ops.Started(PageOp::Play), std::vector<std::string>{}) << "each is asked once";
-  EXPECT_EQ(boxes.size(), 1u);
-  // Back before them and forward past them again: they fell due again.
-  seek(150);
-  seek(420);
-  EXPECT_EQ(ops.Started(PageOp::Play), (std::vector<std::string>{"ts_200_choice", "ts_400_there"}));
-  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(ops.Started(PageOp::Play), std::vector<std::string>{});
+  seek(200);
+  EXPECT_EQ(ops.Started(PageOp::Play), (std::vector<std::string>{"ts_200_choice"})) << "landing on it asks it";
 }
 
 TEST_F(Sequence, AForwardSeekPastAGifAndFillInsGivesThemTheirControlsOnce) {
@@ -279,6 +277,29 @@ TEST_F(Sequence, AForwardSeekPastAGifAndFillInsGivesThemTheirControlsOnce) {
       << "only the box that is still missing";
 }
 
+TEST_F(Sequence, AnswerBoxesStartedOrCaughtUpNameTheirObjectForEnter) {
+  Begin();
+  CQMFiller& filler = Add<CQMFiller>("ts_100_fill", QMK_FILLER);
+  CQMMFiller& formula = Add<CQMMFiller>("ts_100_sum", QMK_MFILLER);
+  CQMFiller& late = Add<CQMFiller>("ts_300_late", QMK_FILLER);
+  Add<CQMTSEnd>("end", QMK_TSEND);
+  Walk();
+  for (CQMFiller* f : {&filler, static_cast<CQMFiller*>(&formula), &late}) f->m_pEdit->m_wParam = 9;
+  performer.ShowAt(200);
+  performer.PlayTo(200, nullptr);
+  performer.ShowAt(400);
+  performer.CatchUpEffects(400, nullptr, true);
+  struct Case {
+    CQMFiller* filler;
+    LPARAM index;
+  } cases[] = {{&filler, 1}, {&formula, 2}, {&late, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filler->m_strName.str());
+    EXPECT_EQ(c.filler->m_pEdit->m_wParam, 0u) << "layer 0";
+    EXPECT_EQ(c.filler->m_pEdit->m_lParam, c.index) << "the object's index";
+  }
+}
+
 TEST_F(Sequence, APageLeftWhileAQuestionIsUpEndsThePlayWithoutTouchingItsObjects) {
   Begin();
   Add<CQMSelect>("ts_200_choice", QMK_SELECT);
@@ -294,32 +315,61 @@ TEST_F(Sequence, APageLeftWhileAQuestionIsUpEndsThePlayWithoutTouchingItsObjects
   EXPECT_EQ(performer.PlayTo(400, nullptr), 0);
 }
 
-TEST_F(Sequence, TheRepaintStartsAndAsksNothingAndTheDocumentsRepaintGoesOnAfterIt) {
+TEST_F(Sequence, TheRepaintAsksAShownChoiceAgainAndMakesAConditionalThePagesScript) {
   Add<CQMText>("before", QMK_TEXT);
-  Add<CQMText>("before2", QMK_TEXT);
   Begin();
   Add<CQMText>("ts_100_text", QMK_TEXT);
-  Add<CQMSelect>("ts_100_choice", QMK_SELECT);
-  CQMIFELSE& script = Add<CQMIFELSE>("ts_100_if", QMK_IFELSE);
-  script.m_strElse = "暂停";
-  Add<CQMText>("ts_900_late", QMK_TEXT);
+  CQMWav& sound = Add<CQMWav>("ts_100_voice", QMK_WAV);
+  CQMAVI& video = Add<CQMAVI>("ts_100_film", QMK_AVI);
+  video.m_nDisplayMode = 1;
+  Add<CQMAni>("ts_100_bird", QMK_ANI);
+  CQMSelect& choice = Add<CQMSelect>("ts_100_choice", QMK_SELECT);
+  Add<CQMText>("ts_150_next", QMK_TEXT);
+  CQMIFELSE& script = Add<CQMIFELSE>("ts_200_if", QMK_IFELSE);
+  Add<CQMText>("ts_300_late", QMK_TEXT);
+  Add<CQMText>("ts_900_later", QMK_TEXT);
   Add<CQMTSEnd>("end", QMK_TSEND);
   Add<CQMText>("after", QMK_TEXT);
   Walk();
   performer.ShowAt(500);
-  EXPECT_EQ(boxes, std::vector<std::string>{});
   performer.PlayTo(500, nullptr);
-  EXPECT_EQ(boxes, (std::vector<std::string>{kNoPauseInSequence})) << "refused once; the sequence goes on";
-  ops.answers["ts_100_choice"] = 1;
-  for (int paint = 0; paint < 3; ++paint) {
+  ASSERT_EQ(doc.m_site.m_nCurObject, 12) << "past the end marker";
+  sound.m_bSuppress = 1;
+  video.m_bWindowShown = 1;
+  choice.m_bAnswered = 1;
+  doc.m_pEventRecord = nullptr;
+
+  struct Case {
+    int choiceAnswer;  // 1: the question waits again
+    int result;
+    std::vector<std::string> drawn;  // by the document's repaint
+  } cases[] = {
+      {0, 1, {"before", "ts_100_text", "ts_150_next"}},
+      {1, 0, {"before", "ts_100_text"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choiceAnswer);
+    ops.answers["ts_100_choice"] = c.choiceAnswer;
     ops.calls.clear();
-    doc.m_site.m_nCurObject = 9;  // the walk went on after the sequence
     EXPECT_EQ(doc.RedrawPage(nullptr), 0);
-    EXPECT_EQ(ops.Started(PageOp::Play), std::vector<std::string>{});
-    EXPECT_EQ(ops.Started(), (std::vector<std::string>{"before", "before2", "ts_100_text", "after"}));
+    EXPECT_EQ(ops.Started(PageOp::Play), (std::vector<std::string>{"ts_100_choice"})) << "asked again";
+    EXPECT_EQ(ops.Started(), c.drawn) << "the repaint ends in the sequence";
+    EXPECT_EQ(ops.Started(PageOp::Redraw), std::vector<std::string>{}) << "an animation is not repainted";
+    ops.calls.clear();
+    EXPECT_EQ(performer.RedrawTo(500, nullptr), c.result);
   }
-  EXPECT_EQ(boxes.size(), 1u) << "a paint shows no box";
-  EXPECT_EQ(performer.RedrawTo(500, nullptr), 7);
+  EXPECT_EQ(choice.m_bAnswered, 0) << "the stand-in leaves it as the repaint made it";
+  EXPECT_EQ(sound.m_bSuppress, 0);
+  EXPECT_EQ(video.m_bWindowShown, 0);
+  EXPECT_EQ(doc.m_pEventRecord, &script) << "the conditional is the page's script again";
+  EXPECT_TRUE(boxes.empty());
+  script.m_strThen = "暂停";
+  ops.answers.clear();
+  EXPECT_EQ(performer.RedrawTo(500, nullptr), 1);
+  EXPECT_EQ(boxes, (std::vector<std::string>{kNoPauseInSequence}));
+  // Without a conditional or a waiting choice the end marker's index.
+  script.m_strLabel = "//off";
+  EXPECT_EQ(performer.RedrawTo(500, nullptr), 11);
 }
 
 TEST_F(Sequence, AForwardSeekFinishesOrLeavesRunningTheEffectsBeforeIt) {

@@ -14,12 +14,14 @@
 #include "engine/EngineMessages.h"
 #include "engine/PageDocument.h"
 #include "engine/PageTasks.h"
+#include "engine/QMButton.h"
 #include "engine/TextObjects.h"
 #include "platform/base/Clock.h"
 #include "platform/media/Mci.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/controls/DragDrop.h"
 #include "runtime/Popwnd.h"
+#include "tests/engine/FakeVariables.h"
 #include "tests/engine/ObjectTestSupport.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tests/platform/ui/controls/TextDropWnd.h"
@@ -79,9 +81,11 @@ class StandInView : public CWnd {
  public:
   std::function<void()> onLoadPage;
   int loads = 0;
+  std::vector<UINT> mouse;  // the mouse messages it was given
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) mouse.push_back(message);
     if (message == UM_LOADPAGE) {
       ++loads;
       if (onLoadPage) onLoadPage();
@@ -194,6 +198,12 @@ TEST_F(Popups, APressHeldOnAWordRowDragsItToADropTargetAndAShortPressIsAClick) {
                         {{"words.qmd", Text("w", CRect(4, 4, 180, 28), "apple", 1)}});
   ASSERT_NE(popup, nullptr);
   popup->m_nDragRow = 3;
+  // The row is a button: a release on it is a click for the popup's script.
+  auto row = std::make_unique<CQMButton>(&app);
+  row->m_nLayout = 1;
+  row->m_rcButton = CRect(0, 0, 200, 100);
+  row->m_bShown = row->m_bDrawn = 1;
+  popup->m_page.m_site.AddObject(0, std::move(row), QMK_BUTTON);
   CTextDropWnd target;
   ASSERT_TRUE(target.CreateEx(0, nullptr, "target", WS_POPUP | WS_VISIBLE, CRect(820, 300, 1000, 500), nullptr, 0));
   COleDropTarget drop;
@@ -269,6 +279,64 @@ TEST_F(Popups, AScrollWithAClipRectangleRepaintsThatRectangleOnly) {
   EXPECT_EQ(moved, clip.Height()) << "inside, the page moved up by 40";
   EXPECT_GT(changedInside, 0);
   EXPECT_EQ(kept, static_cast<int>(after.size()) - clip.Height()) << "outside, nothing was repainted";
+}
+
+TEST_F(Popups, APointerMoveAndAClickThatActsReachThePopupsScriptAndAnAutoScrollingPopupPassesMovesOn) {
+  struct Case {
+    int style;
+    std::vector<UINT> passed;
+  } cases[] = {{6, {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}}, {0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    doc.m_site.m_nCurLayer = doc.m_site.m_nCurObject = 0;
+    CPopwnd* popup = Open(Popup{"p", CRect(20, 20, 220, 120), "p.qmd", c.style}.Record(1),
+                          {{"p.qmd", Text("t", CRect(4, 4, 180, 28), "text", 1)}});
+    ASSERT_NE(popup, nullptr);
+    auto button = std::make_unique<CQMButton>(&app);
+    button->m_nLayout = 1;
+    button->m_rcButton = CRect(0, 40, 50, 80);
+    button->m_bShown = button->m_bDrawn = 1;
+    popup->m_page.m_site.AddObject(0, std::move(button), QMK_BUTTON);
+    CQMIFELSE& record = *popup->m_page.m_pEventRecord;
+    ClearScriptEvents(record);
+    PumpFor(30);
+    view.mouse.clear();
+    popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 10));
+    EXPECT_EQ(record.m_bMoved, 1) << "a script waiting for a move goes on";
+    popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 10));
+    EXPECT_EQ(record.m_bLeftUp, 0) << "a release over nothing is no click";
+    popup->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 50));
+    popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 50));
+    EXPECT_EQ(record.m_bLeftUp, 1) << "a release on a pressed button is";
+    PumpFor(30);
+    EXPECT_EQ(view.mouse, c.passed);
+    doc.ClearStores();
+  }
+}
+
+TEST_F(Popups, APopupThatLoadsAPageDropsThePagesOwnVariablesFirst) {
+  FakeVariables variables;
+  app.m_pVariables = &variables;
+  std::vector<std::string> refused;
+  doc.m_makePopup = CPopwnd::Maker(
+      &app, [&](CQMvar& var) { if (!variables.DefineVariable(var)) refused.push_back(var.m_strVarName.str()); }, nullptr);
+  variables.DefineVariable("kept", "1", 0, 1);
+  variables.DefineVariable("old", "1", 0, 0);
+  const std::string page = "<QMvar,v,page,a,0,0,0,0,0,0,1,>\r\n" + Text("t", CRect(4, 4, 180, 28), "again", 2);
+  CPopwnd* popup = Open(Popup{"self", CRect(20, 20, 220, 120), "self.qmd"}.Record(1), {{"self.qmd", page}});
+  ASSERT_NE(popup, nullptr);
+  app.m_strCurrentDocument = m_temp.Program("self.qmd");
+  for (int load = 0; load < 2; ++load) {
+    EXPECT_EQ(popup->SendMessage(UM_LOADPAGE, 0, 0), 0);
+    PumpFor(60);
+  }
+  EXPECT_EQ(refused, std::vector<std::string>{}) << "no duplicate";
+  CString value;
+  int kind = 0;
+  EXPECT_TRUE(variables.GetVariable("page", value, kind));
+  EXPECT_TRUE(variables.GetVariable("kept", value, kind)) << "another scope stays";
+  EXPECT_FALSE(variables.GetVariable("old", value, kind));
+  app.m_pVariables = nullptr;
 }
 
 TEST_F(Popups, EnterIsTakenOnceIn200MsByEveryPopup) {

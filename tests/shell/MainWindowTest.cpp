@@ -123,6 +123,16 @@ TEST_F(MainWindow, ShowsTheMainMenuAtTheStageSize) {
   EXPECT_GT(Differences(bare, PageRect(tile)), 0);
 }
 
+TEST_F(MainWindow, MenuPagesClickWithTheFirstDefaultSoundAndTheLessonsWithTheSecond) {
+  const CString folder = doc->m_strProgramDir + "\\menuwav\\";
+  EXPECT_EQ(doc->m_oprMenu.m_strDefaultSound, folder + "default0.wav");
+  for (BYTE mode = 5; mode <= 9; ++mode) {
+    ASSERT_NE(doc->Lesson(mode), nullptr);
+    EXPECT_EQ(doc->Lesson(mode)->m_strDefaultSound, folder + "default1.wav") << int(mode);
+    EXPECT_EQ(doc->Lesson(mode)->m_strEmptySound, folder + "empty.wav") << int(mode);
+  }
+}
+
 TEST_F(MainWindow, TheButtonUnderThePointerShowsItsOverFrameAndLosesItWhenLeft) {
   CMenuItem* tile = Button(0, 0);
   ASSERT_NE(tile, nullptr);

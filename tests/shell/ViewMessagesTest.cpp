@@ -84,6 +84,12 @@ TEST_F(CoursewarePages, PagingMovesThroughRowsAndColumnsAndStopsAtTheEnds) {
       {UM_PAGEDOWN, "page2.qmd", "2", "1"},
       {UM_COLUMNRIGHT, "page2b.qmd", "2", "2"},
       {UM_COLUMNRIGHT, "page2b.qmd", "2", "2"},
+      // Row 3 has no second page: nothing is shown, yet the row moves on.
+      {UM_PAGEDOWN, "page2b.qmd", "3", "2"},
+      {UM_PAGEDOWN, "page2b.qmd", "4", "2"},
+      {UM_COLUMNLEFT, "page4.qmd", "4", "1"},
+      {UM_PAGEUP, "page3.qmd", "3", "1"},
+      {UM_PAGEUP, "page2.qmd", "2", "1"},
       {UM_COLUMNLEFT, "page2.qmd", "2", "1"},
       {UM_PAGEUP, "page1.qmd", "1", "1"},
   };
@@ -553,7 +559,7 @@ TEST_F(MenuPageActions, AScreensAnswerStartsItsLessonOnlyOnAMenuPage) {
   EXPECT_NE(performer.m_history.front().m_strLoader.Find("menufile.txt"), -1);
 }
 
-TEST_F(MenuPageActions, AScreensAnswerNamingAMissingLessonTellsSoAndStaysOnThePage) {
+TEST_F(MenuPageActions, AScreensAnswerNamingAMissingLessonEmptiesThePageAndWritesSoInItsCorner) {
   const CString menuFile = doc->m_menu.m_strMenuFile;
   const fs::path lesson = s_folder / "QMTL_TL6.txt";
   const fs::path aside = s_folder / "QMTL_TL6.aside";
@@ -564,12 +570,25 @@ TEST_F(MenuPageActions, AScreensAnswerNamingAMissingLessonTellsSoAndStaysOnThePa
     told.push_back(text.str());
     if (tell) tell(text);
   };
+  // The view's top left corner, where the words go.
+  auto corner = [&] {
+    CClientDC dc(view);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+  };
   OpenGuide().m_strExitAnswer = "QMTL_TL6.txt";
+  const std::vector<COLORREF> before = corner();
   const LRESULT result = view->SendMessage(UM_TEMPLATEACTION, 0, 0);
+  const std::vector<COLORREF> after = corner();
   PumpFor(50);
   fs::rename(aside, lesson);
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(told, std::vector<std::string>{"文件" + (app.m_strProgramDir + "\\QMTL_TL6.txt").str() + "不能打开."});
+  EXPECT_EQ(told, std::vector<std::string>{}) << "no message box";
+  EXPECT_NE(before, after) << "文件…不能打开. in the view's corner";
   EXPECT_EQ(doc->m_nMode, 0);
+  EXPECT_EQ(doc->m_menu.m_bLoaded, 0) << "the page is emptied";
+  EXPECT_EQ(doc->m_menu.m_groups[0].size(), 0u);
   EXPECT_EQ(doc->m_menu.m_strMenuFile, menuFile);
 }

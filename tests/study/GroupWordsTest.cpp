@@ -78,7 +78,8 @@ TEST_F(GroupWordsTest, GroupsOfTheStudyIndex) {
       {"四级词汇", "cet4", 6, 1, {"w1", "w2", "w3", "w4", "w5"}},  // grouping off: one group
       {"四级词汇", "cet4", 3, 7, {}},                        // past the end
       {"四级词汇", "CET4", 2, 1, {"w1", "w2"}},              // table names match without regard to case
-      // A stored table name is a name, never a piece of the query.
+      // A stored table name is a name, never a piece of the query: no such
+      // table can be read, and the learner is told so.
       {"单词卡1", "notebook1] where 1=1 or [ID", 2, 1, {}},
       {"单词卡1", "notebook1 where ID>3 --", 2, 1, {}},
       // Last: the fill-flag checks below go on loading this notebook.
@@ -94,7 +95,8 @@ TEST_F(GroupWordsTest, GroupsOfTheStudyIndex) {
     EXPECT_EQ(loader.m_nPos, 1);
     EXPECT_TRUE(list.m_bFillBack);
   }
-  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(boxes, (std::vector<std::string>{"提示:无法打开notebook1] where 1=1 or [ID表。",
+                                             "提示:无法打开notebook1 where ID>3 --表。"}));
   EXPECT_EQ(loader.m_conn->State, adStateOpen);
 
   // A group that fills the list's window clears the fill flag.

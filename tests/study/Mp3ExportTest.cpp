@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/base/Paths.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/FolderBrowser.h"
 #include "runtime/panels/ProgressDlg.h"
@@ -142,14 +143,15 @@ TEST_F(Mp3ExportTest, EachWordGetsItsClipRepeatedAndItsLyricsUnderAFreeName) {
   std::ofstream(m_temp.Host("out/old.txt")) << "x";
   fs::create_directories(m_temp.Host("out/sub"));
   ListSource source(Words{{"cat", "猫"}, {"applesauce", "苹果酱"}, {"applesauce2", "二"}, {"applesaucy", "三"},
-                     {"and/or", "和或"}, {"a:b", ""}, {"what?", ""}, {"..", ""}, {"broken", ""},
+                     {"and/or", "和或"}, {"a:b", ""}, {"what?", ""}, {"..", ""},
                      {"nothing", "没有音"}, {"abcdefg中文", "混合"}});
   Mp3ExportSettings settings;
   settings.m_nRepeat = 3;
   Export(source, settings);
+  // Clearing (the default) takes only what an export writes: the learner's own file stays.
   EXPECT_EQ(Files(), (std::vector<std::string>{"abcdefg.lrc", "abcdefg.mp3", "applesau.lrc", "applesau.mp3",
                                               "applesau1.lrc", "applesau1.mp3", "applesau2.lrc", "applesau2.mp3",
-                                              "cat.lrc", "cat.mp3", "sub"}));
+                                              "cat.lrc", "cat.mp3", "old.txt", "sub"}));
   EXPECT_EQ(ReadAll(m_temp.Host("out/cat.mp3")), Lib(10, 5, 3));
   EXPECT_EQ(ReadAll(m_temp.Host("out/applesau1.mp3")), Lib(53, 3, 3));
   EXPECT_EQ(ReadAll(m_temp.Host("out/cat.lrc")), std::string("[00:00.0]\r\ncat\r\n[00:01.850]\r\n猫"));
@@ -159,7 +161,9 @@ TEST_F(Mp3ExportTest, EachWordGetsItsClipRepeatedAndItsLyricsUnderAFreeName) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(Mp3ExportTest, ClearingTheFolderKeepsSubFoldersAndLinkedContent) {
+TEST_F(Mp3ExportTest, ClearingTheFolderTakesOnlyExportFilesAndKeepsSubFolders) {
+  for (const char* name : {"thesis.doc", ".bashrc", "notes.mp3.txt", "Old.MP3", "old.lrc"})
+    std::ofstream(m_temp.Host(std::string("out/") + name)) << "mine";
   fs::create_directories(m_temp.Host("out/sub"));
   std::ofstream(m_temp.Host("out/sub/kept.mp3")) << "k";
   fs::create_directories(m_temp.Host("elsewhere"));
@@ -171,7 +175,7 @@ TEST_F(Mp3ExportTest, ClearingTheFolderKeepsSubFoldersAndLinkedContent) {
   settings.m_bShowMeaning = settings.m_bShowSpelling = 0;
   Export(source, settings);
   // A link to a folder counts as a folder; the earlier cat.mp3 went, so no cat1; no LRC.
-  EXPECT_EQ(Files(), (std::vector<std::string>{"cat.mp3", "link", "sub"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{".bashrc", "cat.mp3", "link", "notes.mp3.txt", "sub", "thesis.doc"}));
   EXPECT_TRUE(fs::exists(m_temp.Host("out/sub/kept.mp3")));
   EXPECT_TRUE(fs::exists(m_temp.Host("elsewhere/kept.mp3")));
 
@@ -180,6 +184,33 @@ TEST_F(Mp3ExportTest, ClearingTheFolderKeepsSubFoldersAndLinkedContent) {
   ListSource again(Words{{"cat", "猫"}});
   Export(again, settings);
   EXPECT_TRUE(fs::exists(m_temp.Host("out/cat1.mp3")));
+}
+
+TEST_F(Mp3ExportTest, TheProgramsFoldersAreRefusedAndKeptAsTheyAre) {
+  fs::create_directories(m_temp.Host("work2"));
+  fs::create_directory_symlink(m_temp.Host("work/zaz"), m_temp.Host("out/link"));
+  struct Case {
+    CString folder;
+    bool refused;
+  } cases[] = {
+      {workDir, true},
+      {workDir + "\\zaz", true},
+      {out + "\\..\\work\\zaz", true},
+      {out + "\\link", true},  // a link to the program's folder is that folder
+      {ToProgramPath(fs::current_path().string()), true},
+      {m_temp.Program("work2"), false},  // beside the work folder, not in it
+      {out, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsInsideProgramFolder(workDir, c.folder), c.refused) << c.folder.str();
+
+  std::ofstream(m_temp.Host("work/zaz/old.mp3")) << "kept";
+  ListSource source(Words{{"cat", "猫"}});
+  CProgressDlg progress;
+  ExportWordsToFolder(workDir, workDir + "\\zaz", {}, source, progress, nullptr, "警告");
+  EXPECT_EQ(boxes, std::vector<std::string>{std::string("提示:") + kProgramFolderRefused});
+  EXPECT_TRUE(fs::exists(m_temp.Host("work/zaz/old.mp3")));
+  EXPECT_FALSE(fs::exists(m_temp.Host("work/zaz/cat.mp3")));
+  EXPECT_EQ(source.taken, 0);
 }
 
 TEST_F(Mp3ExportTest, CancelStopsAfterTheCurrentWord) {

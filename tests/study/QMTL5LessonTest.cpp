@@ -154,6 +154,9 @@ class LessonTest : public ControlsTest {
     auto* text = dynamic_cast<CQMText2*>(objects.at(static_cast<size_t>(index)).get());
     return text ? text->m_nEffect : -1;
   }
+  CQMText2& Text(int index) {
+    return dynamic_cast<CQMText2&>(*lesson.WordPage()->m_page.m_site.m_arrObjects[0].at(static_cast<size_t>(index)));
+  }
   CQMIFELSE& Pacing() { return dynamic_cast<CQMIFELSE&>(*lesson.WordPage()->m_page.m_site.m_arrObjects[0].at(2)); }
   UINT StepTimer() { return TimerPeriod(view.m_hWnd, CQMTL5::kStepTimer); }
   std::vector<std::string> SentenceTexts() {
@@ -273,6 +276,50 @@ TEST_F(LessonTest, SteppingCommandsDriveTheTimer) {
   EXPECT_EQ(lesson.m_nPos, 20);
   // The played words are those on screen.
   EXPECT_EQ(app.calls.size() > 0, true);
+}
+
+TEST_F(LessonTest, EachWordWalksTheWordPageOnceAndStopsWhatTheWordBeforeLeftRunning) {
+  lesson.StartLesson();
+  PumpPendingMessages();
+  // One walk, up to the page's end: the recall objects behind it are not started.
+  EXPECT_TRUE(Text(3).m_picEffect.m_bReady);
+  EXPECT_TRUE(Text(4).m_picEffect.m_bReady);
+  for (int object : {6, 8, 10, 12}) EXPECT_FALSE(Text(object).m_picEffect.m_bReady) << object;
+  EXPECT_EQ(LogLines("word"), (std::vector<std::vector<std::string>>{{"w1"}}));
+
+  // A recall object still revealing the word before stops with it, and shows nothing of it later.
+  CQMText2& late = Text(12);
+  late.m_bEffectRunning = 1;
+  late.m_picEffect.m_bRunning = 1;
+  late.m_picEffect.m_bReady = 1;
+  lesson.RunCommand("后一个");
+  EXPECT_EQ(late.m_bEffectRunning, 0);
+  EXPECT_EQ(late.m_picEffect.m_bRunning, 0);
+  EXPECT_EQ(late.m_picEffect.m_bReady, 0);
+  PumpPendingMessages();
+  EXPECT_EQ(late.m_picEffect.m_bReady, 0);
+  EXPECT_EQ(LogLines("word"), (std::vector<std::vector<std::string>>{{"w1"}, {"w2"}}));
+
+  // The progress strip is repainted wherever the word goes: forth, back, to the first word of a group and
+  // back to the first word when the timer has shown the last.
+  auto stripRepainted = [this] {
+    CRect update;
+    view.GetUpdateRect(&update);
+    CRect covered;
+    covered.IntersectRect(update, CQMTL5::kProgressStrip);
+    return covered == CQMTL5::kProgressStrip;
+  };
+  for (const char* command : {"后一个", "前一个", "停止", "下一组", "上一组"}) {
+    ::ValidateRect(view.m_hWnd, nullptr);
+    lesson.RunCommand(command);
+    EXPECT_TRUE(stripRepainted()) << command;
+  }
+  lesson.m_nPos = 20;
+  lesson.m_bPaused = 0;
+  ::ValidateRect(view.m_hWnd, nullptr);
+  lesson.OnTimer();
+  EXPECT_EQ(lesson.m_nPos, 1);
+  EXPECT_TRUE(stripRepainted()) << "the run went back to the first word";
 }
 
 TEST_F(LessonTest, SwitchesSetEveryRowAndPageSwitchesWriteTheSettings) {

@@ -224,6 +224,19 @@ TEST_F(QMTL5Test, FailuresShowTheirMessageAndLeaveNothingOpen) {
   }
   boxes.clear();
   {
+    // The chosen book's table is gone: the learner is told, and no empty lesson starts.
+    Exec(wordlib::LearnerTables()[0]);
+    AddSettingsRow("'b&&gone', 'o', 1, 20, 55, 1, 0, '', 0");
+    CQMTL5 lesson(app, learner, &title);
+    lesson.StartLesson();
+    EXPECT_FALSE(lesson.m_bStarted);
+    EXPECT_EQ(lesson.Rows().GetItemCount(), 0);
+    EXPECT_EQ(lesson.m_conn->State, adStateClosed);
+    EXPECT_EQ(boxes, std::vector<std::string>{"提示:无法打开gone表。"});
+    Exec("DROP TABLE userrecord");
+  }
+  boxes.clear();
+  {
     // The table goes while the lesson runs: the exit says so and still tears the lesson down.
     Exec(wordlib::LearnerTables()[0]);
     AddSettingsRow("'b&&Xkb', 'o', 1, 20, 55, 1, 0, '', 0");

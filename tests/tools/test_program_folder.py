@@ -88,6 +88,18 @@ def bmp_pixel(path, x, y):
     return r, g, b
 
 
+def bmp_rows(path):
+    """Rows of (r, g, b) of a 24-bit BMP, top row first."""
+    info = bmp_info(path)
+    data = path.read_bytes()
+    stride = (info["width"] * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(info["height"] - 1, -1, -1):
+        line = data[info["offset"] + y * stride:info["offset"] + y * stride + info["width"] * 3]
+        rows.append([(line[x * 3 + 2], line[x * 3 + 1], line[x * 3]) for x in range(info["width"])])
+    return rows
+
+
 def menu(rel, name):
     return menufile.parse_menu(find(rel).read_bytes(), name)
 
@@ -120,6 +132,33 @@ class FixedNames(unittest.TestCase):
             if size:
                 info = bmp_info(path)
                 self.assertEqual((info["width"], info["height"]), size, name)
+
+    def test_placed_buttons_stand_apart_inside_their_dialog(self):
+        """Where a dialog puts its bitmap buttons edge to edge or at its own
+        edge, each button's face (what differs from the background under it)
+        keeps a row of background from its neighbours and from the window's
+        edge and border."""
+        from resources import PLACES
+        for rel, placed in PLACES.items():
+            back = bmp_rows(find(rel))
+            height, width = len(back), len(back[0])
+            faces = []
+            for caption, x, y in placed:
+                up = bmp_rows(find("res/%sU.bmp" % caption))
+                inked = [(x + i, y + j) for j, row in enumerate(up) for i, c in enumerate(row)
+                         if y + j >= height or x + i >= width or c != back[y + j][x + i]]
+                self.assertTrue(inked, caption)
+                xs, ys = [p[0] for p in inked], [p[1] for p in inked]
+                faces.append((caption, min(xs), min(ys), max(xs), max(ys)))
+            for caption, x0, y0, x1, y1 in faces:
+                with self.subTest(dialog=rel, button=caption):
+                    self.assertTrue(x0 >= 3 and y0 >= 3 and x1 < width - 3 and y1 < height - 3,
+                                    "face %s at the window's edge" % ((x0, y0, x1, y1),))
+            for i, (a, ax0, ay0, ax1, ay1) in enumerate(faces):
+                for b, bx0, by0, bx1, by1 in faces[i + 1:]:
+                    with self.subTest(dialog=rel, buttons=(a, b)):
+                        self.assertTrue(ax1 + 1 < bx0 or bx1 + 1 < ax0 or ay1 + 1 < by0 or by1 + 1 < ay0,
+                                        "faces touch")
 
 
 class Pictures(unittest.TestCase):
@@ -399,6 +438,38 @@ class CoursewarePages(unittest.TestCase):
                         # A missing sound may stand for its ".qmw" twin.
                         twin = f[1:-3] + "qmw" if f.lower().endswith(".wav") else f[1:]
                         self.assertTrue(find(f[1:]) or find(twin), "%s: %s" % (where, f))
+
+    def test_pictures_show_whole_and_without_squares_of_key_colour(self):
+        """A picture drawn as it is (plain picture, transition picture without
+        transparency, page button) holds no key colour, which would show as
+        lilac squares; a transparent one keys the colour its picture uses; a
+        BMP is shown at its own size, not stretched blocky; a GIF fits its
+        rectangle, which cuts it otherwise."""
+        for path in PROGRAM.rglob("*.qmd"):
+            where = str(path.relative_to(PROGRAM))
+            for fields, _ in qmd_elements(path.read_bytes()):
+                tag, name = fields[0], fields[1]
+                if tag not in ("QMBmp", "QMBmp2", "QMButton", "QMGif"):
+                    continue
+                with self.subTest(page=where, object=name):
+                    w, h = int(fields[4]) - int(fields[2]), int(fields[5]) - int(fields[3])
+                    picture = find(fields[9 if tag == "QMButton" else 8 if tag == "QMGif" else 10][1:])
+                    if picture is None or picture.suffix.lower() not in (".bmp", ".gif"):
+                        continue
+                    if tag == "QMGif":
+                        gw, gh = struct.unpack_from("<HH", picture.read_bytes(), 6)
+                        self.assertTrue(gw <= w and gh <= h, "%dx%d cut to %dx%d" % (gw, gh, w, h))
+                        continue
+                    colours = {c for row in bmp_rows(picture) for c in row}
+                    keyed = tag == "QMBmp2" and fields[14] == "1"
+                    if keyed:
+                        key = int(fields[11])
+                        self.assertIn((key & 255, key >> 8 & 255, key >> 16), colours, "its key colour unused")
+                    else:
+                        self.assertFalse(KEY in colours, "shows its key colour")
+                    if tag != "QMButton" and int(fields[6]) == 0:
+                        info = bmp_info(picture)
+                        self.assertEqual((info["width"], abs(info["height"])), (w, h), "stretched")
 
     def test_lesson_pages_have_the_objects_the_lessons_address(self):
         pop = qmd_elements(find("zaz/qmtpdata/popwtext.qmd").read_bytes())

@@ -160,12 +160,12 @@ def render_group(args):
     import music
     import resources
     import sounds
-    what, out = args
+    what, out, screen_designs = args
     if what == "sounds":
         return sounds.build(out)
     if what == "music":
         return music.build(out)
-    return resources.build(out, save_bmp)
+    return resources.build(out, save_bmp, screen_designs)
 
 
 def build(data, out, cache, jobs):
@@ -179,7 +179,7 @@ def build(data, out, cache, jobs):
     button_jobs = collect_buttons(menus, designs)
     with Pool(jobs) as pool:
         slow = [pool.apply_async(render_clip, ((rel, out, cache),)) for rel in video.CLIPS]
-        groups = [pool.apply_async(render_group, ((what, out),)) for what in ("sounds", "music", "resources")]
+        groups = [pool.apply_async(render_group, ((what, out, screen_designs),)) for what in ("sounds", "music", "resources")]
         made += pool.map(render_button, [(k, item, design, out) for k, (item, design, _) in button_jobs.items()])
         pics = [("bmp", rel, out) for rel in pictures.BMPS] + [("jpg", rel, out) for rel in pictures.JPEGS] + \
                [("gif", rel, out) for rel in pictures.GIFS]

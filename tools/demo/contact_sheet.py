@@ -16,21 +16,11 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import menufile  # noqa: E402
 import skin  # noqa: E402
 from buttons import normal_frame  # noqa: E402
+from resources import PLACES  # noqa: E402
 
 SHEETS = ["menufile.txt", "QMTL_TL5.txt", "QMTL_TL6.txt", "QMTL_TL7.txt", "QMTL_TL8.txt", "QMTL_TL9.txt",
           "kejian.txt", "TSCmenu.txt", "DLGTMP_help.txt", "zaz/dlgoption.txt", "zaz/dlgbm.txt", "zaz/dlgyn.txt", "dlgsselect.txt",
           "dlgcorrect.txt", "dlgwrong.txt", "dlgmselect.txt", "zaz/dlghelp.txt", "zaz/dlgnouser.txt", "DLGTMP_guide.txt"]
-# Skinned dialogs with their bitmap buttons (up images) where the dialogs place them.
-DIALOGS = {
-    "zaz/bmp/登陆.bmp": [("ZAZ_NEWC", 395, 135), ("ZAZ_DEL", 395, 199), ("ZAZ_CHG", 395, 263), ("ZAZ_HELP", 395, 326),
-                       ("ZAZ_ENTER", 370, 392), ("ZAZ_EXITSEL", 489, 392)],
-    "zaz/bmp/笔记本管理.bmp": [("NB_NB1", 122 + 73 * n, 50) for n in range(8)] + [
-        ("NB_LT", 487, 264), ("NB_NT", 487, 310), ("NB_CLR", 487, 356), ("NB_DEL", 487, 404), ("NB_CHG", 487, 455),
-        ("NB_EXIT", 689, 533), ("NB_2MP3", 560, 547)],
-    "zaz/bmp/选择书库.bmp": [],
-}
-
-
 def path_of(program, name):
     return program / name.lstrip("\\").replace("\\", "/")
 
@@ -58,7 +48,7 @@ def pages(program):
         data = (program / rel).read_bytes()
         for name in dict.fromkeys(menufile.menu_names(data)):
             yield "%s [%s]" % (rel, name), compose(program, menufile.parse_menu(data, name))
-    for rel, buttons in DIALOGS.items():
+    for rel, buttons in PLACES.items():
         img = Image.open(program / rel).convert("RGB")
         for caption, x, y in buttons:
             img.paste(Image.open(program / "res" / (caption + "U.bmp")).convert("RGB"), (x, y))

@@ -43,7 +43,9 @@ def badge(text, tone):
     return img
 
 
-def apple():
+def apple(size=260):
+    """The apple drawn at 260 pixels; smaller copies are scaled here, smoothly,
+    so that pages show them at their own size rather than stretched."""
     s = 260
     img = Image.new("RGB", (s, s), PAPER)
     d = ImageDraw.Draw(img)
@@ -52,8 +54,20 @@ def apple():
     d.ellipse([70, 95, 110, 130], fill=(236, 130, 120))
     d.line([126, 78, 134, 34], fill=(110, 80, 50), width=7)
     d.ellipse([136, 30, 190, 60], fill=(96, 170, 90))
-    skin.draw_text(d, (s / 2, 244), "apple", 20, INK, anchor="mm")
-    return img
+    if size == s:
+        skin.draw_text(d, (s / 2, 244), "apple", 20, INK, anchor="mm")
+        return img
+    # Smoothing leaves the paper around the fruit a shade off white: it is made
+    # white again, so that the picture's edge stays invisible on the page.
+    small = img.resize((size, size), Image.LANCZOS)
+    px = small.load()
+    for y in range(size):
+        for x in range(size):
+            if min(px[x, y]) >= 248:
+                px[x, y] = PAPER
+    skin.draw_text(ImageDraw.Draw(small), (size / 2, size * 244 / s), "apple", max(12, size * 20 // s), INK,
+                   anchor="mm")
+    return small
 
 
 def garden():
@@ -92,12 +106,12 @@ def kite():
     return img
 
 
-def night():
-    """A band of night sky for white letters."""
-    img = skin.gradient((460, 60), (18, 32, 72), (40, 62, 120))
+def night(w=500, h=50):
+    """A band of night sky for white letters, at the size a page shows it."""
+    img = skin.gradient((w, h), (18, 32, 72), (40, 62, 120))
     d = ImageDraw.Draw(img)
     for i in range(24):
-        x, y = (i * 97) % 457, (i * 37) % 57
+        x, y = (i * 97) % (w - 3), (i * 37) % (h - 3)
         d.point([(x, y), (x + 1, y)], fill=(230, 230, 200))
     return img
 
@@ -121,20 +135,19 @@ def bird_strip():
     return strip
 
 
-def page_button(caption="下一页", tone="sun", icon="right", back=KEY):
+def page_button(caption="下一页", tone="sun", icon="right", back=PAPER):
     """A courseware page button: three frames (normal, over, pressed). Page
-    buttons are copied as they are, so `back` is the colour of the page under
-    their corners (the key colour by default)."""
+    buttons are copied as they are, not keyed, so `back` must be the colour
+    of the page under their corners; the key colour would show as squares."""
     from buttons import render_frame
     strip = Image.new("RGB", (120, 120), KEY)
     for i, look in enumerate(["normal", "hover", "pressed"]):
         strip.paste(render_frame(120, 40, look, caption, {"tone": tone, "icon": icon}, 2), (0, i * 40))
-    if back != KEY:
-        px = strip.load()
-        for y in range(strip.height):
-            for x in range(strip.width):
-                if px[x, y] == KEY:
-                    px[x, y] = back
+    px = strip.load()
+    for y in range(strip.height):
+        for x in range(strip.width):
+            if px[x, y] == KEY:
+                px[x, y] = back
     return strip
 
 
@@ -168,19 +181,24 @@ THREE = ["normal", "hover", "pressed"]
 FOUR = ["normal", "hover", "pressed", "disabled"]
 
 
-def sun_gif(path):
+def sun_gif(path, w=200, h=200):
+    """A rising sun, drawn at the size of the page rectangle that shows it:
+    the GIF control shows frames at their own size and cuts what overflows."""
     frames = []
+    k_ = min(w, h) / 200
+    cx = w / 2
+    ground = h - 40 * k_
     for i in range(12):
-        img = skin.gradient((200, 200), (200, 228, 248), (250, 244, 226))
+        img = skin.gradient((w, h), (200, 228, 248), (250, 244, 226))
         d = ImageDraw.Draw(img)
-        y = 130 - 60 * math.sin(i / 11 * math.pi / 2)
+        y = ground - (30 + 60 * math.sin(i / 11 * math.pi / 2)) * k_
         for k in range(12):
             a = k * math.pi / 6 + i * 0.12
-            d.line([100 + 38 * math.cos(a), y + 38 * math.sin(a), 100 + 54 * math.cos(a), y + 54 * math.sin(a)],
-                   fill=TONES["sun"][0], width=4)
-        d.ellipse([70, y - 30, 130, y + 30], fill=(255, 200, 80))
-        d.rectangle([0, 160, 200, 200], fill=(160, 206, 140))
-        skin.draw_text(d, (100, 182), "sun", 18, INK, anchor="mm")
+            d.line([cx + 38 * k_ * math.cos(a), y + 38 * k_ * math.sin(a),
+                    cx + 54 * k_ * math.cos(a), y + 54 * k_ * math.sin(a)], fill=TONES["sun"][0], width=max(2, round(4 * k_)))
+        d.ellipse([cx - 30 * k_, y - 30 * k_, cx + 30 * k_, y + 30 * k_], fill=(255, 200, 80))
+        d.rectangle([0, ground, w, h], fill=(160, 206, 140))
+        skin.draw_text(d, (cx, (ground + h) / 2), "sun", max(13, round(18 * k_)), INK, anchor="mm")
         frames.append(img.convert("P", palette=Image.ADAPTIVE, colors=64))
     frames[0].save(path, save_all=True, append_images=frames[1:], duration=120, loop=0)
 
@@ -189,8 +207,11 @@ BMPS = {
     "bmp/default.bmp": default_picture,
     "bmp/defaultbackbmp.bmp": default_back,
     "bmp/apple.bmp": apple,
+    "bmp/apple180.bmp": lambda: apple(180),
+    "bmp/apple120.bmp": lambda: apple(120),
     "bmp/kite.bmp": kite,
     "bmp/night.bmp": night,
+    "bmp/night320.bmp": lambda: night(320, 60),
     "bmp/bird.bmp": bird_strip,
     "zaz/bmp/选择/progress.bmp": lambda: progress(TONES["teal"][0]),
     "zaz/bmp/选择/e-progress.bmp": lambda: progress(TONES["coral"][0]),
@@ -218,4 +239,4 @@ BMPS = {
                                                                   kind=6)) for c in "ABCD"},
 }
 JPEGS = {"bmp/garden.jpg": garden}
-GIFS = {"gif/hello.gif": sun_gif}
+GIFS = {"gif/hello.gif": sun_gif, "gif/sun_small.gif": lambda path: sun_gif(path, 140, 120)}

@@ -44,27 +44,78 @@ BUTTONS = {
 # Pressed images narrower than the up image.
 PRESSED_WIDTH = {"NB_CHG": 298, "NB_DEL": 298}
 
+# Skinned dialogs' backgrounds with the bitmap buttons the dialogs place on
+# them (caption, left, top in the dialog's pixels).
+PLACES = {
+    "zaz/bmp/登陆.bmp": [("ZAZ_NEWC", 395, 135), ("ZAZ_DEL", 395, 199), ("ZAZ_CHG", 395, 263), ("ZAZ_HELP", 395, 326),
+                       ("ZAZ_ENTER", 370, 392), ("ZAZ_EXITSEL", 489, 392)],
+    "zaz/bmp/笔记本管理.bmp": [("NB_NB1", 122 + 73 * n, 50) for n in range(8)] + [
+        ("NB_LT", 487, 264), ("NB_NT", 487, 310), ("NB_CLR", 487, 356), ("NB_DEL", 487, 404), ("NB_CHG", 487, 455),
+        ("NB_EXIT", 689, 533), ("NB_2MP3", 560, 547)],
+    "zaz/bmp/选择书库.bmp": [("SBQD", 488, 544), ("SBQX", 628, 544)],
+    "zaz/bmp/主界面/用户配置学习内容.bmp": [("ZNFXSTODAY", 0, 31), ("ZNFXSEBHS", 0, 71), ("ZNFXSTOTAL", 0, 110),
+                                   ("ZNFXSSET", 25, 398), ("ZNFXOK", 345, 398), ("ZNFXCANCEL", 424, 398)],
+}
 
-def button_images(caption):
+# Buttons whose picture fills more than the face should: the face is drawn
+# inside these margins (left, top, right, bottom) and the dialog's own
+# background shows around it, so that neighbours no longer touch and no
+# face runs over a panel's edge or the window's border. The pressed images
+# of NB_CHG and NB_DEL are 298 wide: a right margin of 15 keeps their face
+# whole.
+MARGINS = {
+    "NB_LT": (6, 3, 15, 3), "NB_NT": (6, 3, 15, 3), "NB_CLR": (6, 3, 15, 4), "NB_DEL": (6, 3, 15, 3),
+    "NB_CHG": (6, 3, 15, 3), "NB_NB1": (4, 4, 4, 6), "NB_EXIT": (4, 6, 12, 10), "NB_2MP3": (4, 6, 4, 10),
+    "ZAZ_NEWC": (0, 3, 0, 3), "ZAZ_DEL": (0, 4, 0, 3), "ZAZ_CHG": (0, 10, 0, 9), "ZAZ_HELP": (0, 3, 0, 2),
+    "SBQD": (4, 4, 4, 12), "SBQX": (4, 4, 12, 12),
+    "ZNFXSTODAY": (14, 3, 4, 3), "ZNFXSEBHS": (14, 3, 4, 3), "ZNFXSTOTAL": (14, 3, 4, 3),
+    "ZNFXSSET": (0, 3, 3, 3), "ZNFXOK": (3, 3, 3, 3), "ZNFXCANCEL": (3, 3, 3, 3),
+}
+
+
+def grounds(screen_designs):
+    """Each placed button's piece of its dialog's background, by caption."""
+    import screens
+    found = {}
+    for rel, placed in PLACES.items():
+        if rel not in screen_designs:
+            continue
+        back = screens.render_screen(screen_designs[rel])
+        for caption, x, y in placed:
+            w, h = BUTTONS[caption][:2]
+            found.setdefault(caption, back.crop((x, y, x + w, y + h)))
+    return found
+
+
+def button_images(caption, ground=None):
     w, h, label, tone, icon = BUTTONS[caption]
     design = {"tone": tone, "icon": icon, "style": "pill", "size": 17 if h >= 45 else 16}
-    # Bitmap buttons draw their whole rectangle: no key colour, a plain edge.
-    ground = (247, 250, 249)
+    left, top, right, bottom = MARGINS.get(caption, (0, 0, 0, 0))
+    fw, fh = w - left - right, h - top - bottom
+    if ground is None:
+        # Bitmap buttons draw their whole rectangle: a plain edge.
+        ground = Image.new("RGB", (w, h), (247, 250, 249))
 
     def flat(look, width):
-        img = render_frame(width, h, look, label, design, 2)
-        px = img.load()
-        for y in range(h):
-            for x in range(width):
+        face = render_frame(fw, fh, look, label, design, 2)
+        img = ground.copy()
+        mask = Image.new("L", face.size, 255)
+        px, mp = face.load(), mask.load()
+        for y in range(fh):
+            for x in range(fw):
                 if px[x, y] == skin.KEY:
-                    px[x, y] = ground
-        return img
+                    mp[x, y] = 0
+        img.paste(face, (left, top), mask)
+        return img.crop((0, 0, width, h))
 
     up = flat("normal", w)
     down = flat("pressed", PRESSED_WIDTH.get(caption, w))
     focus = flat("hover", w)
     d = ImageDraw.Draw(focus)
-    d.rounded_rectangle([2, 2, w - 3, h - 3], min(12, h // 2), outline=mix(TONES["sun"][0], INK, 0.1), width=2)
+    # The focus ring in sun colour, or in ink on sun-coloured faces (the eight
+    # notebook buttons, where it marks the notebook just chosen).
+    ring = INK if tone == "sun" else mix(TONES["sun"][0], INK, 0.1)
+    d.rounded_rectangle([left + 2, top + 2, left + fw - 3, top + fh - 3], min(12, fh // 2), outline=ring, width=2)
     return {"U": up, "D": down, "F": focus}
 
 
@@ -110,12 +161,13 @@ def toolbar():
     return img
 
 
-def build(out, save):
+def build(out, save, screen_designs):
     folder = out / "res"
     folder.mkdir(parents=True, exist_ok=True)
     made = []
+    pieces = grounds(screen_designs)
     for caption in BUTTONS:
-        for suffix, img in button_images(caption).items():
+        for suffix, img in button_images(caption, pieces.get(caption)).items():
             rel = "res/%s%s.bmp" % (caption, suffix)
             save(img, out / rel)
             made.append(rel)

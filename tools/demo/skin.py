@@ -65,9 +65,16 @@ def text_size(text, size, bold=False):
 
 def draw_text(draw, xy, text, size, fill=INK, bold=False, anchor="la"):
     f = text_font(text, size, bold)
-    if bold and not is_ascii(text):
-        # The CJK face has no bold cut: a one-pixel stroke in the same colour.
+    if bold and not is_ascii(text) and size >= 26:
+        # The CJK face has no bold cut: a one-pixel stroke in the same colour,
+        # which large glyphs carry well.
         draw.text(xy, text, font=f, fill=fill, anchor=anchor, stroke_width=1, stroke_fill=fill)
+    elif bold and not is_ascii(text):
+        # A stroke all round fills the counters of smaller glyphs and smears
+        # them: the glyphs drawn twice, one pixel apart, keep them open.
+        x, y = xy
+        draw.text((x, y), text, font=f, fill=fill, anchor=anchor)
+        draw.text((x + 1, y), text, font=f, fill=fill, anchor=anchor)
     else:
         draw.text(xy, text, font=f, fill=fill, anchor=anchor)
 

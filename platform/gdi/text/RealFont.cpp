@@ -19,6 +19,11 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Chinese faces keep the em as their cell; this much of it is above the baseline.
 constexpr double kChineseAscent = 0.86;
+// The stand-in's Latin letters are drawn this much lower than the em: at full
+// height an ascender and the descender of the line above reach over the whole
+// em-high line pitch and touch; lower, they keep a gap, as the original face's
+// shorter Latin letters do. Their width stays, and so do their stems.
+constexpr double kChineseLatinScale = 0.86;
 constexpr double kDefaultCell = 16.0;
 constexpr double kMaxEm = 1000.0;
 constexpr FT_Fixed kItalicShear = 0x3333;  // 0.2: a 11 degree slant
@@ -214,7 +219,7 @@ RealFont::RealFont(const LOGFONT& request) {
     AddSlot(WenQuanYiFile(false), bold, italic, false, false, emX, em);
     if (m_kind == FaceKind::Registered) AddSlot(DejaVuFile(FaceKind::Sans, false, false), bold, italic, false, false, emX, em);
   }
-  // The mono Chinese face: ASCII narrowed to exactly half the em.
+  // The mono Chinese face: ASCII narrowed to exactly half the em, and lower.
   if (m_kind == FaceKind::ChineseMono && !m_slots.empty() && m_slots[0].face) {
     FT_Face face = m_slots[0].face;
     FT_UInt a = FT_Get_Char_Index(face, 'A');
@@ -226,7 +231,8 @@ RealFont::RealFont(const LOGFONT& request) {
         m_half.bold = bold;
         m_half.italic = italic;
         m_half.autohint = true;
-        FT_Set_Char_Size(m_half.face, static_cast<FT_F26Dot6>(narrowX * 64), static_cast<FT_F26Dot6>(em * 64), 72, 72);
+        FT_Set_Char_Size(m_half.face, static_cast<FT_F26Dot6>(narrowX * 64),
+                         static_cast<FT_F26Dot6>(em * kChineseLatinScale * 64), 72, 72);
         m_hasHalf = true;
         m_halfAdvance = std::max(1, Round(emX / 2));
       }

@@ -140,6 +140,19 @@ TEST(ButtonControllerTest, EveryKindAnswersEveryEvent) {
   }
 }
 
+TEST(ButtonControllerTest, APressSoundsForEveryKindThoughKindZeroIsNotDrawn) {
+  for (const ButtonRules* rules : {M, P}) {
+    for (BYTE kind : {K::NoPicture, K::PushButton, K::HoverButton, K::Animated, K::Radio, K::Toggle}) {
+      Page page;
+      page.Add(0, "b", kind, S::Normal, 0);
+      RecordingHost host;
+      CButtonController(page.menu, host, *rules).Press(5, 5);
+      EXPECT_EQ(host.events, std::vector<std::string>{"press b"}) << "kind " << int(kind);
+      EXPECT_EQ(host.drawn.size(), kind == K::NoPicture ? 0u : 1u) << "kind " << int(kind);
+    }
+  }
+}
+
 TEST(ButtonControllerTest, CheckingARadioButtonUnchecksTheOthersOfItsGroupOnly) {
   for (const ButtonRules* rules : {M, P}) {
     Page page;

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -50,10 +53,39 @@ TEST(Connection, AFileWithoutWritePermissionIsReadOnlyEvenForItsSuperuser) {
                                                                 std::filesystem::perms::others_read);
   _ConnectionPtr conn = OpenConnection(folder.Program("qmuser_a.mdb"));
   EXPECT_EQ(Column(OpenTable(conn, "userrecord"), "ID"), std::vector<std::string>{"1"});
-  EXPECT_NE(Description([&] { conn->Execute("INSERT INTO userrecord VALUES (2)"); }), "(no error)");
+  EXPECT_EQ(CString(Description([&] { conn->Execute("INSERT INTO userrecord VALUES (2)"); })),
+            CString("数据库文件是只读的，无法写入。"));
   conn->Close();
   ado::CloseIdleConnections(folder.Host("qmuser_a.mdb"));
   EXPECT_EQ(FirstBytes(folder.Host("qmuser_a.mdb"), 1 << 20), before);
+}
+
+TEST(Connection, ADamagedFileIsSaidToBeDamaged) {
+  DbFolder folder;
+  MakeDatabase(folder.Host("qmuser_a.mdb"), folder.Program("qmuser_a.mdb"), {"CREATE TABLE userrecord (ID SMALLINT)"});
+  ado::CloseIdleConnections(folder.Host("qmuser_a.mdb"));
+  std::string bytes = FirstBytes(folder.Host("qmuser_a.mdb"), 1 << 20);
+  bytes.replace(100, 3996, std::string(3996, 'Z'));  // the header stays, the first page's contents go
+  std::ofstream(folder.Host("qmuser_a.mdb"), std::ios::binary | std::ios::trunc) << bytes;
+  EXPECT_EQ(CString(Description([&] { OpenConnection(folder.Program("qmuser_a.mdb")); })),
+            CString("数据库文件已损坏。"));
+}
+
+// While this process has a connection open on a file, another process cannot
+// take the file for itself (as its delete or move would); once closed, it can.
+TEST(Connection, AnOpenConnectionHoldsItsFileAgainstOtherProcesses) {
+  DbFolder folder;
+  MakeDatabase(folder.Host("qmuser_a.mdb"), folder.Program("qmuser_a.mdb"), {"CREATE TABLE userrecord (ID SMALLINT)"});
+  auto othersTake = [&] {
+    const int fd = ::open(folder.Host("qmuser_a.mdb").c_str(), O_RDONLY | O_CLOEXEC);
+    const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return taken;
+  };
+  _ConnectionPtr conn = OpenConnection(folder.Program("qmuser_a.mdb"));
+  EXPECT_FALSE(othersTake());
+  conn->Close();
+  EXPECT_TRUE(othersTake()) << "an idle pooled handle holds nothing";
 }
 
 TEST(Connection, TheWordLibraryIsEncryptedWithItsPassword) {

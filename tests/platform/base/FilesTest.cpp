@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
 
 #include <string>
@@ -173,6 +174,45 @@ TEST(CFile, StatusRenameAndRemove) {
   EXPECT_EQ(hook.paths, std::vector<std::string>{dir.Host("sub/new.txt")});
   EXPECT_EQ(CauseThrownBy([&] { CFile::Remove(dir.Program("sub\\new.txt")); }), CFileException::fileNotFound);
   EXPECT_EQ(CauseThrownBy([&] { CFile::Remove(dir.Program("sub")); }), CFileException::accessDenied);
+}
+
+// A change the claim refuses (another process has the file open as a
+// database) is not made, whichever call would make it; an allowed change is
+// released after it is made.
+TEST(FileSystem, AChangeTheClaimRefusesIsNotMade) {
+  TempFolder dir;
+  dir.Write("held.mdb", "held");
+  dir.Write("src.dat", "source");
+  std::vector<std::string> released;
+  SetFileClaimHooks([&](const std::string& path) { return path != dir.Host("held.mdb"); },
+                    [&](const std::string& path) { released.push_back(path); });
+  const CString held = dir.Program("held.mdb");
+  EXPECT_FALSE(DeleteFileA(held));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_FALSE(MoveFileA(held, dir.Program("moved.mdb")));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  EXPECT_FALSE(CopyFileA(dir.Program("src.dat"), held, FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  CFile truncating;
+  EXPECT_FALSE(truncating.Open(held, CFile::modeCreate | CFile::modeWrite));
+  EXPECT_EQ(dir.Read("held.mdb"), "held");
+  EXPECT_FALSE(dir.Exists("moved.mdb"));
+  EXPECT_TRUE(released.empty());
+  EXPECT_TRUE(DeleteFileA(dir.Program("src.dat")));
+  EXPECT_EQ(released, std::vector<std::string>{dir.Host("src.dat")});
+  SetFileClaimHooks(nullptr, nullptr);
+}
+
+TEST(CFile, AWriteFaultFailsLikeAFullDisk) {
+  TempFolder dir;
+  CFile file;
+  ASSERT_TRUE(file.Open(dir.Program("out.bin"), CFile::modeCreate | CFile::modeWrite));
+  SetFileWriteFault(ENOSPC);
+  EXPECT_EQ(CauseThrownBy([&] { file.Write("abc", 3); }), CFileException::diskFull);
+  SetFileWriteFault(0);
+  file.Write("abc", 3);
+  file.Close();
+  EXPECT_EQ(dir.Read("out.bin"), "abc");
 }
 
 TEST(CStdioFile, LinesInTextMode) {

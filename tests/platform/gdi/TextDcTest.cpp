@@ -48,6 +48,34 @@ TEST(TextOnContexts, MemoryContextTextIsAliasedAndInsideItsExtent) {
   EXPECT_LE(box.bottom, 6 + extent.cy);
 }
 
+// Lines of Latin words in the Chinese face stack one em apart: the descenders
+// of one line and the ascenders of the next keep a blank row between them,
+// and each letter stays inside its half-em cell.
+TEST(TextOnContexts, LatinLinesOfTheChineseFaceKeepAGap) {
+  for (int height : {-14, -16, -18, -24}) {
+    SCOPED_TRACE(height);
+    const int em = -height;
+    auto ink = [&](const char* text, int lineTop) {
+      Canvas c(8 * em, 4 * em, kPaper);
+      CFont font;
+      SelectSong(c.dc, font, height);
+      c.dc.SetTextColor(kInk);
+      c.dc.SetBkMode(TRANSPARENT);
+      CRect rect(0, lineTop, 8 * em, 4 * em);
+      EXPECT_EQ(c.dc.DrawText(CString(text), &rect, DT_LEFT | DT_NOPREFIX), em);
+      return InkBox(c, kInk);
+    };
+    const CRect first = ink("gjyq", 0), second = ink("fhlk", em);
+    EXPECT_GE(second.top - first.bottom, 1) << "a blank row between the lines";
+    for (const char* letter : {"g", "f", "h", "l", "W", "M"}) {
+      SCOPED_TRACE(letter);
+      const CRect box = ink(letter, 0);
+      EXPECT_GE(box.left, 0);
+      EXPECT_LE(box.right, em / 2);
+    }
+  }
+}
+
 TEST(TextOnContexts, OpaqueBackgroundFillsTheCell) {
   Canvas c(100, 30, kPaper);
   CFont font;

@@ -207,6 +207,23 @@ TEST_F(PaintTest, FramesTakeTheirSpaceFromTheClientArea) {
   }
 }
 
+TEST_F(PaintTest, AClientEdgeFramesAllFourSidesAlike) {
+  CWnd top;
+  ASSERT_TRUE(CreatePopup(top, CRect(0, 0, 120, 100)));
+  CColourWnd child(kGreen);
+  ASSERT_TRUE(CreateChild(child, top, CRect(10, 10, 110, 90), 1, WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE));
+  PumpFor(10);
+  Surface image = ComposeWindowImage(top);
+  // The middle of each side, outer line then inner line: left, top, right, bottom.
+  const CPoint sides[4][2] = {{{10, 50}, {11, 50}}, {{60, 10}, {60, 11}}, {{109, 50}, {108, 50}}, {{60, 89}, {60, 88}}};
+  for (const auto& side : sides) {
+    EXPECT_EQ(image.Pixel(side[0].x, side[0].y), image.Pixel(sides[0][0].x, sides[0][0].y));
+    EXPECT_EQ(image.Pixel(side[1].x, side[1].y), image.Pixel(sides[0][1].x, sides[0][1].y));
+    EXPECT_NE(image.Pixel(side[0].x, side[0].y), kGreen);
+  }
+  EXPECT_EQ(image.Pixel(12, 50), kGreen) << "the client area starts inside the edge";
+}
+
 // Asks for one more paint from inside its first one, as animations do.
 class CAgainWnd : public CColourWnd {
  public:

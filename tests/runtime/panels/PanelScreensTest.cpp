@@ -197,7 +197,7 @@ TEST_F(PanelScreens, AMissingPromptFileOrPictureEndsWithTwo) {
   }
 }
 
-TEST_F(PanelScreens, TheOptionScreenStartsFromTheSwitchesAndEachCueSwitchClickSoundsOnce) {
+TEST_F(PanelScreens, TheOptionScreenStartsFromTheSwitchesAndTheCueSwitchSoundsOnlyWhenTurnedOn) {
   BYTE music = 0, wave = 1;
   std::vector<bool> played;
   m_app.m_bSoundOn = 1;
@@ -217,8 +217,8 @@ TEST_F(PanelScreens, TheOptionScreenStartsFromTheSwitchesAndEachCueSwitchClickSo
                  Click(dlg, 245, 24), Click(dlg, 245, 24), Click(dlg, 135, 144)}),
             IDOK);
   EXPECT_EQ(states, (std::vector<int>{CMenuItem::Normal, CMenuItem::Checked, CMenuItem::Checked}));
-  EXPECT_EQ(cues[1] - cues[0], 1);
-  EXPECT_EQ(cues[2] - cues[1], 1);
+  EXPECT_EQ(cues[1] - cues[0], 0) << "turning cue sounds off is silent";
+  EXPECT_EQ(cues[2] - cues[1], 1) << "turning them on sounds the press";
   EXPECT_EQ(m_app.m_bSoundOn, 1);
   EXPECT_EQ(played, (std::vector<bool>{true, false})) << "the music starts and stops";
 }
