@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/EngineApp.h"
+#include "platform/base/Encoding.h"
+#include "platform/base/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "runtime/panels/ProgressDlg.h"
 #include "study/DlgNBook.h"
@@ -143,35 +145,40 @@ class FirstWords : public CExportSource {
   int m_next = 0;
 };
 
-void BM_ExportHundredWords(benchmark::State& state) {
-  BenchFolder& f = Folder();
+// Exports the first `words` words of the folder's library into a folder
+// outside the work folder (which the export refuses), emptied each time; a
+// message shown ends the benchmark with it.
+void ExportFirstWords(benchmark::State& state, BenchFolder& f, int words) {
   UiStartup(UiBackendKind::Headless);
-  std::filesystem::create_directories(f.m_dir.Host("out"));
-  CString out = f.m_app.m_strWorkDir + "\\out";
+  std::string shown;
+  SetMessageBoxHandler([&](HWND, const char* text, const char*, UINT) {
+    shown = text;
+    return IDOK;
+  });
+  DbFolder outside;
+  std::filesystem::create_directories(outside.Host("out"));
+  const CString out = outside.Program("out").c_str();
   for (auto _ : state) {
-    FirstWords words(100);
+    FirstWords source(words);
     CProgressDlg progress;
-    ExportWordsToFolder(f.m_app.m_strWorkDir, out, {}, words, progress, nullptr, "警告");
+    ExportWordsToFolder(f.m_app.m_strWorkDir, out, {}, source, progress, nullptr, "警告");
+    if (!shown.empty()) {
+      state.SkipWithError(GbkToUtf8(shown).c_str());
+      break;
+    }
   }
+  SetMessageBoxHandler(nullptr);
   UiShutdown();
 }
+
+void BM_ExportHundredWords(benchmark::State& state) { ExportFirstWords(state, Folder(), 100); }
 BENCHMARK(BM_ExportHundredWords)->Unit(benchmark::kMillisecond);
 
 // A whole book of 3709 words, each with its clip and lyrics, into an emptied
 // folder: bound by the files written once each lookup costs the same.
 void BM_ExportWholeBookOf3709(benchmark::State& state) {
-  constexpr int kBook = 3709;
-  BenchFolder book(kBook);
-  UiStartup(UiBackendKind::Headless);
-  std::filesystem::create_directories(book.m_dir.Host("out"));
-  CString out = book.m_app.m_strWorkDir + "\\out";
-  for (auto _ : state) {
-    FirstWords words(kBook);
-    CProgressDlg progress;
-    ExportWordsToFolder(book.m_app.m_strWorkDir, out, {}, words, progress, nullptr, "警告");
-  }
-  std::filesystem::remove_all(book.m_dir.Host("out"));
-  UiShutdown();
+  BenchFolder book(3709);
+  ExportFirstWords(state, book, 3709);
 }
 BENCHMARK(BM_ExportWholeBookOf3709)->Unit(benchmark::kMillisecond);
 
