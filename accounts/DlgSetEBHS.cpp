@@ -46,17 +46,18 @@ CDlgSetEBHS::CDlgSetEBHS(CWnd* parent)
                   parent) {
   RegisterSetEBHSTemplate();
   if (LearnerApp()) m_strIniPath = LearnerApp()->GetIniPath();
-  // Absent keys show the schedule the review records keep in force.
-  ReadReviewIntervals(m_strIniPath, m_nInterval);
+  ReadReviewIntervals(m_strIniPath, m_nInterval, kNoIntervals);
 }
 
 void CDlgSetEBHS::DoDataExchange(CDataExchange* dx) {
   CSkinDialog::DoDataExchange(dx);
   DDX_Text(dx, IDC_FIRST_DAY, m_nDay[0]);
   DDV_MinMaxInt(dx, m_nDay[0], 2, 100);
+  // The later days need only stay on the calendar: OK checks that they rise,
+  // and the days of absent keys (all 1) must still let the first day fill them.
   for (int n = 1; n < kReviewSteps; ++n) {
     DDX_Text(dx, IDC_FIRST_DAY + n, m_nDay[n]);
-    DDV_MinMaxInt(dx, m_nDay[n], 2, kLastDay);
+    DDV_MinMaxInt(dx, m_nDay[n], 1, kLastDay);
   }
   DDX_Radio(dx, IDC_PRESET_SCHEDULE, m_nChoice);
 }

@@ -1,5 +1,6 @@
 #include "accounts/DlgSignup.h"
 
+#include "accounts/DatabaseAccess.h"
 #include "accounts/DlgNU.h"
 #include "accounts/LearnerDatabases.h"
 #include "accounts/UserAccounts.h"
@@ -126,6 +127,12 @@ void CDlgSignup::OnNewUser() {
   form.m_strPassword = m_strPassword;
   if (form.DoModal() != IDOK) return;
   const AccountResult added = AddAccount(m_strWorkDir, form.m_strUserName, form.m_strPassword);
+  if (added == AccountResult::FileFailed) {
+    // No half account is stored, and the learner must know that none was
+    // made: the next sign-in would otherwise meet "no such user".
+    ShowDatabaseWarning("又出毛病了。", "提示");
+    return;
+  }
   if (added != AccountResult::Done) {
     if (const char* prompt = PromptFor(added)) Prompt(prompt);
     return;

@@ -16,18 +16,16 @@ namespace {
 const char* const kNoRecords = "用户没有需要复习的记录。";
 const char* const kNoTable = "无法打开用户单词学习记录表。";
 
-// A key of "EBHS", or nothing when it is absent.
-bool ReadKey(const CString& ini, const char* key, CString& value) {
+// A key of "EBHS"; an absent key reads as the text "<none>", whose number
+// is 0: nothing chosen.
+CString ReadKey(const CString& ini, const char* key) {
   char buffer[64] = {};
   GetPrivateProfileStringA("EBHS", key, "<none>", buffer, sizeof buffer, ini);
-  if (CString(buffer) == "<none>") return false;
-  value = buffer;
-  return true;
+  return CString(buffer);
 }
 
 void ReadNumber(const CString& ini, const char* key, int& value) {
-  CString text;
-  if (ReadKey(ini, key, text)) value = static_cast<int>(LeadingNumber(text, INT_MIN, INT_MAX));
+  value = static_cast<int>(LeadingNumber(ReadKey(ini, key), INT_MIN, INT_MAX));
 }
 
 void WriteNumber(const CString& ini, const char* key, int value) {
@@ -84,7 +82,7 @@ CDlgZNFX::CDlgZNFX(CWnd* parent)
     m_strLearnerPath = LearnerDatabasePath(app->GetWorkDir(), app->GetUserName());
   }
   ReadNumber(m_strIniPath, "fxs", m_filter.nMode);
-  ReadKey(m_strIniPath, "wordorder", m_strOrder);
+  m_strOrder = ReadKey(m_strIniPath, "wordorder");
   ReadNumber(m_strIniPath, "chknj", m_filter.bNoDegree5);
   ReadNumber(m_strIniPath, "chknouse", m_filter.bNoDegree6);
   ReadNumber(m_strIniPath, "chkacq", m_filter.bNoDegree4);
@@ -186,7 +184,9 @@ int CDlgZNFX::BuildReviewIndex() {
   int written = WriteInTransaction(
       connection, [&] { return WriteIndexTable(connection, "userindex2", numbers, "警告"); }, "警告");
   connection->Close();
-  if (written) m_nTotal = static_cast<int>(numbers.size());
+  // The total is the number of records selected, whatever the order wrote:
+  // an order that writes no rows (book order, an unknown text) still counts them.
+  if (written) m_nTotal = static_cast<int>(rows.size());
   return written;
 }
 

@@ -18,9 +18,9 @@ long LeadingNumber(const CString& text, long low, long high) {
   return static_cast<long>(value);
 }
 
-void ReadReviewIntervals(const CString& iniPath, int intervals[kReviewSteps]) {
+void ReadReviewIntervals(const CString& iniPath, int intervals[kReviewSteps], const int (&absent)[kReviewSteps]) {
   for (int n = 0; n < kReviewSteps; ++n) {
-    intervals[n] = kDefaultIntervals[n];
+    intervals[n] = absent[n];
     CString key;
     key.Format("T%d", n);
     char buffer[64] = {};

@@ -56,6 +56,8 @@ class CQm2000App : public CWinApp, public CEngineApp, public CLearnerApp {
   CString GetUserName() const override { return m_strUserName; }
   CString GetIniPath() const override { return m_strIniPath; }
   CString GetStudyKind() const override { return m_strChapter; }
+  CString GetWordSoundDir() const override { return m_strWordSoundDir; }
+  CString GetSentenceSoundDir() const override { return m_strSentenceSoundDir; }
 
   void OnAppAbout() {}
   // Minimises the main window and updates it (the menu's "SW_MINIMIZE").

@@ -248,13 +248,13 @@ void CQMTL5::CountGroups() {
 
 void CQMTL5::CreateLists() {
   if (m_pListWords && m_pListWords->m_hWnd) m_pListWords->DestroyWindow();
-  m_pListWords = std::make_unique<CWordList>(m_app, m_app.m_strWorkDir, &m_rows);
+  m_pListWords = std::make_unique<CWordList>(m_app, m_learner.GetWordSoundDir(), &m_rows);
   m_pListWords->m_bUpcase = m_bUpcase;
   m_pListWords->m_bSymbol = m_bSymbol;
   m_pListWords->m_bSound = m_bSound;
   if (m_nKind <= kKindWordByWord) {
     if (m_pListSents && m_pListSents->m_hWnd) m_pListSents->DestroyWindow();
-    m_pListSents = std::make_unique<CSentList>(m_app, m_app.m_strWorkDir);
+    m_pListSents = std::make_unique<CSentList>(m_app, m_learner.GetSentenceSoundDir());
   }
   CWnd* view = m_hView ? CWnd::FromHandle(m_hView) : nullptr;
   if (!view) return;
@@ -464,10 +464,15 @@ void CQMTL5::LoadSettings() {
   }
   if (m_pMenu) {
     for (int g = 0; g < CMMenu::kMaxGroups; ++g)
-      for (CMenuItem* button : m_pMenu->m_groups[g])
+      for (CMenuItem* button : m_pMenu->m_groups[g]) {
+        if (!button) continue;
+        // The action text as the lesson's commands receive it: a view
+        // command's "ACT_" is not part of it.
+        CString action = button->m_strAction;
+        if (action.Left(4) == "ACT_") action = action.Mid(4);
         for (int i = 0; i < 5; ++i)
-          if (button && button->m_strAction == kSettings[i].caption)
-            button->m_nState = static_cast<BYTE>(*members[i] * 4);
+          if (action == kSettings[i].caption) button->m_nState = static_cast<BYTE>(*members[i] * 4);
+      }
   }
   SetRecallColumns();
   RedrawList();

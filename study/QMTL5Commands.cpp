@@ -221,10 +221,12 @@ void CQMTL5::OnGoToGroup() {
   const int group = atoi(text);
   if (group < 1 || group > m_nGroupCount) {
     ShowGroupNumber(m_bGrouped ? m_nGroup : 1);
-    LoadGroup(m_nGroup);
   } else {
-    LoadGroup(group);
+    m_nGroup = group;
   }
+  // The box loads a group afresh: the rows it replaces go without being
+  // written into the review records.
+  LoadGroupWords(AbsoluteWord(m_nGroup, 1));
   if (m_nKind == kKindWordByWord) BuildLessonScript();
 }
 

@@ -98,7 +98,7 @@ void CQMTL6::UpdateForgottenWords() {
 
 int CQMTL6::PlayWord(const CString& word) {
   if (m_playWord) return m_playWord(word);
-  CWordSound sound(m_app, m_learner.GetWorkDir());
+  CWordSound sound(m_app, m_learner.GetWordSoundDir());
   sound.m_bSound = m_bSound;
   return sound.PlayWordSound(word);
 }
@@ -191,6 +191,19 @@ void CQMTL6::BuildQuestion() {
     static const char* const kLetters[] = {"A", "B", "C", "D"};
     m_strCorrect = kLetters[m_strQuestion.IsEmpty() || correct.IsEmpty() ? 0 : slot];
     SetPageShown(false);
+    // The word is heard before the effects are drawn: a word that cannot be
+    // heard draws none, and a seeded run keeps its sequence.
+    if (m_nKind == kKindListening && PlayWord(m_strQuestion) != CWordSound::kPlayed) {
+      // A word that cannot be heard is skipped uncounted.
+      if (m_nPos < m_nQuestions) {
+        ++m_nPos;
+        continue;
+      }
+      m_bFinished = 1;
+      m_nPos = m_nQuestions + 1;
+      InvalidateView(nullptr, true);
+      return;
+    }
     std::array<CString, 5> pageTexts;
     std::array<int, 5> effects{};
     if (m_nKind == kKindListening) {
@@ -203,17 +216,6 @@ void CQMTL6::BuildQuestion() {
     for (int option = 0; option < 4; ++option) {
       pageTexts[static_cast<size_t>(option + 1)] = m_strOptions[static_cast<size_t>(option)];
       effects[static_cast<size_t>(option + 1)] = rand() % 8;
-    }
-    if (m_nKind == kKindListening && PlayWord(m_strQuestion) != CWordSound::kPlayed) {
-      // A word that cannot be heard is skipped uncounted.
-      if (m_nPos < m_nQuestions) {
-        ++m_nPos;
-        continue;
-      }
-      m_bFinished = 1;
-      m_nPos = m_nQuestions + 1;
-      InvalidateView(nullptr, true);
-      return;
     }
     SetPageTexts(pageTexts, effects);
     EventLog::Write("question", {pageTexts[0].view(), pageTexts[1].view(), pageTexts[2].view(), pageTexts[3].view(),
@@ -269,8 +271,12 @@ void CQMTL6::RestartGroup() {
 
 void CQMTL6::ChangeGroup(int group) {
   UpdateForgottenWords();
-  m_nGroup = group;
   SaveWordRecords();
+  LoadTestGroup(group);
+}
+
+void CQMTL6::LoadTestGroup(int group) {
+  m_nGroup = group;
   m_rows.DeleteAllItems();
   LoadGroupWords(AbsoluteWord(m_nGroup, 1));
   m_nQuestions = m_rows.GetItemCount();
@@ -314,15 +320,16 @@ void CQMTL6::OnGoToGroup() {
   CString text;
   if (m_pEditGroup && m_pEditGroup->m_hWnd) m_pEditGroup->GetWindowText(text);
   const int group = atoi(text);
-  // The group left is saved and the new one's clips cached, as the group
-  // buttons do: the box is only another way to change the group.
-  ChangeGroup(group < 1 || group > m_nGroupCount ? m_nGroup : group);
+  // The box starts a group over: the marks and counts of the rows it drops
+  // go nowhere, neither into the forgotten words nor into the review records.
+  // The new rows' clips are still cached, or "朗读单词" would be silent.
+  LoadTestGroup(group < 1 || group > m_nGroupCount ? m_nGroup : group);
 }
 
 void CQMTL6::DrawTitleAndUser(CDC* dc, CPoint count, const CRect& user) {
   dc->SetBkMode(TRANSPARENT);
   dc->SelectObject(&m_fontLarge);
-  dc->TextOut(175, 20, m_pTitle ? *m_pTitle : CString());
+  dc->TextOut(175, 20, m_strBookName);
   dc->SelectObject(&m_fontSmall);
   CString groups;
   groups.Format("%d", m_nGroupCount);

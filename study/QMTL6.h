@@ -86,6 +86,9 @@ class CQMTL6 : public CQMTL5 {
   // Leaves the current group (forgotten words, review records) and loads
   // group `group` with its clips.
   void ChangeGroup(int group);
+  // Loads group `group` with its clips and asks it from its first question;
+  // nothing of the rows it replaces is saved (the group box's road).
+  void LoadTestGroup(int group);
   // The rows' marks into the forgotten words and the review records, then
   // the connection, the word list and the group box go.
   void LeaveTest();

@@ -129,7 +129,7 @@ void CQMTL8::CheckAnswer(CDC* dc, const CString& candidate) {
 void CQMTL8::Draw(CDC* dc) {
   if (!dc) return;
   CQMTL7::Draw(dc);
-  if (m_bFinished || CurrentRow() < 0) return;
+  // After the group's last answer the last blanked word stays on show.
   CFont* oldFont = dc->SelectObject(&m_fontDrill);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   dc->TextOut(m_rcWord.left, m_rcWord.top, m_strBlanked);

@@ -175,22 +175,21 @@ void CQMTL9::Draw(CDC* dc) {
     const int width = m_queue.empty() ? size.cx : static_cast<int>(static_cast<long long>(size.cx) * m_nRight / total);
     if (width > 0) m_dibRight.Draw(dc, 200, 416, width, size.cy);
   }
-  if (!m_queue.empty()) {
-    dc->SetBkMode(TRANSPARENT);
-    CRect meaning(230, 255, 410, 270);
-    dc->DrawText(m_strMeaning, &meaning, kBoxText);
-    if (!m_bRequeueAllowed) {
-      DrawWord(dc, true);
-      DrawLetterCheck(dc, m_strTyped);
-      dc->SetTextColor(oldColour);
-    }
-    CFont* before = dc->SelectObject(&m_fontSymbol);
-    if (m_bShowSymbol) {
-      CRect symbol(230, 273, 410, 290);
-      m_symbol.DrawPhonetic(dc, m_strSymbol, &symbol, kBoxText);
-    }
-    dc->SelectObject(before);
+  // The last word's meaning and phonetics stay on show after the group ends.
+  dc->SetBkMode(TRANSPARENT);
+  CRect meaning(230, 255, 410, 270);
+  dc->DrawText(m_strMeaning, &meaning, kBoxText);
+  if (!m_bRequeueAllowed) {
+    DrawWord(dc, true);
+    DrawLetterCheck(dc, m_strTyped);
+    dc->SetTextColor(oldColour);
   }
+  CFont* before = dc->SelectObject(&m_fontSymbol);
+  if (m_bShowSymbol) {
+    CRect symbol(230, 273, 410, 290);
+    m_symbol.DrawPhonetic(dc, m_strSymbol, &symbol, kBoxText);
+  }
+  dc->SelectObject(before);
   dc->SetBkMode(oldMode);
 }
 

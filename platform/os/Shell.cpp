@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,8 @@
 extern char** environ;
 
 namespace {
+
+constexpr int kOpenerAnswerMs = 1500;
 
 std::mutex g_lock;
 ShellLauncher& Launcher() {
@@ -41,7 +44,16 @@ bool Spawn(const std::vector<std::string>& argv, const std::string& workingFolde
   const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return false;
-  // The child is reaped in the background; its result does not matter.
+  // An opener that finds nothing to open the file with says so at once, on its
+  // own error output only: wait a moment for that answer. One still running
+  // has found its program and is left to it; it is reaped in the background.
+  for (int waited = 0; waited < kOpenerAnswerMs; waited += 10) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::thread([pid] {
     int status = 0;
     waitpid(pid, &status, 0);
@@ -84,5 +96,5 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR dire
   }
   std::vector<std::string> argv = {"xdg-open", argument};
   bool started = launcher ? launcher(argv, workingFolder) : Spawn(argv, workingFolder);
-  return Result(started ? 42 : SE_ERR_ACCESSDENIED);
+  return Result(started ? 42 : SE_ERR_NOASSOC);
 }

@@ -5,9 +5,10 @@
 
 namespace {
 
-// The face boxes and captions use: 9 points of the default Chinese face.
+// The face boxes and captions use: the plain sans-serif Chinese face of the
+// program's own screens, at 10 points.
 void SelectBoxFont(CDC& dc, CFont& font) {
-  font.CreatePointFont(90, "宋体", nullptr);
+  font.CreatePointFont(100, "黑体", nullptr);
   dc.SelectObject(&font);
   dc.SetBkMode(TRANSPARENT);
 }

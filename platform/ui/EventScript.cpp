@@ -112,6 +112,9 @@ bool EventScript::Parse(const std::string& text, std::string* error) {
         c.name == "move") {
       if (words.size() != 2 || !ParseInt(words[0], &c.x) || !ParseInt(words[1], &c.y))
         return fail(c.name + " needs X and Y");
+    } else if (c.name == "wheel") {
+      if (words.size() != 3 || !ParseInt(words[0], &c.x) || !ParseInt(words[1], &c.y) || !ParseInt(words[2], &c.n))
+        return fail("wheel needs X, Y and notches");
     } else if (c.name == "click-control" || c.name == "wait" || c.name == "wait-box") {
       if (words.size() != 1 || !ParseInt(words[0], &c.x) || c.x < 0) return fail(c.name + " needs a number");
     } else if (c.name == "wait-file") {
@@ -172,6 +175,8 @@ bool EventScript::Execute(const Command& c) {
     InjectMouseMove(c.x, c.y);
     InjectMouseButton(b, true, c.x, c.y);
     InjectMouseButton(b, false, c.x, c.y);
+  } else if (c.name == "wheel") {
+    InjectMouseWheel(c.x, c.y, c.n * WHEEL_DELTA);
   } else if (c.name == "dclick") {
     InjectMouseMove(c.x, c.y);
     InjectMouseButton(MouseButton::Left, true, c.x, c.y);

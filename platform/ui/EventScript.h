@@ -39,6 +39,7 @@ class EventScript {
     std::string name;
     int x = 0;
     int y = 0;
+    int n = 0;  // notches of a wheel turn
     std::string text;
     int line = 0;
   };

@@ -44,6 +44,9 @@ struct InputState {
   bool thumbVertical = true;
   int thumbGrab = 0;
   int thumbPos = 0;
+  // A top-level window went away from under the pointer: the window now under
+  // it hears of the pointer with a move, as if it had moved there.
+  bool moveDue = false;
 };
 
 InputState& In() {
@@ -249,7 +252,44 @@ void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) 
   }
 }
 
+void PointerWindowsChanged() { In().moveDue = true; }
+
+void DeliverDueMouseMove() {
+  InputState& in = In();
+  if (!in.moveDue) return;
+  if (in.mouse.x < 0 || in.left || in.right || in.thumbWindow || ::GetCapture()) {
+    in.moveDue = false;
+    return;
+  }
+  Hit hit = HitTest(in.mouse);
+  if (!hit.window || hit.area != HTCLIENT) {
+    in.moveDue = false;
+    return;
+  }
+  // A window still held by a closing modal one hears of it once it is free again.
+  if (!EnabledChain(*hit.window)) return;
+  in.moveDue = false;
+  UpdateTracking(hit.window->handle);
+  SendSetCursor(hit, WM_MOUSEMOVE);
+  ::PostMessage(hit.window->handle, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
+}
+
+void InjectMouseWheel(int x, int y, int delta) {
+  if (!UiIsStarted() || delta == 0) return;
+  InputState& in = In();
+  if (in.mouse != CPoint(x, y)) InjectMouseMove(x, y);
+  HWND target = ::GetCapture();
+  if (!target) {
+    Hit hit = HitTest(in.mouse);
+    if (!hit.window || !EnabledChain(*hit.window)) return;
+    target = hit.window->handle;
+  }
+  ::PostMessage(target, WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16) | MouseFlags(),
+                MAKELPARAM(x, y));
+}
+
 void CheckHoverDue(Clock::time_point now, int* waitMs) {
+  DeliverDueMouseMove();
   InputState& in = In();
   if (!in.hoverWindow) return;
   if (!IsWindow(in.hoverWindow)) {

@@ -10,6 +10,9 @@ enum class MouseButton { Left, Right };
 void InjectMouseMove(int x, int y);
 // `clicks` 2 makes a press a double-click.
 void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks = 1);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the
+// user) with the pointer at a point: WM_MOUSEWHEEL to the window under it.
+void InjectMouseWheel(int x, int y, int delta);
 // A key by virtual-key code. The scan code defaults to the key's own.
 void InjectKey(UINT vk, bool down, bool repeat = false);
 // Typed text (UTF-8, from the keyboard or an input method): WM_CHAR messages

@@ -24,9 +24,18 @@ namespace {
 
 constexpr UINT kAnswerMessage = WM_USER + 0x7F00;  // private: answer the box now
 constexpr UINT_PTR kDefaultTimer = 0x4D42;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kButtonGap = 8;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 26;
+constexpr int kButtonGap = 10;
+constexpr int kPadding = 20;
+// The flat look of the layer's own windows: a light face, dark text, and the
+// default answer as the one filled button.
+constexpr std::uint32_t kBoxFace = 0xFAFAFA;
+constexpr std::uint32_t kBoxText = 0x2E3436;
+constexpr std::uint32_t kButtonFace = 0xEDEDED;
+constexpr std::uint32_t kButtonLine = 0xC0BFBC;
+constexpr std::uint32_t kDefaultFace = 0x26867B;
+constexpr std::uint32_t kDefaultLine = 0x1F6F66;
 
 struct BoxButton {
   int answer;
@@ -90,21 +99,23 @@ class CMessageBoxWnd : public CWnd {
     bool icon = (m_type & MB_ICONMASK) != 0;
     int contentWidth = textSize.cx + (icon ? 32 + 12 : 0);
     int buttonsWidth = static_cast<int>(m_buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    int clientWidth = std::max({contentWidth, buttonsWidth, 120}) + 2 * 16;
-    int clientHeight = std::max(textSize.cy, icon ? 32 : 0) + 2 * 16 + kButtonHeight + 12;
+    int clientWidth = std::max({contentWidth, buttonsWidth, 200}) + 2 * kPadding;
+    int clientHeight = std::max(textSize.cy, icon ? 32 : 0) + 2 * kPadding + kButtonHeight + 14;
     int width = clientWidth + 6;
     int height = clientHeight + 6 + 18;
     CRect area(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     if (::IsWindow(owner) && ::IsWindowVisible(owner) && !::IsIconic(owner)) ::GetWindowRect(owner, &area);
     int x = area.left + (area.Width() - width) / 2;
     int y = area.top + (area.Height() - height) / 2;
-    int bx = (clientWidth - buttonsWidth) / 2;
-    int by = clientHeight - 12 - kButtonHeight;
+    // The buttons at the bottom right, as the desktop's dialogs place them.
+    int bx = clientWidth - kPadding + 4 - buttonsWidth;
+    int by = clientHeight - 14 - kButtonHeight;
     for (auto& b : m_buttons) {
       b.rect = CRect(bx, by, bx + kButtonWidth, by + kButtonHeight);
       bx += kButtonWidth + kButtonGap;
     }
-    m_textRect = CRect(16 + (icon ? 44 : 0), 16, clientWidth - 16, 16 + textSize.cy);
+    int textTop = kPadding + std::max(0, (icon ? 32 : 0) - textSize.cy) / 2;
+    m_textRect = CRect(kPadding + (icon ? 44 : 0), textTop, clientWidth - kPadding, textTop + textSize.cy);
     if (!CreateEx(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
                   m_caption, WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width, height, owner, nullptr)) {
       return 0;
@@ -149,20 +160,24 @@ class CMessageBoxWnd : public CWnd {
         if (!r.IntersectRect(r, target.clip)) return;
         for (int y = r.top; y < r.bottom; ++y) std::fill(s.Row(y) + r.left, s.Row(y) + r.right, px);
       };
-      fill(CRect(0, 0, target.clip.Width(), target.clip.Height()), 0xD4D0C8);
+      fill(CRect(0, 0, target.clip.Width(), target.clip.Height()), kBoxFace);
       DrawIcon(fill);
-      DrawBoxText(s, target.origin, target.clip, m_textRect, m_text, 0x000000);
+      DrawBoxText(s, target.origin, target.clip, m_textRect, m_text, kBoxText);
       for (size_t i = 0; i < m_buttons.size(); ++i) {
         const CRect& r = m_buttons[i].rect;
         bool isDefault = static_cast<int>(i) == m_default;
-        fill(r, isDefault ? 0x000000 : 0xFFFFFF);
-        fill(CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), 0x808080);
-        fill(CRect(r.left + (isDefault ? 1 : 0), r.top + (isDefault ? 1 : 0), r.right - 2, r.bottom - 2),
-             isDefault ? 0xFFFFFF : 0xFFFFFF);
-        fill(CRect(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2), 0xD4D0C8);
+        bool pressed = static_cast<int>(i) == m_pressed;
+        // Rounded by its cut corners; a pressed button darkens.
+        std::uint32_t line = isDefault ? kDefaultLine : kButtonLine;
+        std::uint32_t face = isDefault ? (pressed ? kDefaultLine : kDefaultFace) : (pressed ? 0xDADADA : kButtonFace);
+        fill(CRect(r.left + 2, r.top, r.right - 2, r.bottom), line);
+        fill(CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), line);
+        fill(CRect(r.left, r.top + 2, r.right, r.bottom - 2), line);
+        fill(CRect(r.left + 2, r.top + 1, r.right - 2, r.bottom - 1), face);
+        fill(CRect(r.left + 1, r.top + 2, r.right - 1, r.bottom - 2), face);
         CSize label = MeasureBoxText(m_buttons[i].label, true);
         CRect lr(r.left + (r.Width() - label.cx) / 2, r.top + (r.Height() - label.cy) / 2, r.right, r.bottom);
-        DrawBoxText(s, target.origin, target.clip, lr, m_buttons[i].label, 0x000000, true);
+        DrawBoxText(s, target.origin, target.clip, lr, m_buttons[i].label, isDefault ? 0xFFFFFF : kBoxText, true);
       }
       s.MarkDirty();
     }
@@ -173,11 +188,13 @@ class CMessageBoxWnd : public CWnd {
     for (size_t i = 0; i < m_buttons.size(); ++i) {
       if (m_buttons[i].rect.PtInRect(point)) m_pressed = static_cast<int>(i);
     }
+    Invalidate(FALSE);
   }
 
   void OnLButtonUp(UINT, CPoint point) override {
     int pressed = m_pressed;
     m_pressed = -1;
+    Invalidate(FALSE);
     if (pressed >= 0 && m_buttons[static_cast<size_t>(pressed)].rect.PtInRect(point))
       Answer(m_buttons[static_cast<size_t>(pressed)].answer);
   }

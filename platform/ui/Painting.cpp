@@ -18,12 +18,17 @@ namespace {
 std::atomic<long long> g_presents{0};
 std::atomic<long long> g_presentedPixels{0};
 
-constexpr std::uint32_t kFace = 0xD4D0C8;
+// One flat look: a light frame with a thin outline, a light title bar with
+// dark text, slim scroll bars with a rounded grey thumb.
+constexpr std::uint32_t kFace = 0xF6F5F4;
 constexpr std::uint32_t kHighlight = 0xFFFFFF;
-constexpr std::uint32_t kShadow = 0x808080;
-constexpr std::uint32_t kDarkShadow = 0x404040;
-constexpr std::uint32_t kCaption = 0x0A246A;
-constexpr std::uint32_t kTrack = 0xECE9E4;
+constexpr std::uint32_t kShadow = 0xB6B6B3;
+constexpr std::uint32_t kDarkShadow = 0x9A9996;
+constexpr std::uint32_t kCaption = 0xEBEBEB;
+constexpr std::uint32_t kCaptionText = 0x2E3436;
+constexpr std::uint32_t kTrack = 0xEFEFEF;
+constexpr std::uint32_t kThumb = 0xA8A8A8;
+constexpr std::uint32_t kArrow = 0x5E5C64;
 
 void Fill(Surface& s, CRect r, std::uint32_t pixel) {
   CRect clip;
@@ -44,18 +49,20 @@ void Arrow(Surface& s, const CRect& box, int direction) {
   for (int i = 0; i < 4; ++i) {
     int half = i;
     switch (direction) {
-      case 0: Fill(s, CRect(c.x - half, c.y - 2 + i, c.x + half + 1, c.y - 1 + i), 0); break;
-      case 1: Fill(s, CRect(c.x - half, c.y + 1 - i, c.x + half + 1, c.y + 2 - i), 0); break;
-      case 2: Fill(s, CRect(c.x - 2 + i, c.y - half, c.x - 1 + i, c.y + half + 1), 0); break;
-      default: Fill(s, CRect(c.x + 1 - i, c.y - half, c.x + 2 - i, c.y + half + 1), 0); break;
+      case 0: Fill(s, CRect(c.x - half, c.y - 2 + i, c.x + half + 1, c.y - 1 + i), kArrow); break;
+      case 1: Fill(s, CRect(c.x - half, c.y + 1 - i, c.x + half + 1, c.y + 2 - i), kArrow); break;
+      case 2: Fill(s, CRect(c.x - 2 + i, c.y - half, c.x - 1 + i, c.y + half + 1), kArrow); break;
+      default: Fill(s, CRect(c.x + 1 - i, c.y - half, c.x + 2 - i, c.y + half + 1), kArrow); break;
     }
   }
 }
 
-void Button(Surface& s, const CRect& r) {
-  Fill(s, r, kFace);
-  Edge(s, r, kHighlight, kDarkShadow);
-  Edge(s, CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), kFace, kShadow);
+// A slim thumb with cut corners inside the bar's 16 pixels.
+void Thumb(Surface& s, const CRect& r, bool vertical) {
+  CRect t = r;
+  if (vertical) t.DeflateRect(4, 1); else t.DeflateRect(1, 4);
+  Fill(s, CRect(t.left + 1, t.top, t.right - 1, t.bottom), kThumb);
+  Fill(s, CRect(t.left, t.top + 1, t.right, t.bottom - 1), kThumb);
 }
 
 }  // namespace
@@ -98,23 +105,32 @@ void DrawWindowFrame(WindowRecord& r) {
   bool caption = (r.style & WS_CAPTION) == WS_CAPTION;
   if (caption || (r.style & WS_DLGFRAME) || (r.exStyle & WS_EX_DLGMODALFRAME) || (r.style & WS_THICKFRAME)) {
     int frame = (r.style & WS_THICKFRAME) && !caption ? 4 : 3;
-    // The frame ring only: the client area keeps what was drawn there.
-    Fill(s, CRect(box.left, box.top, box.right, box.top + frame), kFace);
+    // The frame ring only: the client area keeps what was drawn there. Over
+    // a title bar the ring takes the bar's colour, so that they read as one.
+    Fill(s, CRect(box.left, box.top, box.right, box.top + frame), caption ? kCaption : kFace);
     Fill(s, CRect(box.left, box.bottom - frame, box.right, box.bottom), kFace);
     Fill(s, CRect(box.left, box.top, box.left + frame, box.bottom), kFace);
     Fill(s, CRect(box.right - frame, box.top, box.right, box.bottom), kFace);
-    Edge(s, box, kFace, kDarkShadow);
-    Edge(s, CRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1), kHighlight, kShadow);
+    if (caption) {
+      Fill(s, CRect(box.left, box.top, box.left + frame, box.top + frame + 18), kCaption);
+      Fill(s, CRect(box.right - frame, box.top, box.right, box.top + frame + 18), kCaption);
+    }
+    Edge(s, box, kDarkShadow, kDarkShadow);
     box.DeflateRect(frame, frame);
   } else if (r.style & WS_BORDER) {
+    // A plain border stays black: pages draw their fill-in boxes with it.
     Edge(s, box, 0, 0);
     box.DeflateRect(1, 1);
   }
   if (caption) {
     CRect bar(box.left, box.top, box.right, box.top + 18);
     Fill(s, bar, kCaption);
-    CRect textRect(bar.left + 4, bar.top + 3, bar.right - 4, bar.bottom);
-    DrawBoxText(s, CPoint(0, 0), bar, textRect, r.text, 0xFFFFFF);
+    Fill(s, CRect(bar.left, bar.bottom - 1, bar.right, bar.bottom), kShadow);
+    // The title centred, as the desktop's own title bars show it.
+    CSize size = MeasureBoxText(r.text);
+    int left = std::max(bar.left + 6, bar.left + (bar.Width() - size.cx) / 2);
+    CRect textRect(left, bar.top + (bar.Height() - 1 - size.cy) / 2, bar.right - 6, bar.bottom);
+    DrawBoxText(s, CPoint(0, 0), bar, textRect, r.text, kCaptionText);
     box.top += 18;
   }
   if (r.exStyle & WS_EX_CLIENTEDGE) {
@@ -125,22 +141,20 @@ void DrawWindowFrame(WindowRecord& r) {
     box.DeflateRect(2, 2);
   }
   if (r.exStyle & WS_EX_STATICEDGE) {
-    Edge(s, box, kShadow, kHighlight);
+    Edge(s, box, kShadow, kShadow);
     box.DeflateRect(1, 1);
   }
   for (bool vertical : {true, false}) {
     if (!(r.style & (vertical ? WS_VSCROLL : WS_HSCROLL))) continue;
     ScrollBarLayout l = LayoutScrollBar(r, vertical);
     Fill(s, l.bar, kTrack);
-    Button(s, l.lineUp);
     Arrow(s, l.lineUp, vertical ? 0 : 2);
-    Button(s, l.lineDown);
     Arrow(s, l.lineDown, vertical ? 1 : 3);
-    if (!l.thumb.IsRectEmpty()) Button(s, l.thumb);
+    if (!l.thumb.IsRectEmpty()) Thumb(s, l.thumb, vertical);
   }
   if ((r.style & WS_VSCROLL) && (r.style & WS_HSCROLL)) {
     CRect client = ClientRectInWindow(r);
-    Fill(s, CRect(client.right, client.bottom, client.right + 16, client.bottom + 16), kFace);
+    Fill(s, CRect(client.right, client.bottom, client.right + 16, client.bottom + 16), kTrack);
   }
   s.MarkDirty();
 }
@@ -331,7 +345,6 @@ bool PresentAll() {
     ComposeTopLevel(*top, changed);
     if (!top->visible || top->minimized || !top->native) continue;
     CRect part(0, 0, top->composed.Width(), top->composed.Height());
-    if ((top->style & WS_CAPTION) == WS_CAPTION && !backend->IsHeadless()) part = ClientRectInWindow(*top);
     if (!changed.IntersectRect(changed, part)) continue;
     backend->Present(top->native, top->composed, part, changed);
     ++g_presents;

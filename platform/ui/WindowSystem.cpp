@@ -275,8 +275,9 @@ HWND CreateWindowRecord(CWnd* wnd, DWORD exStyle, LPCTSTR className, LPCTSTR win
     } else {
       // A pop-up's owner is the top-level window of the window it is given.
       if (parent) r->owner = TopLevelOf(parent.get())->handle;
-      bool decorated = (style & WS_CAPTION) == WS_CAPTION;
-      r->native = ui.backend->CreateNativeWindow(GbkToUtf8(r->text.view()).c_str(), NativeContentRect(*r), decorated);
+      // The layer draws every frame and title bar itself, in one look on every
+      // desktop (and under a bare X server, which draws none).
+      r->native = ui.backend->CreateNativeWindow(GbkToUtf8(r->text.view()).c_str(), NativeContentRect(*r), false);
       ui.topLevels.push_back(r);
       RaiseTopLevel(r);
     }
@@ -326,7 +327,10 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   {
     std::lock_guard<std::recursive_mutex> lock(SurfaceLock());
-    if (r->visible) MarkLayoutDirty(*r);
+    if (r->visible) {
+      MarkLayoutDirty(*r);
+      if (!r->IsChild()) PointerWindowsChanged();
+    }
     r->visible = false;
   }
   if (r->native) ui.backend->ShowNativeWindow(r->native, false);
@@ -485,6 +489,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
       r->visible = false;
       MarkLayoutDirty(*r);
     }
+    if (!r->IsChild()) PointerWindowsChanged();
     if (r->native) ui.backend->ShowNativeWindow(r->native, false);
     if (ui.capture && IsInside(ui.capture, *r)) ui.capture = nullptr;
     if (ui.focus && IsInside(ui.focus, *r)) {
@@ -677,10 +682,7 @@ BOOL ModifyWindowStyle(HWND hwnd, DWORD remove, DWORD add, bool extended) {
 void BringWindowToTopImpl(HWND hwnd) { ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 CRect NativeContentRect(const WindowRecord& r) {
-  if ((r.style & WS_CAPTION) != WS_CAPTION || !Backend() || Backend()->IsHeadless()) return r.rect;
-  CRect c = ClientRectInWindow(r);
-  c.OffsetRect(r.rect.left, r.rect.top);
-  return c;
+  return r.rect;
 }
 
 namespace {

@@ -129,6 +129,9 @@ void KillTimersOf(HWND hwnd);
 
 // Input bookkeeping when a window goes away.
 void ForgetInputWindow(HWND hwnd);
+// A visible top-level window was hidden or destroyed: what lies under the
+// pointer may have changed.
+void PointerWindowsChanged();
 void ResetInputState();
 void CheckHoverDue(std::chrono::steady_clock::time_point now, int* waitMs);
 

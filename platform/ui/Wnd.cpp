@@ -5,6 +5,7 @@
 #include "platform/ui/Wnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_set>
 
@@ -533,6 +534,22 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
       return FALSE;
+    }
+    case WM_MOUSEWHEEL: {
+      // A window with a vertical scroll bar scrolls three lines a notch; any
+      // other passes the wheel to its parent.
+      WindowRef r = FindWindowRecord(m_hWnd);
+      if (!r) return 0;
+      const int delta = static_cast<short>(HIWORD(wParam));
+      if (r->style & WS_VSCROLL) {
+        const int lines = 3 * std::max(1, std::abs(delta) / WHEEL_DELTA);
+        for (int i = 0; i < lines && ::IsWindow(m_hWnd); ++i)
+          ::SendMessage(m_hWnd, WM_VSCROLL, delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+        if (::IsWindow(m_hWnd)) ::SendMessage(m_hWnd, WM_VSCROLL, SB_ENDSCROLL, 0);
+        return 0;
+      }
+      if (r->IsChild()) return ::SendMessage(r->parent->handle, WM_MOUSEWHEEL, wParam, lParam);
+      return 0;
     }
     default:
       return 0;

@@ -571,6 +571,13 @@ class X11Backend final : public UiBackend {
   }
 
   void HandleButton(Native& native, const XButtonEvent& button) {
+    if (button.button == Button4 || button.button == Button5) {
+      // The wheel comes as presses of buttons 4 (away from the user) and 5.
+      if (button.type == ButtonPress)
+        InjectMouseWheel(native.rect.left + button.x, native.rect.top + button.y,
+                         button.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA);
+      return;
+    }
     if (button.button != Button1 && button.button != Button3) return;
     const MouseButton which = button.button == Button1 ? MouseButton::Left : MouseButton::Right;
     const bool down = button.type == ButtonPress;

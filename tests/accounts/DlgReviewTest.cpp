@@ -75,6 +75,10 @@ TEST_F(DlgReviewTest, IntervalDialogShowsDaysFillsAndWritesIntervals) {
   RunSteps({[&] {
               if (!Shown(dlg)) return false;
               atFirst = Days(dlg);
+              Click(dlg, IDOK);  // absent keys: refused until the learner enters days
+              return true;
+            },
+            [&] {
               dlg.SetDlgItemText(1027, "3");
               Click(dlg, IDC_FILL_FROM_FIRST);
               return true;
@@ -104,14 +108,15 @@ TEST_F(DlgReviewTest, IntervalDialogShowsDaysFillsAndWritesIntervals) {
               return true;
             }});
   EXPECT_EQ(dlg.DoModal(), IDOK);
-  EXPECT_EQ(atFirst, (Six{2, 4, 7, 12, 20, 33})) << "absent keys: the schedule in force";
+  EXPECT_EQ(atFirst, (Six{1, 1, 1, 1, 1, 1})) << "absent keys read as 0";
   EXPECT_EQ(filled, (Six{3, 6, 11, 19, 32, 53}));
   EXPECT_EQ(afterBadFill[1], 6) << "a first day of 1 fills nothing";
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[0], "请输入一个在 2 和 100 之间的整数。");
-  EXPECT_EQ(seen[1], "复习时间设置有问题，请重新设置。");
-  ASSERT_EQ(boxes.size(), 3u);
-  EXPECT_EQ(boxes[2], "请输入一个在 2 和 36500 之间的整数。");
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "请输入一个在 2 和 100 之间的整数。") << "OK on the days of absent keys";
+  EXPECT_EQ(seen[1], "请输入一个在 2 和 100 之间的整数。");
+  EXPECT_EQ(seen[2], "复习时间设置有问题，请重新设置。");
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[3], "请输入一个在 1 和 36500 之间的整数。");
   EXPECT_EQ(ReadIniFile(), "[EBHS]\nT0=2\nT1=3\nT2=5\nT3=8\nT4=13\nT5=21\n");
 }
 
@@ -207,7 +212,7 @@ TEST_F(SmartReviewTest, OrdersOfTheReviewIndexWithTheTotalWritten) {
     srand(1);
     EXPECT_EQ(dlg.BuildReviewIndex(), 1) << c.order;
     EXPECT_EQ(Index2(), c.rows) << c.order;
-    EXPECT_EQ(dlg.m_nTotal, static_cast<int>(c.rows.size())) << c.order;
+    EXPECT_EQ(dlg.m_nTotal, 5) << c.order << ": every selected record counts, rows written or not";
   }
   // Nothing selected: the message, and the index as it was.
   CDlgZNFX dlg;
@@ -281,12 +286,12 @@ TEST_F(SmartReviewTest, TheDialogListsFiltersAndWritesItsChoicesOnOk) {
   EXPECT_EQ(Index2(), (std::vector<std::pair<int, int>>{{1, 1}}));
 }
 
-TEST_F(SmartReviewTest, AbsentKeysKeepTheFirstChoicesAndCancelWritesNothing) {
+TEST_F(SmartReviewTest, AbsentKeysReadAsNothingChosenAndCancelWritesNothing) {
   CDlgZNFX dlg;
-  EXPECT_EQ(dlg.m_strOrder, "随机");
+  EXPECT_EQ(dlg.m_strOrder, "<none>");
   EXPECT_EQ(dlg.m_filter.nMode, 0);
-  EXPECT_EQ(dlg.m_filter.bNoDegree5, 1);
-  EXPECT_EQ(dlg.m_filter.bNoDegree6, 1);
+  EXPECT_EQ(dlg.m_filter.bNoDegree5, 0);
+  EXPECT_EQ(dlg.m_filter.bNoDegree6, 0);
   std::vector<std::string> lines;
   RunSteps({[&] {
     if (!Shown(dlg)) return false;
@@ -297,6 +302,19 @@ TEST_F(SmartReviewTest, AbsentKeysKeepTheFirstChoicesAndCancelWritesNothing) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_EQ(lines.size(), 1u) << "studied today: cat only";
   EXPECT_EQ(ReadIniFile(), "");
+  EXPECT_TRUE(Index2().empty());
+
+  // OK writes what was shown: no order (so no index rows) and no degree left out.
+  CDlgZNFX again;
+  RunSteps({[&] {
+    if (!Shown(again)) return false;
+    Click(again, IDOK);
+    return true;
+  }});
+  EXPECT_EQ(again.DoModal(), IDOK);
+  EXPECT_EQ(ReadIniFile(),
+            "[EBHS]\nwordnumber=20\nwordorder=<none>\nbgroup=1\ntotalnumber=1\nfxs=0\nchkacq=0\nchkacqs=0\n"
+            "chknj=0\nchknouse=0\n");
   EXPECT_TRUE(Index2().empty());
 }
 

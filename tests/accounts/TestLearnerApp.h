@@ -11,6 +11,9 @@ class TestLearnerApp : public CWinApp, public CLearnerApp {
   CString GetUserName() const override { return userName; }
   CString GetIniPath() const override { return iniPath; }
   CString GetStudyKind() const override { return studyKind; }
+  // The sound folders are the work folder unless the test names its own.
+  CString GetWordSoundDir() const override { return wordSoundDir.IsEmpty() ? workDir : wordSoundDir; }
+  CString GetSentenceSoundDir() const override { return sentenceSoundDir.IsEmpty() ? workDir : sentenceSoundDir; }
 
-  CString workDir, userName, iniPath, studyKind;
+  CString workDir, userName, iniPath, studyKind, wordSoundDir, sentenceSoundDir;
 };

@@ -282,7 +282,8 @@ class Road:
         if action in ("none", ""):
             return Outcome(page, self.press_sound(item))
         if "DLGTMP_" in action:
-            left, top, _, bottom, kind, step = item.dialog[:6]
+            left, top, _, bottom, kind = item.dialog[:5]
+            step = item.dialog[10]  # the line step; the sixth number says which scroll bars show
             origin = (MAIN[0] + left, MAIN[1] + top)
             if kind in (1, 2):
                 background = self.folder.menu(action, "mainmenu").background

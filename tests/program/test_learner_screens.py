@@ -82,14 +82,19 @@ class LearnerScreens(walk.ScreenRun):
     def test_choosing_a_library_book_and_a_notebook_writes_the_choice_and_its_index(self):
         # A series selects its first book silently; the learner's click on that book shows its count.
         code, log, stderr = self.run_program("\n".join([
-            *run.DEMO_SIGN_IN, *steps(BOOK_TILE, "wait 500"), self.shot("book-first"),
+            *run.DEMO_SIGN_IN, self.shot("main-first"), *steps(BOOK_TILE, "wait 500"), self.shot("book-first"),
             *steps("click 300 474",  # the series 上海《英语》
                    "click 560 202",  # its first book, at the top of the book list
                    "click-control 1016", "key UP"),  # 按书中顺序 -> 随机
             self.shot("book-chosen"),
-            *steps(f"click-control {OK}", "wait 500"), ""]))
+            *steps(f"click-control {OK}", "wait 500"), self.shot("main-again"), ""]))
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        book_tile = (152, 403, 308, 541)
+        # (Compared as one truth: a diff of two pictures' rows would take minutes to write.)
+        self.assertTrue(run.region(self.shot_rows("main-first"), *book_tile)
+                        == run.region(self.shot_rows("main-again"), *book_tile),
+                        "the tile that opened the dialog is no longer lit once the pointer left it")
         count_text = (488 - 10, 630, 600, 650)  # "单词量=" and the count, under the book list
         self.assertNotEqual(run.region(self.shot_rows("book-first"), *count_text),
                             run.region(self.shot_rows("book-chosen"), *count_text), "184 became the book's 180")

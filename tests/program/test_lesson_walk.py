@@ -70,6 +70,7 @@ class LessonWalk(unittest.TestCase):
             f"move {screen(759, 188)}", "wait 100", f"up {screen(759, 188)}", "wait 400",
             f"click {screen(644, 32)}", "wait 500", self.shot("03-help"),  # the list page's help
             f"click {screen(400, 560)}", "wait 500",                  # back to the list
+            self.shot("03b-back-from-help"),                           # resting on AD无需记
             f"click {screen(736, 32)}", "wait 500",                   # QMTLEXIT
             f"click {screen(400, 298)}", "wait 1000",                 # word by word
             self.shot("04-word"),
@@ -88,6 +89,11 @@ class LessonWalk(unittest.TestCase):
         clips = [Path(f[1].replace("\\", "/")) for f in log if f[0] == "media" and f[1]]
         cached = [c.name for c in clips if c.parent.name == "listword"]
         self.assertGreaterEqual(len(cached), 3, "word by word speaks the words from the clip cache")
+
+        # The rating button under the pointer on the way back from the help page is drawn, not left out.
+        rows = run.read_png((walk.SHOTS or self.scratch) / "03b-back-from-help.png")[2]
+        face, gap = rows[84 + 569][112 + 372], rows[84 + 569][112 + 447]  # inside the button; between two
+        self.assertGreater(sum(abs(a - b) for a, b in zip(face, gap)), 60, (face, gap))
 
         db = self.learner_db("lina")
         led = dict(db.execute("SELECT word, degree FROM LED").fetchall())

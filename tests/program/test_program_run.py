@@ -254,6 +254,21 @@ class ProgramRun(unittest.TestCase):
         self.assertEqual(Path(folder), (self.folder / "docs").resolve(), "the opener runs in the file's folder")
         self.assertEqual([f[2] for f in log if f[0] == "menu"], ["mainmenu"], "keys and clicks left the menu alone")
 
+    def test_a_guide_link_no_desktop_program_opens_is_said_in_a_message(self):
+        # The stand-in opener finds no program for the file, as xdg-open does on a bare desktop: it says so on
+        # its error output and exits 3.
+        opener_dir = self.scratch / "bin"
+        opener_dir.mkdir()
+        opener = opener_dir / "xdg-open"
+        opener.write_text('#!/bin/sh\necho "xdg-open: no method available for opening \'$1\'" >&2\nexit 3\n')
+        opener.chmod(0o755)
+        env = dict(os.environ, PATH=f"{opener_dir}:{os.environ.get('PATH', '')}")
+        script = "\n".join([*DEMO_SIGN_IN, "click 592 618", "wait-box 3000", "answer OK", "wait 300", ""])
+        code, log, stderr = self.run_program(script, env=env)
+        guide = self.folder / "docs" / "使用说明.txt"
+        self.assertIn(f"文件{program_path(guide)}不能打开.", [f[1] for f in log if f[0] == "box"],
+                      "the learner is told, not only the terminal")
+
     def test_a_script_that_ends_at_the_sign_in_gives_3(self):
         code, log, stderr = self.run_program("wait 200\n")
         self.assertEqual(code, 3, stderr)

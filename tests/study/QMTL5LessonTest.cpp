@@ -107,6 +107,7 @@ class LessonTest : public ControlsTest {
     }
     lib.push_back(words);
     lib.push_back("INSERT INTO headword VALUES ('w1', '1;2;'), ('w21', '3')");
+    lib.push_back("INSERT INTO soundindex VALUES ('w1', 0, 10)");
     lib.push_back("INSERT INTO sentence VALUES (1, 'One.', '一。', 's1'), (2, 'Two.', '二。', 's2'), "
                   "(3, 'Twenty-one.', '二十一。', 's3')");
     MakeTestDatabase(m_temp.Host("zaz/wordlib.mdb"), m_temp.Program("zaz\\wordlib.mdb"), lib,
@@ -418,8 +419,8 @@ TEST_F(LessonTest, GroupCommandsAndTheGroupBoxLoadGroupsAndKeepTheRecords) {
     EXPECT_EQ(box.str(), c.shown);
     EXPECT_EQ(lesson.Rows().GetItemText(0, WordColumn::Word).str(), "w" + std::to_string(c.group * 20 - 19));
   }
-  // Each road out of a group kept its shown word: w1, then w43, w43 again, w43, w23.
-  EXPECT_EQ(Records().size(), 3u);
+  // The group buttons kept the shown w1; the box reloads without writing a record.
+  EXPECT_EQ(Records(), (std::vector<std::string>{"w1:0"}));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -488,6 +489,21 @@ TEST_F(LessonTest, AClickedWordShowsItsSentencesOnceUntilTheGroupChanges) {
   EXPECT_EQ(SentenceTexts(), (std::vector<std::string>{"Twenty-one.\r\n二十一。"}));
   lesson.OnWordSelected(99);  // outside the list: nothing
   EXPECT_EQ(lesson.m_nPos, 1);
+}
+
+TEST_F(LessonTest, WordsAndSentencesSpeakFromTheFoldersTheConfigurationNames) {
+  // The word and sentence sounds lie on the media folder; the work folder has none.
+  fs::create_directories(m_temp.Host("media/zaz/sentwav"));
+  std::ofstream(m_temp.Host("media/zaz/soundlib.lib"), std::ios::binary) << "0123456789";
+  learner.wordSoundDir = m_temp.Program("media");
+  learner.wordSoundDir.TrimRight('\\');
+  learner.sentenceSoundDir = learner.wordSoundDir;
+  title = "列表浏览";
+  lesson.StartLesson();
+  CWordSound::ForgetRememberedWord();
+  EXPECT_EQ(lesson.WordList()->PlayWordSound("w1"), CWordSound::kPlayed);
+  EXPECT_EQ(app.calls.back(), "play " + learner.workDir.str() + "\\word1.mp3");
+  EXPECT_EQ(lesson.SentenceList()->m_strSentenceSoundDir, learner.sentenceSoundDir);
 }
 
 TEST_F(LessonTest, TheExitKillsTheTimerAndTakesEveryLessonWindowAway) {

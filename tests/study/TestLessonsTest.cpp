@@ -363,6 +363,37 @@ TEST_F(TestLessonsTest, ListeningSkipsWordsThatCannotBeHeard) {
   EXPECT_EQ(lesson.m_nPos, 2001);
 }
 
+TEST_F(TestLessonsTest, ListeningPlaysTheWordBeforeDrawingTheOptionEffects) {
+  CString title = "听力测试";
+  CQMTL6 lesson(app, learner, &title);
+  // The generator starts afresh at the play: the four option effects follow it.
+  lesson.m_playWord = [](const CString&) {
+    srand(99);
+    return 1;
+  };
+  lesson.StartTest();
+  const int next = rand();
+  srand(99);
+  for (int effect = 0; effect < 4; ++effect) rand();
+  EXPECT_EQ(next, rand());
+}
+
+TEST_F(TestLessonsTest, TheGroupBoxStartsTheGroupOverWithoutSavingItsMarks) {
+  CString title = "选择词义";
+  CQMTL6 lesson(app, learner, &title);
+  lesson.m_dwAnswerPauseMs = 0;
+  lesson.StartTest();
+  lesson.CheckAnswer(nullptr, lesson.m_strCorrect == "A" ? "B" : "A");
+  lesson.CheckAnswer(nullptr, lesson.m_strCorrect);
+  lesson.OnGoToGroup();  // no box window: its empty text reloads the current group
+  EXPECT_EQ(lesson.m_nGroup, 1);
+  EXPECT_EQ(lesson.m_nPos, 1);
+  EXPECT_EQ(lesson.m_nRight + lesson.m_nWrong + lesson.m_bFinished, 0);
+  EXPECT_EQ(lesson.Rows().GetItemText(lesson.CurrentRow(), 6), "0");
+  EXPECT_TRUE(Table("LED", "aaccount").empty());
+  EXPECT_TRUE(Table("遗忘词", "fcount").empty());
+}
+
 TEST_F(TestLessonsTest, AnEmptyGroupEndsAtOnceAndAMissingFillerTableIsReported) {
   _ConnectionPtr conn = Learner();
   conn->Execute(_bstr_t("DELETE FROM userindex"), nullptr, adCmdText);
@@ -635,6 +666,37 @@ TEST_F(TestLessonsTest, SmartSpellingCountsAPassAndBoundsItsQueue) {
     EXPECT_EQ(stubborn.m_queue.front(), first);
   }
   EXPECT_EQ(stubborn.Rows().GetItemText(first, 5), "30");
+}
+
+TEST_F(TestLessonsTest, TheDrillsKeepTheLastWordOnShowUnderTheBooksName) {
+  // The rightmost inked column of the title line, where the book's name "b" stands.
+  auto titleEnd = [](Canvas& canvas) {
+    int end = 0;
+    for (int y = 15; y < 45; ++y)
+      for (int x = 175; x < 500; ++x)
+        if ((canvas.dc.GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) end = std::max(end, x);
+    return end;
+  };
+  CString title = "智能拼写";
+  CQMTL9 spelling(app, learner, &title);
+  spelling.m_dwRightPauseMs = spelling.m_dwMissPauseMs = 0;
+  spelling.StartSpelling();
+  while (!spelling.m_bFinished) spelling.CheckAnswer(nullptr, spelling.m_strWord);
+  Canvas spelled;
+  spelling.Draw(&spelled.dc);
+  EXPECT_GT(spelled.Count(CRect(230, 255, 410, 270), RGB(0, 0, 0)), 0) << "the last meaning";
+  const int end = titleEnd(spelled);
+  EXPECT_TRUE(end > 175 && end < 175 + 18) << end;
+
+  title = "单词拼写";
+  CQMTL8 drill(app, learner, &title);
+  drill.m_playWord = [](const CString&) { return 1; };
+  drill.StartTypingDrill();
+  while (!drill.m_bFinished) drill.CheckAnswer(nullptr, drill.Rows().GetItemText(drill.CurrentRow(), 0));
+  Canvas drilled;
+  drill.Draw(&drilled.dc);
+  EXPECT_GT(drilled.Count(CRect(216, 262, 500, 300), RGB(0, 0, 0)), 0) << "the last blanked word";
+  EXPECT_LT(titleEnd(drilled), 175 + 18);
 }
 
 TEST_F(TestLessonsTest, SmartSpellingIgnoresCaseUnlessTheSwitchIsOn) {

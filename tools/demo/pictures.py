@@ -34,12 +34,15 @@ def progress(colour):
 
 
 def badge(text, tone):
+    """The kind of question a test page asks, as a label: a flat tag with no
+    icon or shadow, so that it does not pass for a button."""
     img = Image.new("RGB", (92, 64), PAPER)
     d = ImageDraw.Draw(img)
-    d.rounded_rectangle([0, 0, 91, 63], 12, fill=TONES[tone][0])
-    draw_icon(d, "quiz", 22, 32, 24, PAPER)
-    # One line: a big bold first character over the rest read as two words.
-    skin.draw_text(d, (64, 32), text, 14, PAPER, anchor="mm")
+    ink = TONES[tone][0]
+    # Drawn without a key colour, it fills its whole picture: no corners of another colour.
+    d.rectangle([0, 0, 91, 63], fill=mix(ink, PAPER, 0.88), outline=mix(ink, PAPER, 0.6))
+    skin.draw_text(d, (46, 19), "题型", 12, mix(ink, INK, 0.3), anchor="mm")
+    skin.draw_text(d, (46, 42), text, 16, mix(ink, INK, 0.3), anchor="mm")
     return img
 
 

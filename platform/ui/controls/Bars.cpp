@@ -214,7 +214,7 @@ void CSliderCtrl::Paint(CDC& dc) {
   }
   bool enabled = IsWindowEnabled() != FALSE;
   look::Fill(dc, thumb, !enabled ? look::kFace : m_dragging ? look::kBorderHot : look::kAccent);
-  look::Frame(dc, thumb, enabled ? RGB(0, 84, 153) : look::kBorder);
+  look::Frame(dc, thumb, enabled ? RGB(31, 111, 102) : look::kBorder);
   if (m_hasFocus) look::FocusRect(dc, c);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/controls/Button.h"
 
+#include <cmath>
+
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/BitmapResources.h"
@@ -198,20 +200,22 @@ void CButton::Paint(CDC& dc) {
   COLORREF border = !enabled ? look::kGrayText : (m_hasFocus || m_pushed) ? look::kAccent : RGB(51, 51, 51);
   COLORREF field = m_pushed ? look::kButtonPressed : look::kField;
   if (radio) {
-    CBrush fill(field);
-    CPen pen(PS_SOLID, 1, border);
-    CBrush* oldBrush = dc.SelectObject(&fill);
-    CPen* oldPen = dc.SelectObject(&pen);
-    dc.Ellipse(&box);
-    if (m_check == BST_CHECKED) {
-      CBrush dot(enabled ? look::kMark : look::kGrayText);
-      CPen dotPen(PS_SOLID, 1, enabled ? look::kMark : look::kGrayText);
-      dc.SelectObject(&dot);
-      dc.SelectObject(&dotPen);
-      dc.Ellipse(box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
+    // A round ring, its field, and when checked a dot in the accent colour,
+    // each pixel by its distance from the centre; disabled, all of it greys.
+    if (!enabled) {
+      border = RGB(200, 200, 200);
+      field = look::kFace;
     }
-    dc.SelectObject(oldBrush);
-    dc.SelectObject(oldPen);
+    COLORREF dot = enabled ? look::kAccent : look::kGrayText;
+    const double c = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const double d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
+        if (d > c + 0.5) continue;
+        COLORREF px = d > c - 0.7 ? border : (m_check == BST_CHECKED && d <= 2.6) ? dot : field;
+        dc.SetPixel(box.left + x, box.top + y, px);
+      }
+    }
   } else {
     look::Fill(dc, box, field);
     look::Frame(dc, box, border);

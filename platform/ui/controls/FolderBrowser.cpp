@@ -100,7 +100,8 @@ class CFolderDialog : public CDialog {
       if (name.empty() || name[0] == '.') continue;
       list->AddString(CString(Utf8ToGbk(name).c_str()));
     }
-    SetDlgItemText(kPath, ToProgramPath(m_folder.string()));
+    // The folder as the learner's own system writes it: "/home/...", "/" at the top.
+    SetDlgItemText(kPath, CString(Utf8ToGbk(m_folder.lexically_normal().string()).c_str()));
   }
 
   CString m_title;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "platform/base/Encoding.h"
 #include "platform/ui/controls/Animate.h"
 #include "platform/ui/controls/Bars.h"
 #include "platform/ui/controls/Clipboard.h"
@@ -511,6 +512,47 @@ TEST_F(ControlBehaviour, FolderBrowserGivesTheChosenFolderOrNothing) {
     return true;
   }});
   EXPECT_EQ(SHBrowseForFolder(&info), nullptr);
+  SetFolderBrowserStart({});
+}
+
+TEST_F(ControlBehaviour, FolderBrowserShowsHostPathsAndItsListTurnsWithTheWheel) {
+  for (int n = 10; n < 40; ++n) m_temp.Write("many/f" + std::to_string(n) + "/x.txt", "x");
+  BROWSEINFO info{};
+  info.lpszTitle = "请选择mp3文件的存放路径:";
+  struct Case {
+    std::string start;
+    CString shown;
+  };
+  const std::string many = m_temp.Host("many");
+  for (const Case& c : {Case{many, CString(Utf8ToGbk(many).c_str())}, Case{"/", CString("/")}}) {
+    SetFolderBrowserStart(c.start);
+    CString shown;
+    int topBefore = -1, topAfter = -1;
+    RunSteps({
+        [&] {
+          HWND box = ::GetActiveWindow();
+          CWnd* list = box ? CWnd::FromHandle(box)->GetDlgItem(102) : nullptr;
+          if (!list) return false;
+          CWnd::FromHandle(box)->GetDlgItem(101)->GetWindowText(shown);
+          topBefore = static_cast<int>(list->SendMessage(LB_GETTOPINDEX));
+          CRect r;
+          list->GetWindowRect(&r);
+          InjectMouseWheel(r.CenterPoint().x, r.CenterPoint().y, -WHEEL_DELTA);  // one notch towards the learner
+          return true;
+        },
+        [&] {
+          CWnd* list = CWnd::FromHandle(::GetActiveWindow())->GetDlgItem(102);
+          topAfter = static_cast<int>(list->SendMessage(LB_GETTOPINDEX));
+          Key(VK_ESCAPE);
+          return true;
+        },
+    });
+    EXPECT_EQ(SHBrowseForFolder(&info), nullptr);
+    EXPECT_EQ(shown, c.shown) << c.start;
+    if (c.start == many) {
+      EXPECT_EQ(std::make_pair(topBefore, topAfter), std::make_pair(0, 3)) << "three rows a notch";
+    }
+  }
   SetFolderBrowserStart({});
 }
 
