@@ -87,6 +87,17 @@ BOOL WriteInTransaction(const _ConnectionPtr& connection, const std::function<BO
   return FALSE;
 }
 
+BOOL CheckIndexNumbers(const std::vector<CIndexSourceRow>& rows) {
+  for (const CIndexSourceRow& row : rows) {
+    const long number = static_cast<long>(row.id);
+    if (number < SHRT_MIN || number > SHRT_MAX) {
+      Warn("单词编号超过32767，无法建立学习索引。", "提示");
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
 BOOL CheckIndexSize(long count) {
   if (count <= SHRT_MAX) return TRUE;
   Warn("单词数超过32767，无法建立学习索引。", "提示");

@@ -48,3 +48,6 @@ BOOL WriteInTransaction(const _ConnectionPtr& connection, const std::function<BO
 // A book or selection past the 16-bit positions cannot be indexed: shows
 // why and gives FALSE.
 BOOL CheckIndexSize(long count);
+// Nor can rows whose numbers do not fit the index's 16-bit numbers, where the
+// order stores them: shows why and gives FALSE rather than wrap them.
+BOOL CheckIndexNumbers(const std::vector<CIndexSourceRow>& rows);

@@ -50,6 +50,7 @@ BOOL CUserIndexBuilder::ReadIndexSource(std::vector<_variant_t>& numbers) {
       Warn("词库表中的单词少于书库的单词数。", "提示");
       read = FALSE;
     }
+    if (read) read = CheckIndexNumbers(rows);
   } else {
     // The other orders number the book's words 1..n without reading them.
     for (int i = 1; i <= n; ++i) rows.push_back({_variant_t(static_cast<short>(i)), CString()});

@@ -74,8 +74,6 @@ BOOL CDlgtmp1::OnInitDialog() {
       edit->MoveWindow(131, 18, 170, 20);
   }
   SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_SHOWWINDOW);
-  m_bTimers = SetTimer(kButtonTimer, kButtonTimerMs, nullptr) != 0;
-  m_bTimers = SetTimer(kScrollTimer, kScrollTimerMs, nullptr) != 0 || m_bTimers;
 
   if (m_rectScroll.right == 0 || m_rectScroll.bottom == 0) GetClientRect(&m_rectScroll);
   SetScrollRange(SB_HORZ, 0, m_nMaxScrollX, FALSE);
@@ -95,7 +93,57 @@ BOOL CDlgtmp1::OnInitDialog() {
       break;
   }
   SetCursor(m_hCursor);
+  UpdateTimers();
   return TRUE;
+}
+
+std::vector<CString> CDlgtmp1::ScrollCommandsUnderCursor(int group) {
+  CPoint cursor;
+  GetCursorPos(&cursor);
+  ScreenToClient(&cursor);
+  const CPoint p = ToContent(cursor);
+  std::vector<CString> commands;
+  for (CMenuItem* button : m_menu.m_groups[group])
+    if (button && IsScrollKeyword(button->m_strAction) && button->HitTest(p.x, p.y))
+      commands.push_back(button->m_strAction.Mid(3));
+  return commands;
+}
+
+void CDlgtmp1::UpdateTimers() {
+  bool animates = false;
+  bool scrolls = false;
+  if (m_menu.m_bLoaded && GetSafeHwnd()) {
+    for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
+      for (CMenuItem* button : m_menu.m_groups[g])
+        animates = animates || (button && button->m_nPictureKind == 4 && button->m_nState != CMenuItem::Disabled &&
+                                button->m_nState != button->m_nRestState);
+      scrolls = scrolls || !ScrollCommandsUnderCursor(g).empty();
+    }
+  }
+  if (animates != m_bButtonTimer) {
+    if (animates) {
+      m_bButtonTimer = SetTimer(kButtonTimer, kButtonTimerMs, nullptr) != 0;
+    } else {
+      KillTimer(kButtonTimer);
+      m_bButtonTimer = false;
+    }
+  }
+  if (scrolls != m_bScrollTimer) {
+    if (scrolls) {
+      m_bScrollTimer = SetTimer(kScrollTimer, kScrollTimerMs, nullptr) != 0;
+    } else {
+      KillTimer(kScrollTimer);
+      m_bScrollTimer = false;
+    }
+  }
+}
+
+LRESULT CDlgtmp1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND self = m_hWnd;
+  const LRESULT result = CDlgtmp::WindowProc(message, wParam, lParam);
+  // A handler may have destroyed the window; destroying killed the timers.
+  if (self && ::IsWindow(self) && message != WM_DESTROY && message != WM_NCDESTROY) UpdateTimers();
+  return result;
 }
 
 void CDlgtmp1::RedrawButton(CMenuItem* button) {
@@ -169,17 +217,9 @@ void CDlgtmp1::OnPaint() {
 void CDlgtmp1::OnTimer(UINT_PTR id) {
   if (!m_menu.m_bLoaded) return;
   if (id == kScrollTimer) {
-    CPoint cursor;
-    GetCursorPos(&cursor);
-    ScreenToClient(&cursor);
-    CPoint p = ToContent(cursor);
     for (int g = 0; g < m_menu.m_nGroups && g < CMMenu::kMaxGroups; ++g) {
       // Scrolling moves the scroll buttons' areas: take the keywords first.
-      std::vector<CString> commands;
-      for (CMenuItem* button : m_menu.m_groups[g])
-        if (button && IsScrollKeyword(button->m_strAction) && button->HitTest(p.x, p.y))
-          commands.push_back(button->m_strAction.Mid(3));
-      for (const CString& command : commands) ScrollByCommand(command);
+      for (const CString& command : ScrollCommandsUnderCursor(g)) ScrollByCommand(command);
     }
     CDialog::OnTimer(id);
     return;
@@ -270,9 +310,7 @@ void CDlgtmp1::OnDestroy() {
   CDialog::OnDestroy();
   m_menu.m_bLoaded = 0;
   for (int g = 0; g < CMMenu::kMaxGroups; ++g) m_menu.ClearGroup(g);
-  if (m_bTimers) {
-    KillTimer(kButtonTimer);
-    KillTimer(kScrollTimer);
-  }
-  m_bTimers = false;
+  if (m_bButtonTimer) KillTimer(kButtonTimer);
+  if (m_bScrollTimer) KillTimer(kScrollTimer);
+  m_bButtonTimer = m_bScrollTimer = false;
 }

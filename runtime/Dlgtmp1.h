@@ -5,6 +5,8 @@
 // "MM_VSCROLL...") move it, and resting the pointer on a scroll button keeps
 // scrolling. Closing it reports to the view, which reads m_strExitAnswer.
 
+#include <vector>
+
 #include "media/PrivateMessages.h"
 #include "runtime/Dlgtmp.h"
 
@@ -43,6 +45,7 @@ class CDlgtmp1 : public CDlgtmp {
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
   void OnDestroy() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void RedrawButton(CMenuItem* button) override;
   // A press on a chosen answer only unchecks it here.
   void OnChoiceUnchecked(CMenuItem&) override {}
@@ -50,7 +53,14 @@ class CDlgtmp1 : public CDlgtmp {
   CPoint ToContent(CPoint point) const { return CPoint(point.x + m_nScrollX, point.y + m_nScrollY); }
   // One axis: the new position for a scroll request, then the move.
   void Scroll(bool horizontal, UINT code, UINT pos);
-  bool m_bTimers = false;
+  // The scroll commands of the scroll buttons under the cursor, group by group.
+  std::vector<CString> ScrollCommandsUnderCursor(int group);
+  // Each timer runs only while it has something to do: timer 1 while an
+  // animated button is away from its rest, timer 2 while the cursor rests on
+  // a scroll button. Checked after every message of the screen.
+  void UpdateTimers();
+  bool m_bButtonTimer = false;
+  bool m_bScrollTimer = false;
 };
 
 // Whether a keyword names a scroll button.

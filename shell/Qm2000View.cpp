@@ -1,5 +1,6 @@
 #include "shell/Qm2000View.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "engine/KindTable.h"
@@ -331,12 +332,34 @@ bool CQm2000View::ButtonsNeedTimer() {
   CQm2000Doc* doc = GetDocument();
   if (!doc || !m_hWnd || !IsWindowVisible()) return false;
   bool needed = false;
-  if (doc->m_menu.m_bLoaded) ForEachButton(doc->m_menu, [&](int, CMenuItem* b) { needed = needed || StepsOnTimer(*b); });
+  if (doc->m_menu.m_bLoaded) {
+    ForEachButton(doc->m_menu,
+                  [&](int, CMenuItem* b) { needed = needed || (StepsOnTimer(*b) && !IsHiddenUnderAWindow(*b)); });
+  }
   if (needed) return true;
   ForEachPageButton(doc->m_site, [&](CQMButton* b) {
     needed = needed || StateChangedSinceDrawn(b, b->m_nLayout, b->m_nState);
   });
   return needed;
+}
+
+bool CQm2000View::IsHiddenUnderAWindow(const CMenuItem& button) {
+  const CSize strip = button.GetDimensions();
+  const CRect box(button.m_x, button.m_y, button.m_x + strip.cx,
+                  button.m_y + strip.cy / std::max(1, button.FrameCount()));
+  if (box.IsRectEmpty()) return false;
+  CWnd* main = GetTopLevelParent();
+  HWND cover = nullptr;
+  // Windows are rectangles: one that holds the four corners holds the box.
+  for (POINT corner : {CPoint(box.left, box.top), CPoint(box.right - 1, box.top), CPoint(box.left, box.bottom - 1),
+                       CPoint(box.right - 1, box.bottom - 1)}) {
+    ClientToScreen(&corner);
+    const HWND hit = ::WindowFromPoint(corner);
+    if (!hit || (cover && hit != cover) || hit == m_hWnd) return false;
+    if (main && (hit == main->m_hWnd || main->IsChild(CWnd::FromHandle(hit)))) return false;
+    cover = hit;
+  }
+  return true;
 }
 
 void CQm2000View::UpdateButtonTimer() {

@@ -190,8 +190,13 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   void RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw);
   void RedrawPageButtons(CDC* dc);
   // Whether timer 1 has anything to do: the view is shown and an animated
-  // menu button is not at rest, or a page's animated button changed state.
+  // menu button is not at rest and not hidden, or a page's animated button
+  // changed state.
   bool ButtonsNeedTimer();
+  // Whether one window of another kind than the main window covers the
+  // button's whole box (a screen opened over the menu): its animation then
+  // waits, and goes on when the window goes and the view is painted again.
+  bool IsHiddenUnderAWindow(const CMenuItem& button);
   // Gives the menu performer the view and the scrollable prompt screen.
   void ConnectMenuPerformer();
   // Whether the view's message map takes the message.

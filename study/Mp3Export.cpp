@@ -135,6 +135,7 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
   };
   std::vector<BYTE> clip;
   CString word, meaning;
+  CWordRows rows;
   try {
     while (!progress.CheckCancel()) {
       progress.StepIt();
@@ -143,7 +144,7 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
       CString stem = ExportStem(word);
       if (stem.IsEmpty()) continue;
       CString mp3 = FreeMp3Path(folder, stem);
-      if (!FindWordRow(rs, word)) continue;
+      if (!rows.Seek(rs, word)) continue;
       long length = rs->GetCollect("bufferlength");
       long offset = rs->GetCollect("libindex");
       if (!ReadClip(library, offset, length, clip)) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ado/FindCriterion.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 
@@ -48,6 +49,34 @@ bool FindWordRow(const _RecordsetPtr& index, const CString& word) {
   index->MoveFirst();
   index->Find(_bstr_t("word=#" + word + "#"), 0, adSearchForward);
   return !index->adoEOF;
+}
+
+void CWordRows::Read(const _RecordsetPtr& index) {
+  m_bRead = true;
+  m_rows.clear();
+  if (index->adoEOF && index->BOF) return;
+  if (index->Fields->GetItem("word")->GetType() != VT_BSTR) {
+    m_bScan = true;
+    return;
+  }
+  long position = 0;
+  for (index->MoveFirst(); !index->adoEOF; index->MoveNext(), ++position) {
+    _variant_t word = index->GetCollect("word");
+    // A missing word matches nothing.
+    if (word.vt == VT_NULL || word.vt == VT_EMPTY) continue;
+    const std::string text = word.vt == VT_BSTR ? word.Text() : VariantToCString(word).str();
+    m_rows.try_emplace(ado::FoldTextCase(text), position);
+  }
+}
+
+bool CWordRows::Seek(const _RecordsetPtr& index, const CString& word) {
+  if (!m_bRead) Read(index);
+  if (m_bScan) return FindWordRow(index, word);
+  auto row = m_rows.find(ado::FoldTextCase(word.view()));
+  if (row == m_rows.end()) return false;
+  index->MoveFirst();
+  if (row->second > 0) index->Move(row->second);
+  return true;
 }
 
 CString SoundLibraryPath(const CString& workDir) { return workDir + "\\zaz\\soundlib.lib"; }

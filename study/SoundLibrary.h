@@ -3,6 +3,8 @@
 // located by rows (word, libindex, bufferlength) of an index table of the word
 // library. Helpers shared by on-demand word sound and the clip cache.
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "accounts/LearnerDatabases.h"
@@ -44,3 +46,23 @@ bool OpenMp3ClipIndex(const CString& workDir, const char* caption, _ConnectionPt
 // Moves to the first row and searches forward for the word's row; false when
 // the word has none. Throws _com_error on a database error.
 bool FindWordRow(const _RecordsetPtr& index, const CString& word);
+
+// The rows of one clip index, looked up by word for an operation that looks up
+// many: the index is read once, at the first lookup, so a list of n words costs
+// n lookups rather than n scans from the top. The word is matched as
+// FindWordRow matches it (the first row, ASCII letters of either case alike).
+// One object serves one open index; throws _com_error on a database error.
+class CWordRows {
+ public:
+  // Moves the index to the word's row; false when the word has none.
+  bool Seek(const _RecordsetPtr& index, const CString& word);
+
+ private:
+  void Read(const _RecordsetPtr& index);
+
+  bool m_bRead = false;
+  // A word column that is not text compares as Find compares numbers: the
+  // lookups then scan as FindWordRow does.
+  bool m_bScan = false;
+  std::unordered_map<std::string, long> m_rows;  // folded word to the first row's position
+};

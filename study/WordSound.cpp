@@ -137,9 +137,10 @@ void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
   if (!OpenMp3ClipIndex(m_app.m_strWorkDir, "警告", conn, rs, library)) return;
   CreateDirectory(CacheFolder(), nullptr);
   std::vector<BYTE> clip;
+  CWordRows rows;
   try {
     for (const CString& word : words) {
-      if (!IsValidCacheName(word) || !FindWordRow(rs, word)) continue;
+      if (!IsValidCacheName(word) || !rows.Seek(rs, word)) continue;
       long length = rs->GetCollect("bufferlength");
       long offset = rs->GetCollect("libindex");
       // A row pointing outside the library gives no file rather than a short one.

@@ -26,7 +26,10 @@ std::string SavepointName(long level) { return "qm_level" + std::to_string(level
 
 }  // namespace
 
-Connection::~Connection() { ado::ReturnHandle(std::move(m_handle)); }
+Connection::~Connection() {
+  m_prepared.clear();
+  ado::ReturnHandle(std::move(m_handle));
+}
 
 HRESULT Connection::Open(const _bstr_t& ConnectionString, const _bstr_t&, const _bstr_t&, LONG) {
   if (m_handle) throw _com_error(E_FAIL, "对象打开时，不允许操作。");
@@ -40,6 +43,7 @@ HRESULT Connection::Open(const _bstr_t& ConnectionString, const _bstr_t&, const 
 HRESULT Connection::Close() {
   // The pool rolls back what is still open.
   m_transactionLevel = 0;
+  m_prepared.clear();
   ado::ReturnHandle(std::move(m_handle));
   m_dataSource.clear();
   return S_OK;
@@ -48,6 +52,21 @@ HRESULT Connection::Close() {
 ado::PooledHandle& Connection::Handle() const {
   if (!m_handle) throw _com_error(E_FAIL, "对象关闭时，不允许操作。");
   return *m_handle;
+}
+
+ado::StatementUse Connection::Prepared(const std::string& sql) {
+  ado::PooledHandle& handle = Handle();
+  std::unique_ptr<ado::Statement>& kept = m_prepared[sql];
+  if (!kept) {
+    try {
+      kept = std::make_unique<ado::Statement>(handle.db, sql);
+    } catch (...) {
+      m_prepared.erase(sql);
+      throw;
+    }
+  }
+  kept->Reset();
+  return ado::StatementUse(*kept);
 }
 
 _RecordsetPtr Connection::Execute(const _bstr_t& CommandText, _variant_t* RecordsAffected, LONG Options) {

@@ -6,12 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/ado/AdoEnums.h"
 #include "platform/ado/Bstr.h"
 #include "platform/ado/ComPtr.h"
 #include "platform/ado/ConnectionPool.h"
 #include "platform/ado/Property.h"
+#include "platform/ado/Sqlite.h"
 #include "platform/ado/Variant.h"
 
 class Recordset;
@@ -50,11 +52,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // The open session (throws when closed); for record sets.
   ado::PooledHandle& Handle() const;
+  // The statement of `sql` on the open session, prepared at its first use and
+  // kept until the connection closes: a record set writing many rows repeats
+  // a few statements. Throws as preparing does.
+  ado::StatementUse Prepared(const std::string& sql);
   // The Data Source of the open connection, as given.
   const std::string& DataSource() const { return m_dataSource; }
 
  private:
   std::unique_ptr<ado::PooledHandle> m_handle;
+  // Finalized before the session goes back to the pool.
+  std::unordered_map<std::string, std::unique_ptr<ado::Statement>> m_prepared;
   std::string m_dataSource;
   long m_transactionLevel = 0;
 };

@@ -46,6 +46,11 @@ Statement::Statement(sqlite3* db, const std::string& sql) : m_db(db) {
 
 Statement::~Statement() { Sqlite().finalize(m_stmt); }
 
+void Statement::Reset() {
+  Sqlite().reset(m_stmt);
+  Sqlite().clear_bindings(m_stmt);
+}
+
 int Statement::Step() {
   int rc = Sqlite().step(m_stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw SqliteError(m_db);

@@ -88,6 +88,15 @@ int CompareTextNoCase(std::string_view a, std::string_view b) {
   return 0;
 }
 
+std::string FoldTextCase(std::string_view text) {
+  std::string folded(text);
+  for (size_t i = 0; i < folded.size(); i += CharLength(text, i)) {
+    // A trail byte may be an ASCII letter; only a character of one byte folds.
+    if (CharLength(text, i) == 1) folded[i] = static_cast<char>(Fold(static_cast<unsigned char>(folded[i])));
+  }
+  return folded;
+}
+
 FindCriterion::FindCriterion(std::string_view text) {
   auto bad = [&] { return _com_error(E_INVALIDARG, "参数类型不正确，或不在可以接受的范围之内，或与其他参数冲突。"); };
   text = Trim(text);

@@ -36,5 +36,9 @@ class FindCriterion {
 
 // Three-way comparison of code-page-936 texts, folding ASCII letters only.
 int CompareTextNoCase(std::string_view a, std::string_view b);
+// The text with its single-byte ASCII letters in lower case: two texts compare
+// equal above exactly when their folded texts are the same bytes, so the
+// folded text can key a map of rows that Find would match with "=".
+std::string FoldTextCase(std::string_view text);
 
 }  // namespace ado

@@ -204,8 +204,8 @@ void Recordset::Load(const std::string& sql, bool withRowid) {
 }
 
 void Recordset::Reread(Row& row) {
-  ado::PooledHandle& handle = m_connection->Handle();
-  ado::Statement statement(handle.db, "SELECT * FROM " + ado::QuoteIdentifier(m_table) + " WHERE rowid=?");
+  ado::StatementUse statement =
+      m_connection->Prepared("SELECT * FROM " + ado::QuoteIdentifier(m_table) + " WHERE rowid=?");
   ado::Sqlite().bind_int64(statement.get(), 1, row.rowid);
   if (statement.Step() != SQLITE_ROW) return;
   int count = ado::Sqlite().column_count(statement.get());
@@ -358,7 +358,7 @@ HRESULT Recordset::Update() {
         }
         sql += " (" + names + ") VALUES (" + marks + ")";
       }
-      ado::Statement statement(handle.db, sql);
+      ado::StatementUse statement = m_connection->Prepared(sql);
       for (size_t k = 0; k < changed.size(); ++k) {
         Bind(statement.get(), static_cast<int>(k + 1), row.values[changed[k]]);
       }
@@ -370,7 +370,8 @@ HRESULT Recordset::Update() {
     } else if (!changed.empty()) {
       std::string sets;
       for (size_t i : changed) sets += (sets.empty() ? "" : ", ") + Quote(m_columns[i].name) + "=?";
-      ado::Statement statement(handle.db, "UPDATE " + table + " SET " + sets + " WHERE rowid=?");
+      ado::StatementUse statement =
+          m_connection->Prepared("UPDATE " + table + " SET " + sets + " WHERE rowid=?");
       for (size_t k = 0; k < changed.size(); ++k) {
         Bind(statement.get(), static_cast<int>(k + 1), row.values[changed[k]]);
       }

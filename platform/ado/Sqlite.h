@@ -27,10 +27,28 @@ class Statement {
   sqlite3_stmt* get() const { return m_stmt; }
   // SQLITE_ROW or SQLITE_DONE; throws on an error.
   int Step();
+  // Back to before the first step, with no values bound.
+  void Reset();
 
  private:
   sqlite3* m_db;
   sqlite3_stmt* m_stmt = nullptr;
+};
+
+// A statement of a connection's kept ones while one caller uses it: reset when
+// the use ends, so that no read stays open between uses.
+class StatementUse {
+ public:
+  explicit StatementUse(Statement& statement) : m_statement(statement) {}
+  ~StatementUse() { m_statement.Reset(); }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+  sqlite3_stmt* get() const { return m_statement.get(); }
+  int Step() { return m_statement.Step(); }
+
+ private:
+  Statement& m_statement;
 };
 
 }  // namespace ado

@@ -36,6 +36,8 @@ SqliteApi Load(const char* soname) {
                ResolveFunction(handle, "sqlite3_prepare_v2", &api.prepare_v2) &&
                ResolveFunction(handle, "sqlite3_step", &api.step) &&
                ResolveFunction(handle, "sqlite3_finalize", &api.finalize) &&
+               ResolveFunction(handle, "sqlite3_reset", &api.reset) &&
+               ResolveFunction(handle, "sqlite3_clear_bindings", &api.clear_bindings) &&
                ResolveFunction(handle, "sqlite3_bind_blob", &api.bind_blob) &&
                ResolveFunction(handle, "sqlite3_bind_double", &api.bind_double) &&
                ResolveFunction(handle, "sqlite3_bind_int", &api.bind_int) &&

@@ -29,6 +29,8 @@ struct SqliteApi {
   decltype(&sqlite3_prepare_v2) prepare_v2 = nullptr;
   decltype(&sqlite3_step) step = nullptr;
   decltype(&sqlite3_finalize) finalize = nullptr;
+  decltype(&sqlite3_reset) reset = nullptr;
+  decltype(&sqlite3_clear_bindings) clear_bindings = nullptr;
   decltype(&sqlite3_bind_blob) bind_blob = nullptr;
   decltype(&sqlite3_bind_double) bind_double = nullptr;
   decltype(&sqlite3_bind_int) bind_int = nullptr;

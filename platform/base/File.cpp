@@ -11,6 +11,7 @@
 
 #include "platform/base/FileHooks.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/FolderListing.h"
 #include "platform/base/Paths.h"
 
 namespace {
@@ -161,8 +162,12 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
       if (change && !change->Allowed()) return fail(EBUSY);
     }
   }
+  // A new name is told to the kept names of its folder.
+  const bool creates = !exists && (openFlags & modeCreate);
+  const FolderStamp folderBefore = creates ? StampOfFolder(HostFolderOf(host)) : FolderStamp{};
   int fd = OpenRegularFile(host, flags, 0644);
   if (fd < 0) return fail(errno);
+  if (folderBefore.known) NoteCreatedName(host, folderBefore);
   m_hFile = fd;
   return TRUE;
 }

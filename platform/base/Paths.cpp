@@ -1,6 +1,5 @@
 #include "platform/base/Paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/FolderListing.h"
 
 namespace {
 
@@ -66,31 +66,9 @@ void MakeFolders(const std::string& path) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualsIgnoringAsciiCase(const std::string& a, const char* b) {
-  size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
-}
-
-// The name in `folder` that equals `name` without regard to ASCII case; the
-// first in byte order when several do. Empty when there is none.
-std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
-  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-  if (!dir) return {};
-  std::string best;
-  while (dirent* entry = readdir(dir)) {
-    if (EqualsIgnoringAsciiCase(name, entry->d_name) && (best.empty() || best > entry->d_name)) best = entry->d_name;
-  }
-  closedir(dir);
-  return best;
 }
 
 // Resolves an absolute host path component by component.
@@ -106,7 +84,7 @@ std::string Resolve(const std::string& path) {
     if (part.empty() || part == ".") continue;
     std::string candidate = result + "/" + part;
     if (!missing && part != ".." && !Exists(candidate)) {
-      std::string found = FindIgnoringCase(result, part);
+      std::string found = FindNameIgnoringCase(result, part);
       if (found.empty()) {
         missing = true;
       } else {

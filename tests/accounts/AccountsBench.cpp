@@ -2,6 +2,8 @@
 // save step at a group change, smart review over 3709 review records, and
 // the due-word reminder filled with 500 words after the sign-in.
 
+#include <string>
+
 #include <benchmark/benchmark.h>
 
 #include "accounts/DlgNotify.h"
@@ -23,15 +25,16 @@ namespace {
 
 constexpr int kWords = 3709;
 
-// A word library whose book "大书" (table big) holds 3709 words, and learner
-// "tom" with a settings row and 3709 review records of those words.
+// A word library whose book "大书" (table big) holds 3709 words (or `words`),
+// and learner "tom" with a settings row and 3709 review records.
 struct BigFolder {
-  BigFolder() {
+  explicit BigFolder(int words = kWords) {
+    const std::string n = std::to_string(words);
     Exec(folder.Zaz("wordlib.mdb"),
          {wordlib::BookTable("big"),
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3709) "
-          "INSERT INTO big (ID, word, meaning) SELECT i, 'w' || ((i * 7919) % 3709), '意思' FROM n",
-          "INSERT INTO 书库索引 VALUES ('大书', 3709, 'big')"},
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") "
+          "INSERT INTO big (ID, word, meaning) SELECT i, 'w' || ((i * 7919) % " + n + "), '意思' FROM n",
+          "INSERT INTO 书库索引 VALUES ('大书', " + n + ", 'big')"},
          wordlib::kWordLibraryPassword);
     CreateLearnerDatabase(folder.work.c_str(), "tom");
     Exec(folder.Zaz("qmuser_tom.mdb"),
@@ -47,22 +50,31 @@ struct BigFolder {
   TestLearnerApp app;
 };
 
-// From OK to the choice stored, the word library opened anew with its key.
-void BM_ConfirmBookOf3709Words(benchmark::State& state) {
+// From OK to the choice stored. The dialog's book list has just read the
+// word library, so its session waits in the pool, as in the program; with
+// `closed` the library is opened anew with its key, as after a change of it.
+void ConfirmBook(benchmark::State& state, bool closed, int words = kWords) {
   static const char* const orders[] = {"随机", "按书中顺序", "按字母多少", "按字典升序", "按字典逆序"};
-  BigFolder big;
+  BigFolder big(words);
   CStudyChoice choice;
   choice.m_strWorkDir = big.folder.work.c_str();
   choice.m_strUserName = "tom";
   choice.m_strBookName = "大书";
   choice.m_strQuestionOrder = orders[state.range(0)];
+  const std::string library = ToHostPath(WordLibraryPath(choice.m_strWorkDir));
   for (auto _ : state) {
-    ado::CloseIdleConnections(ToHostPath(WordLibraryPath(choice.m_strWorkDir)));
+    if (closed) ado::CloseIdleConnections(library);
     if (!choice.SaveStudyChoice()) state.SkipWithError("not stored");
   }
   state.SetLabel(GbkToUtf8(orders[state.range(0)]));
 }
+void BM_ConfirmBookOf3709Words(benchmark::State& state) { ConfirmBook(state, false); }
 BENCHMARK(BM_ConfirmBookOf3709Words)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+void BM_ConfirmBookOf3709WordsLibraryClosed(benchmark::State& state) { ConfirmBook(state, true); }
+BENCHMARK(BM_ConfirmBookOf3709WordsLibraryClosed)->Arg(0)->Unit(benchmark::kMillisecond);
+// The same book eight times longer: the time grows with the words.
+void BM_ConfirmBookOf29672Words(benchmark::State& state) { ConfirmBook(state, false, 8 * kWords); }
+BENCHMARK(BM_ConfirmBookOf29672Words)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The save step of a 20-word group in a review, over 3709 records.
 void BM_SaveGroupOf20Over3709Records(benchmark::State& state) {

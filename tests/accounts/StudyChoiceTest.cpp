@@ -152,7 +152,10 @@ TEST_F(StudyChoice, StoresNothingWhenTheChoiceCannotBeResolved) {
 
 TEST_F(StudyChoice, AFailingIndexBuildStoresNeitherTheRowNorTheIndex) {
   Exec(folder.Zaz("wordlib.mdb"),
-       {"INSERT INTO 书库索引 VALUES ('缺表', 4, 'nosuch'), ('短表', 9, 'cet4'), ('大书', 40000, 'cet4')"},
+       {"INSERT INTO 书库索引 VALUES ('缺表', 4, 'nosuch'), ('短表', 9, 'cet4'), ('大书', 40000, 'cet4'), "
+        "('大号', 3, 'far')",
+        wordlib::BookTable("far"),
+        "INSERT INTO far (ID, word, meaning) VALUES (32766, 'a', 'x'), (32767, 'bb', 'x'), (32768, 'ccc', 'x')"},
        wordlib::kWordLibraryPassword);
   struct {
     const char* book;
@@ -163,6 +166,9 @@ TEST_F(StudyChoice, AFailingIndexBuildStoresNeitherTheRowNorTheIndex) {
       {"缺表", "按书中顺序", nullptr, "无法打开词库表。|提示"},
       {"短表", "按字典升序", nullptr, "词库表中的单词少于书库的单词数。|提示"},
       {"大书", "按书中顺序", nullptr, "单词数超过32767，无法建立学习索引。|提示"},
+      // Word numbers the index would store past 16 bits.
+      {"大号", "按字母多少", nullptr, "单词编号超过32767，无法建立学习索引。|提示"},
+      {"大号", "按字典逆序", nullptr, "单词编号超过32767，无法建立学习索引。|提示"},
       {"四级词汇", "按书中顺序",
        "CREATE TRIGGER refuse BEFORE INSERT ON userindex WHEN NEW.ID = 3 BEGIN SELECT RAISE(ABORT, 'no'); END",
        "no|警告"},

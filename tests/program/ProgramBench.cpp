@@ -1,8 +1,9 @@
 // The whole program on an X display (Xvfb when none is set), on a copy of the
 // demo program folder: how long from start until its first window is mapped,
-// over many rounds, and what the running program costs while it sits idle on
-// its first screen and on the main menu, and headless, what one scrolling
-// popup ticker costs. It prints figures and asserts nothing.
+// over many rounds (from the fork to the MapNotify event), what the running
+// program costs while it sits idle on its first screen, the main menu, a
+// prompt screen, a sub-menu and a courseware page, and headless, what one
+// scrolling popup ticker costs. It prints figures and asserts nothing.
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -221,17 +222,25 @@ int main() {
   }
   StopProgram(pid);
 
-  std::ofstream(folder / "signin.script") << "wait 800\nclick-control 1\nwait 800\nclick-control 1\nwait "
-                                          << (kIdleSeconds + 30) * 1000 << "\n";
-  Drain(display);
-  pid = StartProgram(folder, "signin.script");
-  if (WaitForMap(display, 10000) && WaitForMap(display, 15000)) {
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // the main menu drawn, its sound over
-    printIdle("on the main menu, its star animating,", MeasureCost(pid, kIdleSeconds));
-  } else {
-    std::printf("idle: the main window was not mapped after the sign-in\n");
-  }
-  StopProgram(pid);
+  // Signed in, then idle on a screen the script's further steps open (screen
+  // points: the 800 x 600 window is centred on the 1024 x 768 display).
+  auto idleAfterSignIn = [&](const char* where, const std::string& steps, int settleSeconds) {
+    std::ofstream(folder / "idle.script") << "wait 800\nclick-control 1\nwait 800\nclick-control 1\nwait 600\n"
+                                          << steps << "wait " << (kIdleSeconds + 30) * 1000 << "\n";
+    Drain(display);
+    pid_t signedIn = StartProgram(folder, "idle.script");
+    if (WaitForMap(display, 10000) && WaitForMap(display, 15000)) {
+      std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));  // drawn, its sound over
+      printIdle(where, MeasureCost(signedIn, kIdleSeconds));
+    } else {
+      std::printf("idle: the main window was not mapped after the sign-in\n");
+    }
+    StopProgram(signedIn);
+  };
+  idleAfterSignIn("on the main menu, its star animating,", "", 3);
+  idleAfterSignIn("on the guide's scrollable prompt screen over the main menu,", "click 794 472\n", 4);
+  idleAfterSignIn("on the word-browsing sub-menu,", "click 230 304\n", 4);
+  idleAfterSignIn("on the first courseware page of the demo,", "click 606 472\n", 12);
 
   // One ticker: headless, on the popup page whose ticker scrolls by itself,
   // measured once its narrated story has ended.

@@ -2,7 +2,9 @@
 // folder with the null audio output and the sound engine's feeder running:
 // the main menu's star steps on timer 1 and presents only its own box; with
 // the star at rest and the last sound over, nothing is presented and no
-// thread of the program wakes.
+// thread of the program wakes, also with the guide's scrollable prompt screen
+// open, which keeps its timers only while a button animates or the pointer
+// rests on a scroll button.
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "media/sound/DDSound.h"
+#include "runtime/Dlgtmp1.h"
 #include "tests/shell/MainWindowFixture.h"
 
 namespace {
@@ -91,6 +94,70 @@ TEST_F(Idle, NothingMovingAndNothingPlayingPresentsNothingAndWakesNothing) {
   star->m_nState = star->m_nRestState == 0 ? 1 : 0;
   ::PostMessage(view->GetSafeHwnd(), WM_NULL, 0, 0);
   const BYTE frame = star->m_nAnimFrame;
+  EXPECT_TRUE(RunUntil([&] { return star->m_nAnimFrame != frame; }, 1000));
+}
+
+TEST_F(Idle, APromptScreenAtRestWakesNothingAndScrollsOnlyUnderThePointer) {
+  star->m_nState = star->m_nRestState;
+  // The guide as its main-menu tile opens it.
+  CDlgtmp1& guide = *view->GetPromptScreen();
+  guide.m_strFolder = ToProgramPath(s_folder.string());
+  guide.m_strPromptFile = guide.m_strFolder + "\\DLGTMP_guide.txt";
+  guide.m_nOffsetX = 100;
+  guide.m_nOffsetY = 70;
+  guide.m_nRight = 700;
+  guide.m_nBottom = 530;
+  guide.m_nScrollBars = 1;
+  guide.m_nLineStep = 16;
+  ASSERT_TRUE(guide.CreateModeless());
+  ASSERT_GT(guide.m_nMaxScrollY, 0) << "the guide scrolls";
+  auto pointAt = [&](CPoint client) {
+    guide.ClientToScreen(&client);
+    InjectMouseMove(client.x, client.y);
+  };
+  pointAt(CPoint(300, 200));
+  PumpFor(400);
+
+  long long presents = PresentCount();
+  long long wakeUps = WakeUps();
+  PumpFor(1500);
+  EXPECT_EQ(PresentCount(), presents);
+  EXPECT_LE(WakeUps() - wakeUps, 3) << "the loop's one wait, and nothing else";
+  EXPECT_EQ(guide.m_nScrollY, 0);
+
+  // Resting on the scroll-down arrow scrolls a line a tick, and only there.
+  pointAt(CPoint(572, 432));
+  EXPECT_TRUE(RunUntil([&] { return guide.m_nScrollY >= 3 * guide.m_nLineStep; }, 2000));
+  pointAt(CPoint(300, 200));
+  PumpFor(200);
+  const short stopped = guide.m_nScrollY;
+  presents = PresentCount();
+  wakeUps = WakeUps();
+  PumpFor(1000);
+  EXPECT_EQ(guide.m_nScrollY, stopped);
+  EXPECT_EQ(PresentCount(), presents);
+  EXPECT_LE(WakeUps() - wakeUps, 3);
+  guide.DestroyWindow();
+}
+
+// A window over the main menu that hides the star stops its ticks; the star
+// goes on when the window goes.
+TEST_F(Idle, TheStarRestsWhileAWindowHidesItAndMovesAgainWhenItGoes) {
+  CRect over = PageRect(star);
+  over.InflateRect(10, 10);
+  view->ClientToScreen(&over);
+  CWnd cover;
+  ASSERT_TRUE(cover.CreateEx(0, nullptr, "cover", WS_POPUP | WS_VISIBLE, over, nullptr, 0));
+  PumpFor(400);
+  const BYTE frame = star->m_nAnimFrame;
+  const long long presents = PresentCount();
+  const long long wakeUps = WakeUps();
+  PumpFor(1000);
+  EXPECT_EQ(star->m_nAnimFrame, frame);
+  EXPECT_LE(PresentCount() - presents, 1);
+  EXPECT_LE(WakeUps() - wakeUps, 3);
+
+  cover.DestroyWindow();
   EXPECT_TRUE(RunUntil([&] { return star->m_nAnimFrame != frame; }, 1000));
 }
 

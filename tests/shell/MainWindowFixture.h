@@ -61,7 +61,7 @@ class MainWindow : public ::testing::Test {
     if (demo.empty()) return;
     s_temp = std::make_unique<TempFolder>("qm-main-window");
     s_folder = s_temp->Path();
-    for (const char* name : {"menufile.txt", "mavlen.ini"}) fs::copy_file(demo / name, s_folder / name);
+    for (const char* name : {"menufile.txt", "mavlen.ini", "DLGTMP_guide.txt"}) fs::copy_file(demo / name, s_folder / name);
     for (const char* name : {"skin", "menuwav", "bmp"})
       if (fs::exists(demo / name)) fs::copy(demo / name, s_folder / name, fs::copy_options::recursive);
   }

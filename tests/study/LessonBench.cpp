@@ -1,6 +1,7 @@
 // The word-browsing lesson on a headless view: a word clicked to its example
-// sentences drawn, and the next group in word-by-word browsing from the
-// command to the first word spoken (review save and clip cache included).
+// sentences drawn, the next group in word-by-word browsing from the command
+// to the first word spoken (review save and clip cache included), and list
+// browsing opened on a group of a whole book.
 
 #include <filesystem>
 #include <fstream>
@@ -34,11 +35,11 @@ class SpeakingApp : public CEngineApp {
   int spoken = 0;
 };
 
-// A work folder with kWords words in groups of 20, each with two example
-// sentences and a clip, and a learner "li"; the word page of the demo.
+// A work folder with `words` words in groups of `perGroup`, each with two
+// example sentences and a clip, and a learner "li"; the word page of the demo.
 class LessonFolder {
  public:
-  LessonFolder() {
+  explicit LessonFolder(int words = kWords, int perGroup = 20) {
     UiStartup(UiBackendKind::Headless);
     namespace fs = std::filesystem;
     fs::create_directories(m_dir.Host("zaz/qmtpdata"));
@@ -46,25 +47,24 @@ class LessonFolder {
     fs::copy_file(fs::path(source ? source : ".") / "data/program/zaz/qmtpdata/popwtext.qmd",
                   m_dir.Host("zaz/qmtpdata/popwtext.qmd"), fs::copy_options::overwrite_existing);
     std::ofstream(m_dir.Host("zaz/soundlib.lib"), std::ios::binary)
-        << std::string(static_cast<size_t>(kWords) * kClip, '\x55');
+        << std::string(static_cast<size_t>(words) * kClip, '\x55');
+    const std::string n = std::to_string(words);
+    const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
     std::vector<std::string> lib = wordlib::WordLibraryTables();
     lib.push_back(wordlib::BookTable("Xkb"));
+    lib.push_back(numbers + "INSERT INTO Xkb SELECT i, 'w' || i, '词义' || i, 'w;d' FROM n");
+    lib.push_back(numbers + "INSERT INTO soundindexmp3 SELECT 'w' || i, (i - 1) * " + std::to_string(kClip) + ", " +
+                  std::to_string(kClip) + " FROM n");
+    lib.push_back(numbers + "INSERT INTO headword SELECT 'w' || i, (2 * i) || ';' || (2 * i + 1) FROM n");
+    lib.push_back(numbers + "INSERT INTO sentence SELECT s, "
+                  "'An example sentence long enough to wrap onto a second line of the sentence list.', "
+                  "'一个足够长的例句，在例句列表里换到第二行。', 's' || s FROM "
+                  "(SELECT 2 * i AS s FROM n UNION ALL SELECT 2 * i + 1 FROM n)");
     std::vector<std::string> user = wordlib::LearnerTables();
     user.push_back("INSERT INTO userrecord (本次选择书库, 出题顺序, 是否分组, 每组题数, 总单词数, 当前组, 当前位置, "
-                   "书签, 添加遗忘词) VALUES ('b&&Xkb', '按书中顺序', 1, 20, 60, 1, 1, '', 0)");
-    for (int i = 1; i <= kWords; ++i) {
-      const std::string n = std::to_string(i);
-      lib.push_back("INSERT INTO Xkb VALUES (" + n + ", 'w" + n + "', '词义" + n + "', 'w;d')");
-      lib.push_back("INSERT INTO soundindexmp3 VALUES ('w" + n + "', " + std::to_string((i - 1) * kClip) + ", " +
-                    std::to_string(kClip) + ")");
-      lib.push_back("INSERT INTO headword VALUES ('w" + n + "', '" + std::to_string(2 * i) + ";" +
-                    std::to_string(2 * i + 1) + "')");
-      for (int s : {2 * i, 2 * i + 1})
-        lib.push_back("INSERT INTO sentence VALUES (" + std::to_string(s) +
-                      ", 'An example sentence long enough to wrap onto a second line of the sentence list.', "
-                      "'一个足够长的例句，在例句列表里换到第二行。', 's" + std::to_string(s) + "')");
-      user.push_back("INSERT INTO userindex VALUES (" + n + ", " + n + ")");
-    }
+                   "书签, 添加遗忘词) VALUES ('b&&Xkb', '按书中顺序', 1, " + std::to_string(perGroup) + ", " + n +
+                   ", 1, 1, '', 0)");
+    user.push_back(numbers + "INSERT INTO userindex SELECT i, i FROM n");
     MakeTestDatabase(m_dir.Host("zaz/wordlib.mdb"), m_dir.Program("zaz\\wordlib.mdb"), lib,
                      wordlib::kWordLibraryPassword);
     MakeTestDatabase(m_dir.Host("zaz/qmuser_li.mdb"), m_dir.Program("zaz\\qmuser_li.mdb"), user);
@@ -117,5 +117,23 @@ void BM_NextGroupWordByWordToFirstWordSpoken(benchmark::State& state) {
   lesson.RunCommand("QMTLEXIT");
 }
 BENCHMARK(BM_NextGroupWordByWordToFirstWordSpoken)->Unit(benchmark::kMillisecond);
+
+// List browsing opened on one group of a whole book: its rows read and the
+// clip of every word cut out for the list, to the lesson's start returning.
+void BM_OpenListBrowsingOnGroupOf3709(benchmark::State& state) {
+  constexpr int kBook = 3709;
+  LessonFolder folder(kBook, kBook);
+  CString title = "列表浏览";
+  for (auto _ : state) {
+    CQMTL5 lesson(folder.m_app, folder.m_learner, &title);
+    lesson.m_hView = folder.m_view.m_hWnd;
+    lesson.StartLesson();
+    if (lesson.Rows().GetItemCount() != kBook) state.SkipWithError("the group is not the whole book");
+    state.PauseTiming();
+    lesson.RunCommand("QMTLEXIT");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenListBrowsingOnGroupOf3709)->Unit(benchmark::kMillisecond);
 
 }  // namespace

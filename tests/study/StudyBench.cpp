@@ -1,6 +1,6 @@
 // Word sound, the clip cache, opening a notebook (its records alone, and the
-// screen up to its first drawing) and an export, timed over a library and
-// databases made here.
+// screen up to its first drawing) and exports of a hundred words and of a
+// whole book, timed over libraries and databases made here.
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/EngineApp.h"
+#include "platform/base/Encoding.h"
+#include "platform/base/MessageBox.h"
 #include "platform/ui/UiLoop.h"
 #include "runtime/panels/ProgressDlg.h"
 #include "study/DlgNBook.h"
@@ -25,27 +27,25 @@ namespace {
 constexpr int kWords = 500;
 constexpr int kClip = 6000;  // about a second and a half at 32 kbit/s
 
-// A work folder with a library of kWords clips, both index tables, and a
+// A work folder with a library of `words` clips, both index tables, and a
 // learner "li" whose notebook1 holds every word.
 class BenchFolder {
  public:
-  BenchFolder() {
+  explicit BenchFolder(int words = kWords) {
     std::filesystem::create_directories(m_dir.Host("zaz"));
-    std::string lib(static_cast<size_t>(kWords) * kClip, '\x55');
+    std::string lib(static_cast<size_t>(words) * kClip, '\x55');
     std::ofstream(m_dir.Host("zaz/soundlib.lib"), std::ios::binary) << lib;
+    const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                std::to_string(words - 1) + ") ";
     std::vector<std::string> sql;
     std::vector<std::string> user = wordlib::LearnerTables();
     user.push_back("INSERT INTO userrecord (本次选择书库) VALUES ('四级词汇')");
-    for (const char* table : {"soundindex", "soundindexmp3"})
+    for (const char* table : {"soundindex", "soundindexmp3"}) {
       sql.push_back(std::string("CREATE TABLE ") + table + " (word TEXT, libindex INTEGER, bufferlength INTEGER)");
-    for (int i = 0; i < kWords; ++i) {
-      std::string w = "w" + std::to_string(i);
-      for (const char* table : {"soundindex", "soundindexmp3"})
-        sql.push_back(std::string("INSERT INTO ") + table + " VALUES ('" + w + "', " + std::to_string(i * kClip) + ", " +
-                      std::to_string(kClip) + ")");
-      user.push_back("INSERT INTO notebook1 (ID, word, meaning, symbol) VALUES (" + std::to_string(i + 1) + ", '" + w +
-                     "', '词义', 'w;d')");
+      sql.push_back(numbers + "INSERT INTO " + table + " SELECT 'w' || i, i * " + std::to_string(kClip) + ", " +
+                    std::to_string(kClip) + " FROM n");
     }
+    user.push_back(numbers + "INSERT INTO notebook1 (ID, word, meaning, symbol) SELECT i + 1, 'w' || i, '词义', 'w;d' FROM n");
     MakeDatabase(m_dir.Host("zaz/wordlib.mdb"), m_dir.Program("zaz\\wordlib.mdb"), sql, "4873quivadren");
     MakeDatabase(m_dir.Host("zaz/qmuser_li.mdb"), m_dir.Program("zaz\\qmuser_li.mdb"), user);
     m_app.m_strWorkDir = m_dir.Program("").c_str();
@@ -145,19 +145,42 @@ class FirstWords : public CExportSource {
   int m_next = 0;
 };
 
-void BM_ExportHundredWords(benchmark::State& state) {
-  BenchFolder& f = Folder();
+// Exports the first `words` words of the folder's library into a folder
+// outside the work folder (which the export refuses), emptied each time; a
+// message shown ends the benchmark with it.
+void ExportFirstWords(benchmark::State& state, BenchFolder& f, int words) {
   UiStartup(UiBackendKind::Headless);
-  std::filesystem::create_directories(f.m_dir.Host("out"));
-  CString out = f.m_app.m_strWorkDir + "\\out";
+  std::string shown;
+  SetMessageBoxHandler([&](HWND, const char* text, const char*, UINT) {
+    shown = text;
+    return IDOK;
+  });
+  DbFolder outside;
+  std::filesystem::create_directories(outside.Host("out"));
+  const CString out = outside.Program("out").c_str();
   for (auto _ : state) {
-    FirstWords words(100);
+    FirstWords source(words);
     CProgressDlg progress;
-    ExportWordsToFolder(f.m_app.m_strWorkDir, out, {}, words, progress, nullptr, "警告");
+    ExportWordsToFolder(f.m_app.m_strWorkDir, out, {}, source, progress, nullptr, "警告");
+    if (!shown.empty()) {
+      state.SkipWithError(GbkToUtf8(shown).c_str());
+      break;
+    }
   }
+  SetMessageBoxHandler(nullptr);
   UiShutdown();
 }
+
+void BM_ExportHundredWords(benchmark::State& state) { ExportFirstWords(state, Folder(), 100); }
 BENCHMARK(BM_ExportHundredWords)->Unit(benchmark::kMillisecond);
+
+// A whole book of 3709 words, each with its clip and lyrics, into an emptied
+// folder: bound by the files written once each lookup costs the same.
+void BM_ExportWholeBookOf3709(benchmark::State& state) {
+  BenchFolder book(3709);
+  ExportFirstWords(state, book, 3709);
+}
+BENCHMARK(BM_ExportWholeBookOf3709)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -280,3 +280,34 @@ TEST_F(WordSoundTest, AWordAskedForWithoutTheSoundLibraryIsSaidNotSilent) {
   cache.SayWord("pear");
   EXPECT_EQ(boxes.size(), 1u);
 }
+
+// The lookups of a list or an export find the row that one search from the top
+// finds: the first of rows that differ in ASCII case only, none for a missing
+// word, and two-byte characters compared whole (a trail byte is not a letter).
+TEST(WordRows, FindTheRowThatASearchFromTheTopFinds) {
+  DbFolder dir;
+  const char* table = "soundindexmp3";
+  std::vector<std::string> sql = {std::string("CREATE TABLE ") + table +
+                                  " (word TEXT, libindex INTEGER, bufferlength INTEGER)"};
+  const char* rows[][2] = {{"'Apple'", "1"}, {"'apple'", "2"},    {"NULL", "3"},        {"''", "4"},
+                           {"'pear '", "5"}, {"'\x81\x41'", "6"}, {"'\x81\x61z'", "7"}, {"'PEAR'", "8"}};
+  for (const auto& row : rows)
+    sql.push_back(std::string("INSERT INTO ") + table + " VALUES (" + row[0] + ", " + row[1] + ", 1)");
+  MakeDatabase(dir.Host("lib.mdb"), dir.Program("lib.mdb"), sql);
+  _ConnectionPtr conn = OpenConnection(dir.Program("lib.mdb"));
+  _RecordsetPtr index = OpenTable(conn, table);
+  CWordRows lookups;
+  for (const char* word : {"apple", "APPLE", "", "pear", "pear ", "Pear", "\x81\x41", "\x81\x61", "\x81\x61Z",
+                           "\x81\x41Z", "plum", " apple", "apple", "\x81"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(word)));
+    const bool searched = FindWordRow(index, word);
+    const long searchedRow = searched ? static_cast<long>(index->GetCollect("libindex")) : 0;
+    index->MoveLast();  // the lookup does not depend on where the last one left the index
+    ASSERT_EQ(lookups.Seek(index, word), searched);
+    if (searched) {
+      EXPECT_EQ(static_cast<long>(index->GetCollect("libindex")), searchedRow);
+    }
+  }
+  index->Close();
+  conn->Close();
+}

@@ -292,3 +292,34 @@ TEST_F(RecordsetTest, ClosedObjectsAndMisuseFailWithADescription) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows written one after another reuse their statements, which hold nothing
+// between rows: another session writes in between, and the table can be
+// dropped while the record set's connection stays open.
+TEST_F(RecordsetTest, RowWritesOfARecordSetLeaveTheTableFreeBetweenThem) {
+  _RecordsetPtr rs = OpenTable(m_conn, "notebook1");
+  _ConnectionPtr other = OpenConnection(m_folder.Program("db.mdb"));
+  for (int id = 20; id < 23; ++id) {
+    rs->AddNew();
+    rs->PutCollect("ID", _variant_t(static_cast<short>(id)));
+    rs->PutCollect("word", _variant_t("added"));
+    rs->Update();
+    EXPECT_EQ(static_cast<long>(rs->GetCollect("ID")), id);
+    other->Execute(_bstr_t("INSERT INTO notebook1 (ID, word) VALUES (" + std::to_string(id + 10) + ", 'other')"),
+                   nullptr, adCmdText);
+  }
+  rs->MoveFirst();
+  rs->PutCollect("word", _variant_t("uno"));
+  rs->Update();
+  rs->Close();
+  _RecordsetPtr count = OpenQuery(other, "SELECT COUNT(*) AS n FROM notebook1 WHERE word IN ('added', 'other', 'uno')");
+  EXPECT_EQ(static_cast<long>(count->GetCollect("n")), 7);
+  count->Close();
+  other->Close();
+  m_conn->Execute("DROP TABLE notebook1", nullptr, adCmdText);
+  m_conn->Close();
+}
+
+}  // namespace

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/File.h"
 #include "platform/base/FileSystem.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestText.h"
@@ -108,6 +111,46 @@ TEST(Paths, ProgramFolderHasTheProgramForm) {
 
   EXPECT_EQ(ToProgramPath("/home/u/" + GbkToUtf8("主界面")), CString("\\home\\u\\主界面"));
   EXPECT_EQ(ToProgramPath("/"), CString(""));
+}
+
+}  // namespace
+
+namespace {
+
+// The names of a folder are kept between lookups, so every change must still
+// be seen: files made by the program, and files made or removed by others
+// (a tick of the file system's clock later, as a change racing a lookup may
+// be seen or not).
+TEST(Paths, KeptNamesOfAFolderFollowItsChanges) {
+  TempFolder dir;
+  dir.Write("out/keep.txt", "x");
+  const CString out = dir.Program("out\\");
+  auto resolved = [&](const char* name) {
+    const std::string host = ToHostPath(out + name);
+    return host.substr(host.rfind('/') + 1);
+  };
+  EXPECT_EQ(resolved("KEEP.TXT"), "keep.txt");
+  for (int i = 0; i < 50; ++i) {
+    CFile file;
+    const CString name = CString("w") + CString(std::to_string(i).c_str()) + ".mp3";
+    ASSERT_TRUE(file.Open(out + name, CFile::modeCreate | CFile::modeWrite));
+    file.Close();
+    EXPECT_EQ(resolved(("W" + std::to_string(i) + ".MP3").c_str()), "w" + std::to_string(i) + ".mp3");
+  }
+  const auto tick = std::chrono::milliseconds(20);
+  std::this_thread::sleep_for(tick);
+  dir.Write("out/Other.TXT", "y");
+  EXPECT_EQ(resolved("other.txt"), "Other.TXT");
+  std::this_thread::sleep_for(tick);
+  std::filesystem::remove(dir.Host("out/keep.txt"));
+  dir.Write("out/KEEP.txt", "z");
+  EXPECT_EQ(resolved("keep.txt"), "KEEP.txt");
+  std::this_thread::sleep_for(tick);
+  dir.Write("out/Keep.txt", "z");
+  EXPECT_EQ(resolved("keep.txt"), "KEEP.txt") << "the first in byte order";
+  std::this_thread::sleep_for(tick);
+  std::filesystem::remove(dir.Host("out/w7.mp3"));
+  EXPECT_EQ(resolved("W7.MP3"), "W7.MP3") << "a removed name resolves as given";
 }
 
 }  // namespace

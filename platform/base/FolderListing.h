@@ -1,0 +1,33 @@
+#pragma once
+// Names of host folders looked up without regard to ASCII case, as the
+// program's paths are. A folder's names are read once and kept, by the
+// folder's identity and change time, so that a large folder is not read
+// whole for every name that is missing from it: writing n new files into one
+// folder then costs n lookups, not n readings of a growing folder.
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <string>
+
+// The name in `folder` that equals `name` without regard to ASCII case; the
+// first in byte order when several do. Empty when there is none.
+std::string FindNameIgnoringCase(const std::string& folder, const std::string& name);
+
+// The state of a folder at one moment: taken before this process creates a
+// file in it, so that the new name can be added to the folder's kept names.
+struct FolderStamp {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+};
+FolderStamp StampOfFolder(const std::string& folder);
+
+// This process has just created `hostPath`, whose folder was as `before`:
+// the kept names of the folder, when they were up to date then, take the new
+// name and stay in use. Otherwise they are read again at the next lookup.
+void NoteCreatedName(const std::string& hostPath, const FolderStamp& before);
+
+// The folder holding a host path ("/" for a name at the root).
+std::string HostFolderOf(const std::string& hostPath);
