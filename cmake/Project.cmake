@@ -31,6 +31,17 @@ if(QM_FUZZ)
   add_link_options(-fsanitize=${QM_FUZZ_SANITIZERS})
 endif()
 
+# qm_folder_writable(FOLDER RESULT): makes FOLDER when missing; RESULT is true
+# when it can then be written.
+function(qm_folder_writable folder result)
+  execute_process(COMMAND sh -c "mkdir -p \"$1\" && test -w \"$1\"" sh "${folder}" RESULT_VARIABLE failed)
+  if(failed EQUAL 0)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # qm_library(NAME SOURCES ... DEPS ...): a static library of one code folder.
 function(qm_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
