@@ -53,11 +53,12 @@ void CDlgSetEBHS::DoDataExchange(CDataExchange* dx) {
   CSkinDialog::DoDataExchange(dx);
   DDX_Text(dx, IDC_FIRST_DAY, m_nDay[0]);
   DDV_MinMaxInt(dx, m_nDay[0], 2, 100);
-  // The later days need only stay on the calendar: OK checks that they rise,
-  // and the days of absent keys (all 1) must still let the first day fill them.
+  // The later days are any integers: OK checks that they rise, and filling
+  // from the first day replaces them. Only a day past the calendar's end is
+  // refused, as due dates could not hold it.
   for (int n = 1; n < kReviewSteps; ++n) {
     DDX_Text(dx, IDC_FIRST_DAY + n, m_nDay[n]);
-    DDV_MinMaxInt(dx, m_nDay[n], 1, kLastDay);
+    if (m_nDay[n] > kLastDay) DDV_MinMaxInt(dx, m_nDay[n], 1, kLastDay);
   }
   DDX_Radio(dx, IDC_PRESET_SCHEDULE, m_nChoice);
 }

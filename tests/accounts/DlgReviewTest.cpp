@@ -120,6 +120,27 @@ TEST_F(DlgReviewTest, IntervalDialogShowsDaysFillsAndWritesIntervals) {
   EXPECT_EQ(ReadIniFile(), "[EBHS]\nT0=2\nT1=3\nT2=5\nT3=8\nT4=13\nT5=21\n");
 }
 
+TEST_F(DlgReviewTest, LaterDaysAreAnyIntegersThatFillingReplaces) {
+  CDlgSetEBHS dlg;
+  Six filled{};
+  RunSteps({[&] {
+              if (!Shown(dlg)) return false;
+              dlg.SetDlgItemText(1027, "3");
+              dlg.SetDlgItemText(1028, "0");
+              dlg.SetDlgItemText(1029, "-5");
+              Click(dlg, IDC_FILL_FROM_FIRST);
+              return true;
+            },
+            [&] {
+              filled = Days(dlg);
+              Click(dlg, IDCANCEL);
+              return true;
+            }});
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(filled, (Six{3, 6, 11, 19, 32, 53}));
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(DlgReviewTest, PresetDisablesTheDaysAndCancelWritesNothing) {
   WriteIni("[EBHS]\nT0=1\nT1=2\nT2=3\nT3=5\nT4=8\nT5=13\n");
   CDlgSetEBHS dlg;
