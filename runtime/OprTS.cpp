@@ -351,18 +351,9 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, int index, CDC* dc) {
       }
       break;
     case QMK_IFELSE:
-      if (auto* script = dynamic_cast<CQMIFELSE*>(&object)) {
-        script->m_pSite = m_pSite;
-        {
-          CSingleLock lock(&m_doc.m_lockEvent, TRUE);
-          m_doc.m_pEventRecord = script;
-        }
-        if (IsPause(script->m_strThen) || IsPause(script->m_strElse)) {
-          ShowRefusal();
-        } else {
-          CQuestionGuard guard(view);
-          script->Run(view);
-        }
+      if (auto* script = dynamic_cast<CQMIFELSE*>(&object); script && TakeAsPageScript(*script)) {
+        CQuestionGuard guard(view);
+        script->Run(view);
       }
       break;
     case QMK_POPWND:
@@ -491,15 +482,7 @@ int COprTS::RedrawTo(DWORD position, CDC* dc) {
         break;
       case QMK_IFELSE:
         if (auto* script = dynamic_cast<CQMIFELSE*>(&object)) {
-          script->m_pSite = m_pSite;
-          {
-            CSingleLock lock(&m_doc.m_lockEvent, TRUE);
-            m_doc.m_pEventRecord = script;
-          }
-          if (IsPause(script->m_strThen) || IsPause(script->m_strElse))
-            ShowRefusal();
-          else if (view)
-            ::PostMessage(view, UM_RESUMESCRIPT, 0, 0);
+          if (TakeAsPageScript(*script) && view) ::PostMessage(view, UM_RESUMESCRIPT, 0, 0);
           result = 1;
           return false;
         }
@@ -516,6 +499,17 @@ int COprTS::RedrawTo(DWORD position, CDC* dc) {
     return true;
   });
   return end > 0 ? end : result;
+}
+
+bool COprTS::TakeAsPageScript(CQMIFELSE& script) {
+  script.m_pSite = m_pSite;
+  {
+    CSingleLock lock(&m_doc.m_lockEvent, TRUE);
+    m_doc.m_pEventRecord = &script;
+  }
+  if (!IsPause(script.m_strThen) && !IsPause(script.m_strElse)) return true;
+  ShowRefusal();
+  return false;
 }
 
 void COprTS::ShowRefusal() {

@@ -14,6 +14,7 @@
 
 class CPageDocument;
 class CPageObject;
+class CQMIFELSE;
 
 // The start time read from a name: from its fourth character up to the
 // first "_" at or after it, leading decimal digits; 0 without such an "_".
@@ -78,6 +79,9 @@ class COprTS : public CSequencePerformer {
   bool StartObject(CPageObject& object, BYTE kind, int index, CDC* dc);
   void Hide(CPageObject& object, BYTE kind);
   void ShowRefusal();
+  // Makes the conditional the page's script, run on the sequence's site;
+  // false, after the refusal, when either branch would pause the sequence.
+  bool TakeAsPageScript(CQMIFELSE& script);
 
   CPageDocument& m_doc;
   CSite* m_pSite = nullptr;
