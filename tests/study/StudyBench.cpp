@@ -182,5 +182,13 @@ void BM_ExportWholeBookOf3709(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportWholeBookOf3709)->Unit(benchmark::kMillisecond);
 
+// Eight times the words of that book: the time should grow with the words,
+// about eightfold, not with the words already in the folder.
+void BM_ExportWholeBookOf29672(benchmark::State& state) {
+  BenchFolder book(8 * 3709);
+  ExportFirstWords(state, book, 8 * 3709);
+}
+BENCHMARK(BM_ExportWholeBookOf29672)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
