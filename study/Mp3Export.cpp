@@ -5,9 +5,11 @@
 #include <system_error>
 
 #include "platform/ado/Ado.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/File.h"
 #include "platform/base/FileFind.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/FolderListing.h"
 #include "platform/base/Paths.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/controls/FolderBrowser.h"
@@ -97,10 +99,12 @@ CString ExportStem(const CString& word) {
 }
 
 CString FreeMp3Path(const CString& folder, const CString& stem) {
-  CString path = folder + "\\" + stem + ".mp3";
-  // Any entry takes the name, a folder as much as a file.
-  for (int n = 1; GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; ++n) path.Format("%s\\%s%d.mp3", folder.GetString(), stem.GetString(), n);
-  return path;
+  // The folder's kept names answer each candidate: any entry takes the name,
+  // a folder or a link as much as a file, in any case of its letters.
+  const std::string host = ToHostPath(folder);
+  CString name = stem + ".mp3";
+  for (int n = 1; HoldsNameIgnoringCase(host, GbkToUtf8(name.GetString())); ++n) name.Format("%s%d.mp3", stem.GetString(), n);
+  return folder + "\\" + name;
 }
 
 CString LrcText(const CString& word, const CString& meaning, const Mp3ExportSettings& settings) {

@@ -50,7 +50,8 @@ class CWordListExportSource : public CExportSource {
 // "." or "..", or nothing at all).
 CString ExportStem(const CString& word);
 // folder\stem.mp3, or folder\stem1.mp3, stem2.mp3 ... when that exists
-// (a folder of that name counts).
+// (any entry of that name in any case of its letters counts: a folder, a
+// link, a dangling link).
 CString FreeMp3Path(const CString& folder, const CString& stem);
 // The LRC file's bytes: two timed lines, CR LF between, none at the end.
 CString LrcText(const CString& word, const CString& meaning, const Mp3ExportSettings& settings);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/base/Paths.h"
@@ -182,6 +183,28 @@ TEST_F(Mp3ExportTest, ClearingTheFolderTakesOnlyExportFilesAndKeepsSubFolders) {
   ListSource again(Words{{"cat", "猫"}});
   Export(again, settings);
   EXPECT_TRUE(fs::exists(m_temp.Host("out/cat1.mp3")));
+}
+
+// Each row puts one more entry into the folder, the way another writer
+// would (nothing tells the kept names), and asks for the next free name.
+TEST_F(Mp3ExportTest, AFreeNameIsOneThatNoEntryTakesInAnyCase) {
+  struct Row {
+    const char* what;
+    std::function<void()> put;
+    const char* free;
+  };
+  const Row rows[] = {
+      {"an empty folder", [] {}, "ad.mp3"},
+      {"the name in other letters", [&] { std::ofstream(m_temp.Host("out/AD.mp3")) << "x"; }, "ad1.mp3"},
+      {"the next one in other letters", [&] { std::ofstream(m_temp.Host("out/Ad1.MP3")) << "x"; }, "ad2.mp3"},
+      {"a folder", [&] { fs::create_directory(m_temp.Host("out/ad2.mp3")); }, "ad3.mp3"},
+      {"a link to nothing", [&] { fs::create_symlink("missing.bin", m_temp.Host("out/aD3.mp3")); }, "ad4.mp3"},
+      {"a file of an earlier export", [&] { std::ofstream(m_temp.Host("out/ad4.mp3")) << "x"; }, "ad5.mp3"},
+  };
+  for (const Row& row : rows) {
+    row.put();
+    EXPECT_EQ(FreeMp3Path(out, "ad"), out + "\\" + row.free) << row.what;
+  }
 }
 
 TEST_F(Mp3ExportTest, TheProgramsFoldersAreRefusedAndKeptAsTheyAre) {
