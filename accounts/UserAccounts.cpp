@@ -51,24 +51,6 @@ AccountResult Verify(UserTable& table, const CString& userName, const CString& p
   return AccountResult::Done;
 }
 
-}  // namespace
-
-std::vector<CString> ListAccounts(const CString& workDir) {
-  std::vector<CString> names;
-  UserTable table(workDir);
-  if (!table.IsOpen()) return names;
-  for (; !table.rs->adoEOF; table.rs->MoveNext()) names.push_back(VariantToCString(table.rs->GetCollect("username")));
-  return names;
-}
-
-AccountResult CheckAccount(const CString& workDir, const CString& userName, const CString& password) {
-  if (!IsValidUserName(userName)) return AccountResult::InvalidName;
-  UserTable table(workDir);
-  return Verify(table, userName, password);
-}
-
-namespace {
-
 // True when a file or folder has the name. A change never puts a file over
 // anything (its moves refuse even a dangling link).
 bool NameInUse(const CString& path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
@@ -90,6 +72,20 @@ AccountResult MoveFailure() {
 }
 
 }  // namespace
+
+std::vector<CString> ListAccounts(const CString& workDir) {
+  std::vector<CString> names;
+  UserTable table(workDir);
+  if (!table.IsOpen()) return names;
+  for (; !table.rs->adoEOF; table.rs->MoveNext()) names.push_back(VariantToCString(table.rs->GetCollect("username")));
+  return names;
+}
+
+AccountResult CheckAccount(const CString& workDir, const CString& userName, const CString& password) {
+  if (!IsValidUserName(userName)) return AccountResult::InvalidName;
+  UserTable table(workDir);
+  return Verify(table, userName, password);
+}
 
 AccountResult AddAccount(const CString& workDir, const CString& userName, const CString& password) {
   if (!IsValidUserName(userName)) return AccountResult::InvalidName;
