@@ -87,6 +87,8 @@ BOOL CDlgSignup::OnInitDialog() {
   if (CComboBox* box = UserBox()) box->LimitText(kUserNameBytes);
 
   UpdateData(TRUE);
+  // Account changes a kill cut short are put right before the list is read.
+  RepairAccountChanges(m_strWorkDir);
   const std::vector<CString> names = ListAccounts(m_strWorkDir);
   if (names.empty()) return TRUE;
   for (const CString& name : names) UserBox()->AddString(name);
@@ -116,7 +118,13 @@ void CDlgSignup::OnOK() {
   if (!UpdateData(TRUE)) return;
   if (!CheckTypedAccount()) return;
   if (m_pCurrentUser) *m_pCurrentUser = m_strUserName;
-  if (!AppendSignInRow(m_strWorkDir, m_strUserName)) return;
+  // Held before the first write, so that from here on no other program can
+  // delete or rename the account under this one.
+  HoldSignedInDatabase(m_strWorkDir, m_strUserName);
+  if (!AppendSignInRow(m_strWorkDir, m_strUserName)) {
+    HoldSignedInDatabase(m_strWorkDir, CString());
+    return;
+  }
   EndDialog(IDOK);
 }
 
@@ -127,6 +135,12 @@ void CDlgSignup::OnNewUser() {
   form.m_strPassword = m_strPassword;
   if (form.DoModal() != IDOK) return;
   const AccountResult added = AddAccount(m_strWorkDir, form.m_strUserName, form.m_strPassword);
+  if (added == AccountResult::DatabaseExists) {
+    // The file may be the records of an account whose change was cut short:
+    // it stays as it is, and no account takes it over.
+    AfxMessageBox("已有同名的学习记录文件，无法建立新用户。", MB_ICONWARNING);
+    return;
+  }
   if (added == AccountResult::FileFailed) {
     // No half account is stored, and the learner must know that none was
     // made: the next sign-in would otherwise meet "no such user".

@@ -1,9 +1,11 @@
 #include "accounts/LearnerDatabases.h"
 
 #include <cstring>
+#include <memory>
 
 #include "accounts/DatabaseAccess.h"
 #include "platform/ado/Ado.h"
+#include "platform/ado/DatabaseFileHold.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
@@ -67,7 +69,13 @@ bool IsValidUserName(const CString& userName) {
 
 BOOL CreateLearnerDatabase(const CString& workDir, const CString& userName) {
   if (!IsValidUserName(userName)) return FALSE;
-  return CopyFileA(BlankLearnerPath(workDir), LearnerDatabasePath(workDir, userName), FALSE);
+  return CopyFileA(BlankLearnerPath(workDir), LearnerDatabasePath(workDir, userName), TRUE);
+}
+
+void HoldSignedInDatabase(const CString& workDir, const CString& userName) {
+  static std::unique_ptr<CDatabaseFileHold> held;
+  held.reset();
+  if (IsValidUserName(userName)) held = std::make_unique<CDatabaseFileHold>(LearnerDatabasePath(workDir, userName));
 }
 
 namespace {

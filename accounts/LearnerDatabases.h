@@ -32,9 +32,15 @@ CString LearnerDatabasePath(const CString& workDir, const CString& userName);
 // not bytes: a trail byte 0x5C or 0x7C of a Chinese character is allowed.
 bool IsValidUserName(const CString& userName);
 
-// Replaces the learner's database with a fresh copy of the blank one. FALSE
-// for an invalid user name or a failed copy.
+// Makes the learner's database as a fresh copy of the blank one. FALSE for
+// an invalid user name, a failed copy, or a file already of that name, which
+// stays as it is.
 BOOL CreateLearnerDatabase(const CString& workDir, const CString& userName);
+
+// Holds the signed-in learner's database from sign-in to sign-out (the
+// program's end), so that no other program deletes, moves or overwrites it
+// meanwhile. A new hold lets the previous one go; an empty name lets go.
+void HoldSignedInDatabase(const CString& workDir, const CString& userName);
 
 // Appends the sign-in row to "userrecord": the default row on the first
 // sign-in, else a copy of the study settings row with the new sign-in time.

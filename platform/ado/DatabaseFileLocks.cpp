@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace ado {
 namespace {
@@ -21,16 +24,23 @@ struct FileLock {
   int inUse = 0;
 };
 
+// One file held for a change. A change of several steps (an account's
+// database moved aside, a row changed, the file moved on) holds the file
+// through all of them, and each step claims it again under its name of the
+// moment: those claims nest in the first.
 struct Claim {
   int fd = -1;
   bool own = false;  // the descriptor is a FileLock's, not opened for the claim
-  FileId id;
+  int count = 0;
 };
 
 struct LockTable {
   std::mutex lock;
   std::map<FileId, FileLock> files;
-  std::map<std::string, Claim> claims;
+  std::map<FileId, Claim> claims;
+  // Each claim taken, by the path it was taken on, newest last: a release
+  // by path ends the newest claim on that path, as the scopes nest.
+  std::vector<std::pair<std::string, FileId>> taken;
 };
 
 LockTable& Table() {
@@ -70,12 +80,11 @@ void RemoveFileHandle(std::uint64_t device, std::uint64_t inode) {
   if (it == Table().files.end()) return;
   if (--it->second.handles > 0) return;
   // A change under way keeps the descriptor of its claim and closes it itself.
-  for (auto& [path, claim] : Table().claims) {
-    if (claim.own && claim.id == it->first) {
-      claim.own = false;
-      Table().files.erase(it);
-      return;
-    }
+  auto claim = Table().claims.find(it->first);
+  if (claim != Table().claims.end() && claim->second.own) {
+    claim->second.own = false;
+    Table().files.erase(it);
+    return;
   }
   // No handle of this process is open on the file any more: closing the
   // descriptor cannot drop a lock of the database library's.
@@ -114,8 +123,14 @@ bool ClaimFileForChange(const std::string& hostPath) {
   if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
   const FileId id{st.st_dev, st.st_ino};
   std::lock_guard<std::mutex> guard(Table().lock);
+  auto nested = Table().claims.find(id);
+  if (nested != Table().claims.end()) {
+    ++nested->second.count;
+    Table().taken.emplace_back(hostPath, id);
+    return true;
+  }
   Claim claim;
-  claim.id = id;
+  claim.count = 1;
   auto file = Table().files.find(id);
   if (file != Table().files.end() && file->second.fd >= 0) {
     // The process's own descriptor: its own shared lock turns exclusive, so
@@ -140,21 +155,27 @@ bool ClaimFileForChange(const std::string& hostPath) {
     }
     return !held;
   }
-  Table().claims[hostPath] = claim;
+  Table().claims[id] = claim;
+  Table().taken.emplace_back(hostPath, id);
   return true;
 }
 
 void ReleaseFileForChange(const std::string& hostPath) {
   std::lock_guard<std::mutex> guard(Table().lock);
-  auto it = Table().claims.find(hostPath);
-  if (it == Table().claims.end()) return;
+  auto& taken = Table().taken;
+  auto last = std::find_if(taken.rbegin(), taken.rend(), [&](const auto& entry) { return entry.first == hostPath; });
+  if (last == taken.rend()) return;
+  const FileId id = last->second;
+  taken.erase(std::next(last).base());
+  auto it = Table().claims.find(id);
+  if (it == Table().claims.end() || --it->second.count > 0) return;
   const Claim claim = it->second;
   Table().claims.erase(it);
   if (!claim.own) {
     ::close(claim.fd);
     return;
   }
-  auto file = Table().files.find(claim.id);
+  auto file = Table().files.find(id);
   const bool inUse = file != Table().files.end() && file->second.inUse > 0;
   Flock(claim.fd, inUse ? LOCK_SH : LOCK_UN);
 }

@@ -29,7 +29,9 @@ void UnlockAfterUse(std::uint64_t device, std::uint64_t inode);
 
 // The file layer's claim around a change of the file: false when another
 // process has the file open as a database; when true, the file is held
-// exclusively until ReleaseFileForChange.
+// exclusively until ReleaseFileForChange. A claim on a file this process
+// already holds nests in that claim (whatever the file's name is now), so a
+// change of several steps can hold its file through each step's own claim.
 bool ClaimFileForChange(const std::string& hostPath);
 void ReleaseFileForChange(const std::string& hostPath);
 

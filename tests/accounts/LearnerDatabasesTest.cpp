@@ -35,9 +35,14 @@ TEST(LearnerDatabases, UserNamesThatMakeSafeFileNames) {
   for (const auto& c : cases) EXPECT_EQ(IsValidUserName(c.name), c.valid) << c.name;
 }
 
-TEST(LearnerDatabases, CreateReplacesLeftoverFileAndRefusesEscapingNames) {
+TEST(LearnerDatabases, CreateKeepsAFileOfThatNameAndRefusesEscapingNames) {
   WorkFolder folder;
+  // A file of that name may be someone's records: it stays as it is.
   std::ofstream(folder.Zaz("qmuser_tom.mdb")) << "left over";
+  EXPECT_FALSE(CreateLearnerDatabase(folder.work.c_str(), "tom"));
+  std::ifstream leftover(folder.Zaz("qmuser_tom.mdb"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leftover), {}), "left over");
+  std::filesystem::remove(folder.Zaz("qmuser_tom.mdb"));
   ASSERT_TRUE(CreateLearnerDatabase(folder.work.c_str(), "tom"));
   EXPECT_EQ(std::filesystem::file_size(folder.Zaz("qmuser_tom.mdb")), std::filesystem::file_size(folder.Zaz("adeef553")));
   EXPECT_TRUE(AppendSignInRow(folder.work.c_str(), "tom"));

@@ -17,6 +17,7 @@
 #include "accounts/UserAccounts.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/WinApp.h"
 
@@ -133,6 +134,9 @@ int Run(const std::string& program) {
   AccountResult added = AddAccount(app.workDir, kDemoUser, "");
   if (added == AccountResult::NameTaken && DeleteAccount(app.workDir, kDemoUser, "") == AccountResult::Done) {
     added = AddAccount(app.workDir, kDemoUser, "");  // made again from the blank database
+  } else if (added == AccountResult::DatabaseExists && DeleteFileA(LearnerDatabasePath(app.workDir, kDemoUser))) {
+    // A user list written anew beside an earlier build's demo database.
+    added = AddAccount(app.workDir, kDemoUser, "");
   }
   if (added != AccountResult::Done) {
     std::fprintf(stderr, "make_demo_learner: the demo account was not added (%d)\n", static_cast<int>(added));

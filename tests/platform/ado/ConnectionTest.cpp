@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "platform/ado/ConnectionPool.h"
+#include "platform/ado/DatabaseFileHold.h"
+#include "platform/base/FileHooks.h"
 #include "platform/base/FileSystem.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/TestText.h"
@@ -86,6 +88,50 @@ TEST(Connection, AnOpenConnectionHoldsItsFileAgainstOtherProcesses) {
   EXPECT_FALSE(othersTake());
   conn->Close();
   EXPECT_TRUE(othersTake()) << "an idle pooled handle holds nothing";
+}
+
+// Another process's attempt to take the file for a change, as its delete or
+// move would.
+bool OthersTake(const std::string& hostPath) {
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) ::close(fd);
+  return taken;
+}
+
+// A hold keeps the file from other processes between connections, and the
+// connections opened and closed meanwhile do not let it go.
+TEST(Connection, AHoldKeepsItsFileAgainstOtherProcessesBetweenConnections) {
+  DbFolder folder;
+  MakeDatabase(folder.Host("qmuser_a.mdb"), folder.Program("qmuser_a.mdb"), {"CREATE TABLE userrecord (ID SMALLINT)"});
+  {
+    CDatabaseFileHold hold(folder.Program("qmuser_a.mdb"));
+    EXPECT_TRUE(hold.IsHeld());
+    EXPECT_FALSE(OthersTake(folder.Host("qmuser_a.mdb")));
+    OpenConnection(folder.Program("qmuser_a.mdb"))->Close();
+    EXPECT_FALSE(OthersTake(folder.Host("qmuser_a.mdb"))) << "a connection's end keeps the hold";
+    // This process's own changes go through its hold.
+    ASSERT_TRUE(CopyFileA(folder.Program("qmuser_a.mdb").c_str(), folder.Program("copy.mdb").c_str(), TRUE));
+  }
+  EXPECT_TRUE(OthersTake(folder.Host("qmuser_a.mdb")));
+  EXPECT_FALSE(CDatabaseFileHold(folder.Program("missing.mdb")).IsHeld());
+}
+
+// A change of several steps claims its file once and holds it through each
+// step's own claim, under whatever name the file has meanwhile.
+TEST(Connection, AClaimHoldsItsFileThroughTheStepsOfAChange) {
+  DbFolder folder;
+  MakeDatabase(folder.Host("a.mdb"), folder.Program("a.mdb"), {"CREATE TABLE userrecord (ID SMALLINT)"});
+  {
+    CFileChange change(folder.Host("a.mdb"));
+    ASSERT_TRUE(change.Allowed());
+    EXPECT_FALSE(OthersTake(folder.Host("a.mdb")));
+    ASSERT_TRUE(MoveFileA(folder.Program("a.mdb").c_str(), folder.Program("a.mdb.aside").c_str()));
+    EXPECT_FALSE(OthersTake(folder.Host("a.mdb.aside"))) << "held after the move's own claim ended";
+    ASSERT_TRUE(MoveFileA(folder.Program("a.mdb.aside").c_str(), folder.Program("b.mdb").c_str()));
+    EXPECT_FALSE(OthersTake(folder.Host("b.mdb")));
+  }
+  EXPECT_TRUE(OthersTake(folder.Host("b.mdb")));
 }
 
 TEST(Connection, TheWordLibraryIsEncryptedWithItsPassword) {
