@@ -350,8 +350,9 @@ bool CQm2000View::ButtonsNeedTimer() {
   if (!doc || !m_hWnd || !IsWindowVisible()) return false;
   bool needed = false;
   if (doc->m_menu.m_bLoaded) {
-    ForEachButton(doc->m_menu,
-                  [&](int, CMenuItem* b) { needed = needed || (StepsOnTimer(*b) && !IsHiddenUnderAWindow(FrameBox(*b))); });
+    ForEachButton(doc->m_menu, [&](int, CMenuItem* b) {
+      needed = needed || (StepsOnTimer(*b) && !IsHiddenUnderAWindow(FrameBox(*b)));
+    });
   }
   if (needed) return true;
   ForEachPageButton(doc->m_site, [&](CQMButton* b) {
