@@ -258,8 +258,9 @@ int COprMenu::PerformTemplateAction(CDC* dc, const CString& answer) {
   }
   const CString shownName = m_pMenu->m_strMenuName;
   const CString shownFile = m_pMenu->m_strMenuFile;
-  if (m_pMenu->ClassifyAction(answer) != ACTION_MENU_RELOADED) return 0;
-  if (!m_pMenu->m_bLoaded) {
+  // Any other answer counts as a button's action: a menu name reads that
+  // menu, and whatever the answer was, the page on show is entered again.
+  if (m_pMenu->ClassifyAction(answer) == ACTION_MENU_RELOADED && !m_pMenu->m_bLoaded) {
     ReadMenu(shownFile, shownName);
     return 0;
   }

@@ -36,6 +36,23 @@ bool StepsOnTimer(const CMenuItem& b) {
   return b.m_nPictureKind == CMenuItem::Animated && b.m_nState != CMenuItem::Disabled && b.m_nState != b.m_nRestState;
 }
 
+// An animated page button steps on the same rule as a menu button: a frame
+// on each tick while it is out of its rest state.
+bool StepsOnTimer(const CQMButton& b) {
+  return b.m_nLayout == 4 && b.m_nState != CMenuItem::Disabled && b.m_nState != b.m_nResetState;
+}
+
+// Where a button's frame shows on the page; empty until its picture is read.
+CRect FrameBox(const CMenuItem& b) {
+  const CSize strip = b.GetDimensions();
+  return CRect(b.m_x, b.m_y, b.m_x + strip.cx, b.m_y + strip.cy / std::max(1, b.FrameCount()));
+}
+CRect FrameBox(const CQMButton& b) {
+  const CSize strip = b.GetDimensions();
+  const int frames = b.m_nLayout == 4 ? std::max<int>(1, b.m_nFrames) : 1;
+  return CRect(b.m_nPicX, b.m_nPicY, b.m_nPicX + strip.cx, b.m_nPicY + strip.cy / frames);
+}
+
 // The buttons page objects carry: a sound shown as a button, a video's
 // button unless it shows its player at once, and page buttons while shown.
 CQMButton* PageButtonOf(CPageObject& object, BYTE kind) {
@@ -333,20 +350,19 @@ bool CQm2000View::ButtonsNeedTimer() {
   if (!doc || !m_hWnd || !IsWindowVisible()) return false;
   bool needed = false;
   if (doc->m_menu.m_bLoaded) {
-    ForEachButton(doc->m_menu,
-                  [&](int, CMenuItem* b) { needed = needed || (StepsOnTimer(*b) && !IsHiddenUnderAWindow(*b)); });
+    ForEachButton(doc->m_menu, [&](int, CMenuItem* b) {
+      needed = needed || (StepsOnTimer(*b) && !IsHiddenUnderAWindow(FrameBox(*b)));
+    });
   }
   if (needed) return true;
   ForEachPageButton(doc->m_site, [&](CQMButton* b) {
-    needed = needed || StateChangedSinceDrawn(b, b->m_nLayout, b->m_nState);
+    needed = needed || (StepsOnTimer(*b) && !IsHiddenUnderAWindow(FrameBox(*b))) ||
+             StateChangedSinceDrawn(b, b->m_nLayout, b->m_nState);
   });
   return needed;
 }
 
-bool CQm2000View::IsHiddenUnderAWindow(const CMenuItem& button) {
-  const CSize strip = button.GetDimensions();
-  const CRect box(button.m_x, button.m_y, button.m_x + strip.cx,
-                  button.m_y + strip.cy / std::max(1, button.FrameCount()));
+bool CQm2000View::IsHiddenUnderAWindow(const CRect& box) {
   if (box.IsRectEmpty()) return false;
   CWnd* main = GetTopLevelParent();
   HWND cover = nullptr;
@@ -397,12 +413,6 @@ bool CQm2000View::StateChangedSinceDrawn(const void* key, int type, int state) c
   return drawn == m_lastDrawnState.end() || drawn->second != state;
 }
 
-void CQm2000View::RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw) {
-  if (!StateChangedSinceDrawn(key, type, state)) return;
-  draw();
-  m_lastDrawnState[key] = state;
-}
-
 void CQm2000View::RedrawPageButtons(CDC* dc) {
   CQm2000Doc* doc = GetDocument();
   CSite& site = doc->m_site;
@@ -412,8 +422,12 @@ void CQm2000View::RedrawPageButtons(CDC* dc) {
       if (!object) continue;
       doc->m_pCurObject = object;
       doc->m_nCurKind = kind;
-      if (CQMButton* button = PageButtonOf(*object, kind))
-        RedrawIfStateChanged(button, button->m_nLayout, button->m_nState, [&] { button->Draw(dc); });
+      CQMButton* button = PageButtonOf(*object, kind);
+      if (!button) continue;
+      // At rest it is drawn once more when its state changed, on its first frame.
+      if (!StepsOnTimer(*button) && !StateChangedSinceDrawn(button, button->m_nLayout, button->m_nState)) continue;
+      button->Draw(dc);
+      m_lastDrawnState[button] = button->m_nState;
     }
   }
 }

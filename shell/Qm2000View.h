@@ -9,10 +9,10 @@
 // Each paint composes the whole stage off screen (the snapshot of the menu
 // background into the back buffer, then the page, then one copy to the
 // screen) and draws the menu buttons and the lesson screen on top; the
-// window never erases itself. Timer 1 redraws the animated buttons, of the
-// menu page and of page objects, whose state changed.
+// window never erases itself. Timer 1 steps the animated buttons, of the
+// menu page and of page objects, that are out of their rest state, and draws
+// again a page's animated button whose state changed.
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -184,19 +184,21 @@ class CQm2000View : public CScrollView, public CDropTargetClient {
   void MarkScriptEvent(Mark&& mark, bool always = false);
   // Opens a "LINK_" action on the desktop.
   void OpenLink(const CString& action);
-  // Timer 1's rule: an animated button (type 4) whose state changed, unless
-  // disabled, is drawn again.
+  // Timer 1's rule for an animated button (type 4) at rest: drawn again when
+  // its state changed, unless disabled.
   bool StateChangedSinceDrawn(const void* key, int type, int state) const;
-  void RedrawIfStateChanged(const void* key, int type, int state, const std::function<void()>& draw);
+  // The page's buttons on timer 1: an animated one out of its rest state
+  // steps a frame, as a menu button does; one at rest is drawn again when its
+  // state changed.
   void RedrawPageButtons(CDC* dc);
   // Whether timer 1 has anything to do: the view is shown and an animated
-  // menu button is not at rest and not hidden, or a page's animated button
-  // changed state.
+  // menu or page button is not at rest and not hidden, or a page's animated
+  // button changed state.
   bool ButtonsNeedTimer();
-  // Whether one window of another kind than the main window covers the
-  // button's whole box (a screen opened over the menu): its animation then
-  // waits, and goes on when the window goes and the view is painted again.
-  bool IsHiddenUnderAWindow(const CMenuItem& button);
+  // Whether one window of another kind than the main window covers the whole
+  // box of a button's frame (a screen opened over the page): its animation
+  // then waits, and goes on when the window goes and the view is painted again.
+  bool IsHiddenUnderAWindow(const CRect& box);
   // Gives the menu performer the view and the scrollable prompt screen.
   void ConnectMenuPerformer();
   // Whether the view's message map takes the message.

@@ -2,6 +2,7 @@
 // it posts (start a lesson, run a prompt screen) and the scrollable prompt
 // screen's answer.
 
+#include "media/video/Midplay.h"
 #include "platform/ui/WindowDC.h"
 #include "runtime/Dlgtmp.h"
 #include "runtime/Dlgtmp1.h"
@@ -49,6 +50,11 @@ LRESULT CQm2000View::OnStartMode(WPARAM, LPARAM) {
   auto* from = dynamic_cast<COprMenu*>(Performer());
   if (!from) return 0;
   const BYTE next = from->m_nNextMode;
+  // Leaving a lesson (modes 5 to 9) ends its background tune first, so that
+  // it does not play on into the pages that follow.
+  CQm2000App* app = App();
+  const bool leavingLesson = doc->m_nMode >= 5 && doc->m_nMode <= 9;
+  if (leavingLesson && app && app->m_bMusicOn) CMidplay(m_hWnd, app->m_strProgramDir, TRUE).Close();
   auto* to = dynamic_cast<COprMenu*>(doc->ModeEvents(next));
   if (!to) to = &doc->m_oprMenu;
   if (to != from) to->m_history = from->m_history;

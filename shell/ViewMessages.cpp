@@ -17,6 +17,7 @@
 #include "platform/ui/EventLog.h"
 #include "platform/ui/WindowApi.h"
 #include "platform/ui/WindowDC.h"
+#include "runtime/DlgTSC.h"
 #include "runtime/Popwnd.h"
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
@@ -74,6 +75,9 @@ LRESULT CQm2000View::OnLoadPage(WPARAM, LPARAM) {
     app->m_bAnimObjects = 0;
     SendMessage(UM_STOPSCRIPT, 0, 0);
     app->m_sound.StopVoice();
+    // The playback panel goes with the page it plays, a paused one too: a
+    // running panel would notice at its next tick, a paused one never.
+    if (m_pPanel && m_pPanel->GetSafeHwnd()) EndSequence(false);
     doc->ReplaceStore(doc->m_siteAction, CString());
     // The page's own variables go with it.
     doc->m_variables.DeleteVariablesOf(0);

@@ -31,9 +31,17 @@ short VariantToShort(const _variant_t& value) { return static_cast<short>(atoi(V
 struct SettingKey {
   const char* key;
   const char* caption;  // the button that shows the switch; none for the speed
+  // The sound switch's button is captioned either way: "读音" is the word its
+  // toggle command answers to, "发音" the older name of the same switch.
+  const char* otherCaption = nullptr;
 };
-constexpr SettingKey kSettings[] = {{"bworddelay", "拼写回想"}, {"bupcase", "大写"}, {"bwmdelay", "词义回想"},
-                                    {"bsymbol", "音标"},        {"bsound", "发音"},  {"speed", nullptr}};
+constexpr SettingKey kSettings[] = {{"bworddelay", "拼写回想"}, {"bupcase", "大写"},
+                                    {"bwmdelay", "词义回想"},   {"bsymbol", "音标"},
+                                    {"bsound", "发音", "读音"}, {"speed", nullptr}};
+
+bool ShowsSetting(const SettingKey& setting, const CString& action) {
+  return action == setting.caption || (setting.otherCaption && action == setting.otherCaption);
+}
 
 const char* TrueFalse(int value) { return value ? "true" : "false"; }
 
@@ -471,7 +479,7 @@ void CQMTL5::LoadSettings() {
         CString action = button->m_strAction;
         if (action.Left(4) == "ACT_") action = action.Mid(4);
         for (int i = 0; i < 5; ++i)
-          if (action == kSettings[i].caption) button->m_nState = static_cast<BYTE>(*members[i] * 4);
+          if (ShowsSetting(kSettings[i], action)) button->m_nState = static_cast<BYTE>(*members[i] * 4);
       }
   }
   SetRecallColumns();

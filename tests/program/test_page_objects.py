@@ -105,6 +105,23 @@ class PageObjects(walk.ScreenRun):
                             run.region(rows, 112 + 220, 84 + 176, 112 + 270, 84 + 216),
                             "the checked radio B looks unlike the unchecked C")
 
+    def test_the_animated_page_button_steps_through_its_frames(self):
+        self.pages("buttons.qmd")
+        stars = [self.shot(f"13-star-{i}") for i in range(8)]
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {COURSEWARE}", "wait 1500",
+            f"move {screen(600, 500)}", "wait 300",
+            *[line for shot in stars for line in (shot, "wait 170")],
+            f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+        self.run_walk(steps)
+        star = (112 + 90, 84 + 300, 112 + 150, 84 + 360)  # the star's first frame, 60 x 60
+        looks = [run.region(run.read_png(Path(shot.split(" ", 1)[1]))[2], *star) for shot in stars]
+        # A tick of 160 ms falls between any two shots, so eight shots pass over more than its six frames
+        # (the demo's star repeats some of them: A B B A C C).
+        distinct = {str(look) for look in looks}
+        self.assertGreaterEqual(len(distinct), 2, "the star shows its frames one after another")
+
     def test_popup_pages_scroll_take_enter_and_pass_a_ticker_click_to_the_page(self):
         self.pages("popups.qmd", "popups2.qmd")
         steps = [

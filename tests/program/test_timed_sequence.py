@@ -198,6 +198,37 @@ class TimedSequence(ScreenRun):
         self.assertEqual(len(asked), 1)
         self.assertLess(asked[0], seek + 1000)
 
+    def test_a_page_loaded_from_a_paused_sequence_takes_the_panel_away(self):
+        # The sequence page with a page button before the sequence, which loads another page.
+        lines = [
+            "<mavlen_data>", "<Version>Ver=1.0</Version>", "</mavlen_data>",
+            "<QMText,title,40,86,760,130,5457446,16777215,1,1,1,-30,0,0,0,700,0,0,0,134,0,0,0,2,黑体,1,title>"
+            "定时测试</QMText>",
+            r"<QMButton,go,600,150,720,190,2,0,0,$skin\pg_load.bmp,600,150,LOAD:qmdata\page2.qmd,,"
+            r"$menuwav\default1.wav,,2,>",
+            "<QMTS,seq,0,0,0,0,0,,20000,3,,0>sf=0;endshow=false</QMTS>",
+            "<QMText,ts_500_hello,60,300,760,330,5457446,16777215,1,16,1,-18,0,0,0,700,0,0,0,134,0,0,0,2,宋体,4,>"
+            "Hello</QMText>",
+            "<QMTSEND,tsend,0,0,0,0,,5,>"]
+        (self.folder / "qmdata" / "sequence.qmd").write_bytes(("\r\n".join(lines) + "\r\n").encode("gbk"))
+        shots = {name: self.shot(name) for name in ("45-panel-paused", "46-next-page")}
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {screen(494, 388)}", "wait 800",                       # LOAD:kejian.txt
+            f"click {screen(131, 565)}", "wait 1200",                      # 定时
+            f"click {PAUSE}", "wait 300", shots["45-panel-paused"],
+            f"click {screen(660, 170)}", "wait 1000", shots["46-next-page"],
+            f"click {screen(715, 565)}", "wait 500",                        # EXIT: back
+            f"click {screen(688, 534)}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        pages = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "page"]
+        self.assertEqual(pages[-2:], ["sequence.qmd", "page2.qmd"])
+        colours = lambda step: {p for row in run.region(self.png(step), *READOUT) for p in row}  # noqa: E731
+        self.assertIn(READOUT_BACK, colours(shots["45-panel-paused"]), "the paused panel")
+        self.assertNotIn(READOUT_BACK, colours(shots["46-next-page"]), "the panel went with its page")
+
     def readout_text(self, rows):
         """The read-out's text read cell by cell, 8 pixels each from x 169 of the panel: a cell like the first
         (a "0"), a blank one, or the colon's; every pixel of the read-out lies between its two colours."""

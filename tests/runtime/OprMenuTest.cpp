@@ -303,6 +303,37 @@ TEST_F(OprMenuTest, APromptScreensLessonAnswerWithoutItsFileEmptiesThePageAndSay
   EXPECT_EQ(m_performer.m_nNextMode, 5);
 }
 
+TEST_F(OprMenuTest, APromptScreensOtherAnswerShowsThePageAgainWithItsSoundAndTheArrow) {
+  EXPECT_EQ(Click(0), "sub1");
+  Messages();
+  const std::vector<std::string> history = History();
+  // The page's entry sound, played with the cue sounds on.
+  m_menu->m_strExtra1 = "default";
+  m_app.m_bSoundOn = 1;
+  struct Case {
+    const char* answer;
+    bool shown;  // the page is entered again
+  } cases[] = {
+      {"ACT_NOTEBOOK", true}, {"LINK_docs\\a.txt", true}, {"EXIT", true}, {"none", true}, {"", false},
+  };
+  CClientDC dc(&m_view);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    m_performer.m_hCurrentCursor = m_performer.m_hHandCursor;
+    const std::string before = m_temp.Read("events.log");
+    m_view.inClick = true;
+    EXPECT_EQ(m_performer.PerformTemplateAction(&dc, c.answer), 0);
+    m_view.inClick = false;
+    EXPECT_EQ(Messages(), c.shown ? kShown : std::vector<std::string>{});
+    EXPECT_EQ(History(), history) << "the page's own depth";
+    EXPECT_EQ(Shown(), "sub1");
+    EXPECT_EQ(m_performer.m_hCurrentCursor, c.shown ? m_performer.m_hArrowCursor : m_performer.m_hHandCursor);
+    const bool sounded = m_temp.Read("events.log").substr(before.size()).find("default0.wav") != std::string::npos;
+    EXPECT_EQ(sounded, c.shown);
+  }
+  EXPECT_EQ(m_app.calls, std::vector<std::string>(4, "media ")) << "only sounds, no view command or link opened";
+}
+
 TEST_F(OprMenuTest, AMenuThatCannotBeReadLeavesThePageTheClickCameFrom) {
   EXPECT_EQ(Click(6), "nosuchmenu");
   EXPECT_EQ(Shown(), "mainmenu");

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/EngineMessages.h"
+#include "media/video/Midplay.h"
+#include "platform/media/Mci.h"
 #include "platform/gdi/PngWriter.h"
 #include "platform/base/Clock.h"
 #include "runtime/DlgTSC.h"
@@ -591,4 +593,37 @@ TEST_F(MenuPageActions, AScreensAnswerNamingAMissingLessonEmptiesThePageAndWrite
   EXPECT_EQ(doc->m_menu.m_bLoaded, 0) << "the page is emptied";
   EXPECT_EQ(doc->m_menu.m_groups[0].size(), 0u);
   EXPECT_EQ(doc->m_menu.m_strMenuFile, menuFile);
+}
+
+TEST_F(MenuPageActions, LeavingALessonModeClosesTheMusicWhenItsSwitchIsOn) {
+  // Whether a tune is open under the music's alias.
+  auto musicOpen = [] {
+    char answer[60] = {};
+    return mciSendString("status myseq mode", answer, sizeof answer, nullptr) == 0;
+  };
+  struct Case {
+    BYTE from, to;
+    BOOL musicOn;
+    bool playsOn;
+  } cases[] = {
+      {5, 0, TRUE, false},   // "QMTLEXIT": back on the menu pages in silence
+      {6, 0, TRUE, false},
+      {5, 0, FALSE, true},   // the switch is off: the sequence is not the music's to close
+      {0, 3, TRUE, true},    // from the menu pages the tune goes on
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.from) << " to " << int(c.to) << " music " << c.musicOn);
+    CMidplay(view->m_hWnd, app.m_strProgramDir, TRUE).Play();
+    ASSERT_TRUE(musicOpen());
+    app.m_bMusicOn = c.musicOn;
+    doc->SetMode(c.from);
+    auto* from = dynamic_cast<COprMenu*>(doc->ModeEvents(c.from));
+    ASSERT_NE(from, nullptr);
+    from->m_nNextMode = c.to;
+    view->SendMessage(UM_STARTMODE, 0, 0);
+    EXPECT_EQ(doc->m_nMode, c.to);
+    EXPECT_EQ(musicOpen(), c.playsOn);
+    CMidplay(view->m_hWnd, app.m_strProgramDir, TRUE).Close();
+  }
+  doc->SetMode(0);
 }

@@ -399,7 +399,7 @@ TEST_F(ViewRouting, TimerOneDoesNothingWhileNoMenuPageIsLoaded) {
   EXPECT_NE(star->m_nAnimFrame, frameAfter) << "it steps on every tick while it is not at rest";
 }
 
-TEST_F(ViewRouting, TimerOneRedrawsAnAnimatedPageButtonOnlyWhenItsStateChanged) {
+TEST_F(ViewRouting, TimerOneStepsAnAnimatedPageButtonOutOfItsRestStateAndDrawsItOnceAtRest) {
   auto owned = std::make_unique<CQMButton>(&app);
   CQMButton* button = owned.get();
   button->m_strPicture = ToProgramPath((s_folder / "skin" / "star.bmp").string());
@@ -412,11 +412,13 @@ TEST_F(ViewRouting, TimerOneRedrawsAnAnimatedPageButtonOnlyWhenItsStateChanged) 
     SHORT state;
     BYTE frame;  // the next frame after the tick
   } steps[] = {
-      {0, 2},  // first seen: drawn
-      {0, 2},  // unchanged: not drawn
-      {2, 3},  // changed: drawn
-      {3, 3},  // disabled: never drawn
-      {2, 3},  // back to the state last drawn
+      {0, 2},  // out of its rest state: a frame on each tick
+      {0, 3},
+      {0, 4},
+      {1, 2},  // into its rest state: drawn once, on its first frame
+      {1, 2},  // at rest and unchanged: not drawn
+      {3, 2},  // disabled: never drawn
+      {2, 3},  // out of rest again: steps on from where it stood
   };
   for (const Step& step : steps) {
     button->m_nState = step.state;

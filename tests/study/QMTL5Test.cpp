@@ -10,6 +10,8 @@
 
 #include "accounts/LearnerApp.h"
 #include "engine/EngineApp.h"
+#include "media/menu/MMenu.h"
+#include "media/menu/MenuItem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "study/QMTL5.h"
@@ -187,6 +189,38 @@ TEST_F(QMTL5Test, SettingsKeepTheSpeedInRangeAndSetTheRecallColumns) {
     EXPECT_EQ(lesson.m_bSpellRecall, c.spell);
     EXPECT_EQ(lesson.Rows().GetItemText(19, 3).str(), c.spell ? "true" : "false");
     EXPECT_EQ(lesson.Rows().GetItemText(19, 4).str(), c.meaning ? "true" : "false");
+  }
+}
+
+TEST_F(QMTL5Test, TheSwitchButtonsShowTheSettingsAndTheSoundSwitchAnswersToEitherCaption) {
+  AddSettingsRow("'b&&Xkb', 'o', 1, 20, 55, 1, 0, '', 0");
+  // The lesson's page: one button per switch, the sound switch under both of
+  // its captions, and a button that is no switch.
+  const char* actions[] = {"ACT_读音", "ACT_发音", "ACT_音标", "ACT_大写", "ACT_拼写回想", "ACT_词义回想", "ACT_下一组"};
+  struct Case {
+    const char* section;
+    std::vector<int> states;  // per button, in the order above
+  } cases[] = {
+      {"[QMTL5]\nbsound=1\nbsymbol=0\nbupcase=1\nbworddelay=0\nbwmdelay=1\n", {4, 4, 0, 4, 0, 4, 2}},
+      {"[QMTL5]\nbsound=0\nbsymbol=1\nbupcase=0\nbworddelay=1\nbwmdelay=0\n", {0, 0, 4, 0, 4, 0, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    std::ofstream(dir.Host("mavlen.ini"), std::ios::trunc) << c.section;
+    CMMenu page;
+    for (const char* action : actions) {
+      auto* button = new CMenuItem();
+      button->m_strAction = action;
+      button->m_nState = 2;
+      page.m_groups[0].push_back(button);
+    }
+    CQMTL5 lesson(app, learner, &title);
+    lesson.m_pMenu = &page;
+    lesson.StartLesson();
+    std::vector<int> states;
+    for (CMenuItem* button : page.m_groups[0]) states.push_back(button->m_nState);
+    EXPECT_EQ(states, c.states);
+    lesson.m_pMenu = nullptr;
   }
 }
 
