@@ -441,13 +441,6 @@ BOOL CPopwnd::OnSetCursor(CWnd*, UINT, UINT) {
   return TRUE;
 }
 
-void CPopwnd::OnRButtonDown(UINT, CPoint) {
-  MarkScriptEvent([](CQMIFELSE& record) {
-    record.m_bAnyMouse = 1;
-    record.m_bRightDown = 1;
-  });
-}
-
 void CPopwnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (key == kKeyEnter) {
     // The difference is unsigned, so the tick count may wrap.

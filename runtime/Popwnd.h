@@ -107,7 +107,7 @@ class CPopwnd : public CWnd, public CPopupWindow {
   void OnTimer(UINT_PTR id) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
-  void OnRButtonDown(UINT flags, CPoint point) override;
+  // No right-button handler: a right press on a popup moves no script on.
   void OnMouseMove(UINT flags, CPoint point) override;
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;

@@ -281,7 +281,7 @@ TEST_F(Popups, AScrollWithAClipRectangleRepaintsThatRectangleOnly) {
   EXPECT_EQ(kept, static_cast<int>(after.size()) - clip.Height()) << "outside, nothing was repainted";
 }
 
-TEST_F(Popups, APointerMoveAndAClickThatActsReachThePopupsScriptAndAnAutoScrollingPopupPassesMovesOn) {
+TEST_F(Popups, APointerMoveAndAClickThatActsReachThePopupsScriptARightClickNotAndAnAutoScrollingPopupPassesMovesOn) {
   struct Case {
     int style;
     std::vector<UINT> passed;
@@ -301,6 +301,9 @@ TEST_F(Popups, APointerMoveAndAClickThatActsReachThePopupsScriptAndAnAutoScrolli
     ClearScriptEvents(record);
     PumpFor(30);
     view.mouse.clear();
+    popup->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 10));
+    EXPECT_EQ(std::make_pair(record.m_bRightDown, record.m_bAnyMouse), std::make_pair(BYTE{0}, BYTE{0}))
+        << "a script waiting for a right click stays";
     popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 10));
     EXPECT_EQ(record.m_bMoved, 1) << "a script waiting for a move goes on";
     popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 10));
