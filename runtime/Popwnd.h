@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/PageDocument.h"
 #include "engine/PopupWindow.h"
@@ -167,4 +168,7 @@ class CPopwnd : public CWnd, public CPopupWindow {
   bool m_bClipPlaying = false;
   long m_nClipLength = 0;
   long m_nStopValue = 0;  // the number after "_" in the clip's file name: its span
+  // The page-scope variables this popup's page defined (a name the table
+  // already held is not the page's).
+  std::vector<CString> m_ownVariables;
 };

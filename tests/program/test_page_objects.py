@@ -138,6 +138,34 @@ class PageObjects(walk.ScreenRun):
         self.assertNotEqual(run.region(untouched, *called), run.region(clicked, *called),
                             "the button under the ticker called its page")
 
+    def test_a_popup_that_loads_another_page_leaves_the_main_pages_variables(self):
+        # The sequence page of the copy (its button "定时") counts a right click on the page in its variable
+        # and judges the count; its popup's link loads another page into the popup.
+        text = "<QMText,{},10,120,300,150,5457446,16777215,1,16,1,-18,0,0,0,700,0,0,0,134,0,0,0,2,宋体,{},>{}</QMText>"
+        self.write_page("sequence.qmd",
+                        "<QMvar,v,次数,0,1,0,0,0,0,0,2,>",
+                        r"<QMPopwnd,pop,60,190,400,400,$qmdata\popv1.qmd,1,0,0,0,0,0,0,5,6,6,0,0,0,1,3,>",
+                        "<QMIFELSE,clickwait,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,继续,暂停,4,></QMIFELSE>",
+                        "<QMIFELSE,add,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,变量赋值:次数=次数+1,继续,5,></QMIFELSE>",
+                        "<QMIFELSE,check,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,标准正确对话框,标准错误对话框,6,check>"
+                        "次数=1</QMIFELSE>")
+        self.write_page("popv1.qmd", text.format("t1", 1, "第一页"),
+                        r"<QMLink,go,10,10,300,100,换页,LOAD:qmdata\popv2.qmd,2,>换页</QMLink>")
+        self.write_page("popv2.qmd", text.format("t2", 1, "第二页"))
+        for link_clicked in (True, False):
+            with self.subTest(link_clicked=link_clicked):
+                steps = [
+                    *run.DEMO_SIGN_IN, "wait 300",
+                    f"click {COURSEWARE}", "wait 800", f"click {screen(131, 565)}", "wait 1000",
+                    *([f"click {screen(160, 240)}"] if link_clicked else []), "wait 1000",
+                    f"rclick {screen(688, 416)}", "wait 4000",
+                    "key ESCAPE", "wait 500", f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+                log, pages = self.run_walk(steps)
+                self.assertEqual(pages[-1:], ["sequence.qmd"])
+                screens = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"]
+                self.assertEqual([s for s in screens if s.startswith("dlg")], ["dlgcorrect.txt"],
+                                 "the count is 1: the right-answer screen")
+
 
 if __name__ == "__main__":
     if not run.EXECUTABLE.exists() or not (run.FOLDER / "mavlen.ini").exists():
