@@ -204,7 +204,7 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
       if (!choice) return false;
       site.m_nCurLayer = layer;
       site.m_nCurObject = index;
-      choice->m_bSuppress = m_bAutoVideo;
+      choice->m_bAnswered = m_bAutoVideo;
       int answer = 0;
       {
         // The question's screen runs a nested loop: page messages wait for it.
@@ -389,7 +389,7 @@ int CPageDocument::RedrawPage(CDC* dc) {
             Apply(PageOp::DrawButton, *object, kind, dc);
           break;
         case QMK_SELECT:
-          if (auto* choice = dynamic_cast<CQMSelect*>(object); choice && choice->m_bSuppress == 0) return 0;
+          if (auto* choice = dynamic_cast<CQMSelect*>(object); choice && choice->m_bAnswered == 0) return 0;
           break;
         case QMK_IFELSE:
         case QMK_FSERVER:

@@ -341,7 +341,6 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, int index, CDC* dc) {
     case QMK_SELECT:
       if (auto* choice = dynamic_cast<CQMSelect*>(&object)) {
         choice->m_bAnswered = 0;
-        choice->m_bSuppress = 0;
         int answer = 0;
         {
           CQuestionGuard guard(view);
