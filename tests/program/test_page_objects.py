@@ -167,6 +167,24 @@ class PageObjects(walk.ScreenRun):
                                  "the count is 1: the right-answer screen")
 
 
+    def test_a_question_the_page_comes_back_to_is_asked_again(self):
+        # The sequence page of the copy: a question, a count, and a jump back to the question while the count
+        # is below 2.
+        self.write_page("sequence.qmd",
+                        "<QMvar,v,次数,0,1,0,0,0,0,0,1,>",
+                        "<QMSelect,q,B,0,1,,,420,120,770,320,2,q>",
+                        "<QMIFELSE,add,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,变量赋值:次数=次数+1,继续,3,></QMIFELSE>",
+                        "<QMIFELSE,loop,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,goto:q,继续,4,loop>次数<2</QMIFELSE>")
+        answer = [f"click {screen(420 + 140, 120 + 102)}", "wait 300", f"click {screen(420 + 175, 120 + 168)}"]
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {COURSEWARE}", "wait 800", f"click {screen(131, 565)}", "wait 1200",
+            *answer, "wait 1500", *answer, "wait 1000",
+            f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+        log, _ = self.run_walk(steps)
+        screens = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"]
+        self.assertEqual([s for s in screens if s.startswith("dlg")], ["dlgsselect.txt"] * 2)
+
 if __name__ == "__main__":
     if not run.EXECUTABLE.exists() or not (run.FOLDER / "mavlen.ini").exists():
         print("skipped: the program or the demo program folder is not built")
