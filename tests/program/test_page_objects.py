@@ -185,6 +185,27 @@ class PageObjects(walk.ScreenRun):
         screens = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"]
         self.assertEqual([s for s in screens if s.startswith("dlg")], ["dlgsselect.txt"] * 2)
 
+    def test_a_jump_to_a_step_past_the_pages_objects_ends_the_page(self):
+        text = ("<QMText,{0},60,{1},760,{2},5457446,16777215,1,16,1,-18,0,0,0,700,0,0,0,134,0,0,0,2,宋体,{3},{0}>"
+                "{4}</QMText>")
+        skipped, far = (112 + 60, 84 + 300, 112 + 760, 84 + 330), (112 + 60, 84 + 400, 112 + 760, 84 + 430)
+        for statement in ("goto:far", "CALLFOR:far"):
+            with self.subTest(statement=statement):
+                self.write_page("sequence.qmd",
+                                f"<QMIFELSE,jump,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,{statement},继续,1,></QMIFELSE>",
+                                text.format("skipped", 300, 330, 2, "跳过的字"),
+                                text.format("far", 400, 430, 99, "第九十九步的字"))
+                shot = self.shot("49-jumped-" + statement.split(":")[0].lower())
+                steps = [*run.DEMO_SIGN_IN, "wait 300", f"click {COURSEWARE}", "wait 800",
+                         f"click {screen(131, 565)}", "wait 1500", shot,
+                         f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+                self.run_walk(steps)
+                if walk.SHOTS:
+                    continue
+                _, _, rows = run.read_png(Path(shot.split(" ", 1)[1]))
+                ink = lambda box: (38, 70, 83) in {p for row in run.region(rows, *box) for p in row}  # noqa: E731
+                self.assertEqual((ink(skipped), ink(far)), (False, False), "the walk ended at the jump")
+
 if __name__ == "__main__":
     if not run.EXECUTABLE.exists() or not (run.FOLDER / "mavlen.ini").exists():
         print("skipped: the program or the demo program folder is not built")
