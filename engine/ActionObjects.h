@@ -52,9 +52,9 @@ class CQMSelect : public CQMObj {
   SHORT m_nTries = 2;
   CString m_strWrongAction;
   CString m_strRightAction;
+  // 1 once asked to the end. Before each run the page walk puts the
+  // document's video/choice permit here, so a walk with the permit 0 asks again.
   SHORT m_bAnswered = 0;
-  // The video/choice permit the page walk copies in: 1 repaints without asking again.
-  BYTE m_bSuppress = 0;
 };
 
 class CQMErase : public CQMObj {

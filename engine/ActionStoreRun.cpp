@@ -68,7 +68,7 @@ int CPageDocument::RunActionStore(CDC* dc) {
               CPageMessageHold hold(m_hView);
               Apply(PageOp::Play, *object, kind, dc);
             }
-            choice->m_bSuppress = m_bAutoVideo;
+            choice->m_bAnswered = m_bAutoVideo;
           }
           break;
         case QMK_IFELSE: {

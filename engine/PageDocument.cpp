@@ -36,6 +36,14 @@ CPageObject* ObjectAt(const CSite& site, int layer, int index) {
 
 int Layers(const CSite& site) { return std::clamp<int>(site.m_nLayers, 0, CSite::kLayers); }
 
+// The index of the first end marker after a sequence object, or -1: without
+// one the sequence owns the rest of the layer.
+int SequenceEndMarker(const CSite& site, int layer, int sequence) {
+  for (int j = sequence + 1; j < Count(site, layer); ++j)
+    if (site.m_kinds[layer][j] == QMK_TSEND) return j;
+  return -1;
+}
+
 // An object's effect or animation: whether the page waits for its end, and
 // whether it runs now.
 struct EffectState {
@@ -204,7 +212,7 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
       if (!choice) return false;
       site.m_nCurLayer = layer;
       site.m_nCurObject = index;
-      choice->m_bSuppress = m_bAutoVideo;
+      choice->m_bAnswered = m_bAutoVideo;
       int answer = 0;
       {
         // The question's screen runs a nested loop: page messages wait for it.
@@ -275,11 +283,9 @@ bool CPageDocument::PlayObject(CDC* dc, CPageObject& object, BYTE kind, int laye
       if (m_hView) PostMessage(m_hView, UM_SHOWPLAYBACKPANEL, static_cast<WPARAM>(layer), static_cast<LPARAM>(index));
       // The sequence owns the objects up to its end marker; without one, the
       // rest of the layer, and the walk ends.
-      for (int j = index + 1; j < Count(site, layer); ++j) {
-        if (site.m_kinds[layer][j] == QMK_TSEND) {
-          index = j;
-          return stopAfter();
-        }
+      if (const int end = SequenceEndMarker(site, layer, index); end >= 0) {
+        index = end;
+        return stopAfter();
       }
       site.m_nCurLayer = Layers(site);
       site.m_nCurObject = 0;
@@ -389,7 +395,7 @@ int CPageDocument::RedrawPage(CDC* dc) {
             Apply(PageOp::DrawButton, *object, kind, dc);
           break;
         case QMK_SELECT:
-          if (auto* choice = dynamic_cast<CQMSelect*>(object); choice && choice->m_bSuppress == 0) return 0;
+          if (auto* choice = dynamic_cast<CQMSelect*>(object); choice && choice->m_bAnswered == 0) return 0;
           break;
         case QMK_IFELSE:
         case QMK_FSERVER:
@@ -405,12 +411,17 @@ int CPageDocument::RedrawPage(CDC* dc) {
           break;
         case QMK_TS:
           // The sequence repaints its own objects; the repaint goes on after
-          // its end marker. Without one, or when a question of the sequence
-          // waits or its conditional runs again, the repaint ends there: going
-          // on from a small index would come back to the sequence for ever.
+          // its end marker, also when a question of the sequence waits, so
+          // that the rest of the page stays on screen. Without an end marker
+          // the rest of the layer is the sequence's and the repaint ends.
           if (auto* sequence = dynamic_cast<CQMTS*>(object); sequence && m_pSequence && layer == 0) {
-            const int end = m_pSequence->RepaintSequence(site, *sequence, i, dc);
-            if (end <= i) return 0;
+            int end = m_pSequence->RepaintSequence(site, *sequence, i, dc);
+            if (end <= i) {
+              // A question's screen may have let the page go meanwhile.
+              if (i >= Count(site, layer) || ObjectAt(site, layer, i) != sequence) return 0;
+              end = SequenceEndMarker(site, layer, i);
+              if (end < 0) return 0;
+            }
             i = end;
           }
           break;

@@ -74,7 +74,7 @@ int Play(CPageObject& o, BYTE kind, CDC* dc, HWND view) {
         v.Play(v.m_rcObj.left, v.m_rcObj.top, v.m_strFile);
         return 0;
       });
-    case QMK_SELECT: return As<CQMSelect>(o, [&](CQMSelect& s) { return s.m_bSuppress ? 0 : s.Run(view); });
+    case QMK_SELECT: return As<CQMSelect>(o, [&](CQMSelect& s) { return s.Run(view); });
     default: return 0;
   }
 }

@@ -17,7 +17,8 @@ class CSequencePerformer {
   // the performer takes it and hides the sequence's objects.
   virtual void BeginSequence(CSite& site, CQMTS& sequence, int index) = 0;
   // Repaints the sequence's due, shown objects: the end marker's index, after
-  // which the repaint goes on; an index not beyond the sequence's own ends
-  // the repaint (no end marker, a question waits, a conditional runs again).
+  // which the repaint goes on; an index not beyond the sequence's own when
+  // it has none or a question of it waits (the repaint then goes on after
+  // the end marker it finds, or ends).
   virtual int RepaintSequence(CSite& site, CQMTS& sequence, int index, CDC* dc) = 0;
 };

@@ -115,7 +115,9 @@ std::optional<int> CSite::FindLabelStep(const CString& label) const {
 }
 
 std::optional<int> CSite::JumpIndex(int step) const {
-  if (step < 1 || step > m_nCount[0]) return std::nullopt;
+  // A step past the layer's end is kept: the walk resumes there and so ends
+  // the page. Step 0 and below would resume before the layer's first object.
+  if (step < 1) return std::nullopt;
   return step - 1;
 }
 

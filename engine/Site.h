@@ -53,9 +53,9 @@ class CSite {
   // The step number of the first object carrying the label, exactly and
   // case-sensitively: layers from 0, objects from index 0.
   std::optional<int> FindLabelStep(const CString& label) const;
-  // The layer-0 index a jump to that step resumes at (step - 1), or nothing
-  // when the step names no object of layer 0: a jump there is ignored rather
-  // than leaving the run position outside the layer.
+  // The layer-0 index a jump to that step resumes at (step - 1), past the
+  // layer's last object too (the walk then ends the page); nothing for a
+  // step below 1, which a jump ignores rather than resume before the layer.
   std::optional<int> JumpIndex(int step) const;
   // Both: where a GOTO: or CALLFOR: to the label resumes.
   std::optional<int> LabelTarget(const CString& label) const;

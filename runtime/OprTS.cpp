@@ -341,7 +341,6 @@ bool COprTS::StartObject(CPageObject& object, BYTE kind, int index, CDC* dc) {
     case QMK_SELECT:
       if (auto* choice = dynamic_cast<CQMSelect*>(&object)) {
         choice->m_bAnswered = 0;
-        choice->m_bSuppress = 0;
         int answer = 0;
         {
           CQuestionGuard guard(view);
@@ -431,7 +430,9 @@ int COprTS::PlayTo(DWORD position, CDC* dc) {
 int COprTS::RedrawTo(DWORD position, CDC* dc) {
   CPageObjectOps& ops = *m_doc.m_pOps;
   const HWND view = m_doc.m_hView;
-  int result = 0;
+  // Once a conditional runs again, the rest is drawn without asking or
+  // running anything more: its screens come from that one script.
+  bool scriptTaken = false;
   const int end = ForEach([&](CPageObject& object, BYTE kind, int) {
     if (SequenceStartTime(NameOf(object, kind)) > position) return true;
     if (IsSwitchedOff(object, kind) || !IsShown(object, kind)) return true;
@@ -469,6 +470,7 @@ int COprTS::RedrawTo(DWORD position, CDC* dc) {
         if (auto* choice = dynamic_cast<CQMSelect*>(&object)) {
           // A paint that comes while this question is up asks it no second time.
           if (m_bAskingInPaint) return false;
+          if (scriptTaken) break;
           choice->m_bAnswered = 0;
           int answer = 0;
           {
@@ -481,10 +483,9 @@ int COprTS::RedrawTo(DWORD position, CDC* dc) {
         }
         break;
       case QMK_IFELSE:
-        if (auto* script = dynamic_cast<CQMIFELSE*>(&object)) {
+        if (auto* script = dynamic_cast<CQMIFELSE*>(&object); script && !scriptTaken) {
+          scriptTaken = true;
           if (TakeAsPageScript(*script) && view) ::PostMessage(view, UM_RESUMESCRIPT, 0, 0);
-          result = 1;
-          return false;
         }
         break;
       case QMK_BUTTON:
@@ -498,7 +499,7 @@ int COprTS::RedrawTo(DWORD position, CDC* dc) {
     }
     return true;
   });
-  return end > 0 ? end : result;
+  return end > 0 ? end : 0;
 }
 
 bool COprTS::TakeAsPageScript(CQMIFELSE& script) {

@@ -48,8 +48,8 @@ class COprTS : public CSequencePerformer {
   int PlayTo(DWORD position, CDC* dc);
   // Repaints the due, shown objects: the end marker's index once reached;
   // 0 when a choice asked again waits, or after the last object without an
-  // end marker; 1 when a conditional became the page's script again (its
-  // run is posted).
+  // end marker. The first shown conditional becomes the page's script again
+  // (its run is posted); the objects after it are only drawn.
   int RedrawTo(DWORD position, CDC* dc);
   // The sequence's video window (the sequence object's Play).
   int StartSequence();

@@ -82,7 +82,18 @@ CPopwnd::CPopwnd(CEngineApp* app, std::function<void(CQMvar&)> defineVariable,
     : m_page(app), m_oprSite(app), m_pApp(app), m_setVariable(std::move(setVariable)) {
   m_oprSite.m_pSite = &m_page.m_site;
   m_oprSite.m_links = links;
-  m_page.m_defineVariable = defineVariable;
+  // The popup remembers which page variables its own page defined: those,
+  // and never the main page's, go when it loads another page.
+  m_page.m_defineVariable = [this, defineVariable](CQMvar& var) {
+    if (!defineVariable) return;
+    CScriptVariables* table = m_pApp ? m_pApp->m_pVariables : nullptr;
+    CString value;
+    int kind = 0;
+    const bool taken = table && table->GetVariable(var.m_strVarName, value, kind);
+    defineVariable(var);
+    if (table && !taken && var.m_nScope == 0 && table->GetVariable(var.m_strVarName, value, kind))
+      m_ownVariables.push_back(var.m_strVarName);
+  };
   // A popup that scrolls with its narration plays the page's sounds itself.
   m_page.m_playSound = [this](CQMWav& sound) {
     if (m_settings.scrollStyle < kFirstFollowStyle || m_settings.scrollStyle > kLastFollowStyle) return false;
@@ -441,13 +452,6 @@ BOOL CPopwnd::OnSetCursor(CWnd*, UINT, UINT) {
   return TRUE;
 }
 
-void CPopwnd::OnRButtonDown(UINT, CPoint) {
-  MarkScriptEvent([](CQMIFELSE& record) {
-    record.m_bAnyMouse = 1;
-    record.m_bRightDown = 1;
-  });
-}
-
 void CPopwnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
   if (key == kKeyEnter) {
     // The difference is unsigned, so the tick count may wrap.
@@ -478,8 +482,10 @@ LRESULT CPopwnd::OnLoadPage(WPARAM, LPARAM) {
   m_page.ReplaceStore(m_page.m_siteAction, CString());
   m_pApp->m_bAnimObjects = 0;
   m_buttonStates.clear();
-  // The page's own variables go with it, as they do from the main view.
-  if (m_pApp->m_pVariables) m_pApp->m_pVariables->DeleteVariablesOf(0);
+  // The page's own variables go with it; the main page's stay.
+  if (m_pApp->m_pVariables)
+    for (const CString& name : m_ownVariables) m_pApp->m_pVariables->DeleteVariable(name);
+  m_ownVariables.clear();
   const int read = m_page.ReplaceStore(m_page.m_site, m_pApp->m_strCurrentDocument);
   // The main page's effects and every popup's timers go on: the flag is the
   // whole program's.

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/PageDocument.h"
 #include "engine/PopupWindow.h"
@@ -107,7 +108,7 @@ class CPopwnd : public CWnd, public CPopupWindow {
   void OnTimer(UINT_PTR id) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
-  void OnRButtonDown(UINT flags, CPoint point) override;
+  // No right-button handler: a right press on a popup moves no script on.
   void OnMouseMove(UINT flags, CPoint point) override;
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
@@ -167,4 +168,7 @@ class CPopwnd : public CWnd, public CPopupWindow {
   bool m_bClipPlaying = false;
   long m_nClipLength = 0;
   long m_nStopValue = 0;  // the number after "_" in the clip's file name: its span
+  // The page-scope variables this popup's page defined (a name the table
+  // already held is not the page's).
+  std::vector<CString> m_ownVariables;
 };

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ActionObjects.h"
 #include "engine/EngineMessages.h"
+#include "engine/TextObjects.h"
+#include "engine/PageDocument.h"
 #include "engine/ShellOpen.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
@@ -367,6 +370,49 @@ TEST(ChoiceObject, AWrongAnswerThatLoadsAPageEndsTheQuestion) {
   EXPECT_EQ(screens.shown, std::vector<std::string>{"dlgsselect.txt"});
   EXPECT_EQ(choice.m_bAnswered, 1);
   EXPECT_EQ(Windows::Take(w.view, UM_LOADPAGE), 1);
+}
+
+// The page walk replaces a question's answered flag with the autoplay permit
+// before each run: a walk that comes back to it with the permit 0 (a "goto:"
+// before it, continued by the step-finished message) asks it again, one with
+// the permit 1 does not; the repaint goes on past a question asked to the end.
+TEST(ChoiceObject, TheWalkAsksAgainWhenItComesBackWithThePermit0) {
+  Windows w;
+  CEngineApp app = MakeApp();
+  Screens screens(&app, {{"B"}, {"B"}, {"B"}});
+  // The question is really asked; the text after it only counted.
+  struct CountedDraws : CPageObjectOps {
+    int Apply(PageOp op, CPageObject& o, BYTE kind, CDC* dc, HWND view) override {
+      if (kind == QMK_SELECT) return Standard().Apply(op, o, kind, dc, view);
+      ++draws;
+      return 0;
+    }
+    int draws = 0;
+  } ops;
+  CPageDocument doc(&app);
+  doc.m_pOps = &ops;
+  doc.m_hView = w.view.GetSafeHwnd();
+  doc.m_bPagePresent = 1;
+  auto owned = std::make_unique<CQMSelect>(&app);
+  CQMSelect& choice = *owned;
+  choice.m_strAnswer = "B";
+  doc.m_site.AddObject(0, std::move(owned), QMK_SELECT);
+  doc.m_site.AddObject(0, std::make_unique<CQMText>(&app), QMK_TEXT);
+
+  struct Walk {
+    BYTE permit;
+    size_t asked;  // screens shown so far
+  } walks[] = {{0, 1}, {0, 2}, {1, 2}, {0, 3}};
+  for (const Walk& walk : walks) {
+    doc.m_site.m_nCurLayer = doc.m_site.m_nCurObject = 0;  // the walk comes back to the question
+    doc.m_bAutoVideo = walk.permit;
+    EXPECT_EQ(doc.PlayPage(nullptr), 0);
+    EXPECT_EQ(screens.shown.size(), walk.asked) << "permit " << int(walk.permit);
+    EXPECT_EQ(choice.m_bAnswered, 1);
+    ops.draws = 0;
+    doc.RedrawPage(nullptr);
+    EXPECT_EQ(ops.draws, 1) << "the text after the answered question is repainted";
+  }
 }
 
 TEST(ChoiceObject, JudgeRunsOneAction) {

@@ -173,10 +173,11 @@ TEST_F(ScriptStatement, JumpsCallsAndReturnsMoveTheRunPosition) {
   Add<CQMText>(1, 3, "upper", QMK_TEXT);
   Add<CQMText>(1, 5, "start2", QMK_TEXT);
   Add<CQMText>(2, 1, "start2", QMK_TEXT);
-  // Steps that name no object of layer 0 (which holds 5): the jump is ignored.
+  // Steps below 1 are refused; a step past layer 0 (which holds 5) is taken,
+  // and the walk then ends the page.
   Add<CQMText>(2, 0, "zero", QMK_TEXT);
   Add<CQMText>(2, -3, "minus", QMK_TEXT);
-  Add<CQMText>(2, 6, "past", QMK_TEXT);
+  Add<CQMText>(2, 7, "past", QMK_TEXT);
   Add<CQMText>(2, 5, "past", QMK_TEXT);  // found second: the first match decides
 
   struct Row {
@@ -187,7 +188,7 @@ TEST_F(ScriptStatement, JumpsCallsAndReturnsMoveTheRunPosition) {
       {"goto:loop  ", 0, 1},   {"GOTO: \tbtn", 0, 4},  {"GOTO:named", 1, 7},  // a button by its label only
       {"GOTO:twice", 0, 3},    {"GOTO:upper", 0, 2},   {"GOTO:start2", 0, 4},  // the lower layer wins
       {"GOTO:nothing", 1, 7},  {"GoTo:loop", 1, 7},    {"GOTO:Loop", 1, 7},
-      {"GOTO:zero", 1, 7},     {"GOTO:minus", 1, 7},   {"GOTO:past", 1, 7},
+      {"GOTO:zero", 1, 7},     {"GOTO:minus", 1, 7},   {"GOTO:past", 0, 6},
       {"ENDD", 1, 7},
   };
   for (const Row& row : rows) {
@@ -215,13 +216,19 @@ TEST_F(ScriptStatement, JumpsCallsAndReturnsMoveTheRunPosition) {
   EXPECT_EQ(RunStatement("ENDCALL"), 0);
   EXPECT_EQ(std::make_pair(site.m_nCurLayer, site.m_nCurObject), std::make_pair(0, 6));
 
-  for (const char* s : {"callfor:nothing", "CALLFOR:zero", "CALLFOR:past"}) {
+  for (const char* s : {"callfor:nothing", "CALLFOR:zero"}) {
     SCOPED_TRACE(s);
     site.m_nCurLayer = 1;
-    RunStatement(s);  // no match, or a step outside layer 0: nothing changes
+    RunStatement(s);  // no match, or a step below 1: nothing changes
     EXPECT_EQ(std::make_pair(site.m_nSavedLayer, site.m_nSavedObject), std::make_pair(0, 6));
     EXPECT_EQ(std::make_pair(site.m_nCurLayer, site.m_nCurObject), std::make_pair(1, 6));
   }
+  // A call past the layer's end saves the position, and the walk ends the page.
+  site.m_nCurLayer = 0;
+  site.m_nCurObject = 3;
+  EXPECT_EQ(RunStatement("CALLFOR:past"), 0);
+  EXPECT_EQ(std::make_pair(site.m_nSavedLayer, site.m_nSavedObject), std::make_pair(0, 3));
+  EXPECT_EQ(std::make_pair(site.m_nCurLayer, site.m_nCurObject), std::make_pair(0, 6));
 
   obj.m_pSite = nullptr;  // no page store: the jumps do nothing
   for (const char* s : {"GOTO:loop", "CALLFOR:loop", "ENDCALL", "ENDD"}) EXPECT_EQ(RunStatement(s), 0);

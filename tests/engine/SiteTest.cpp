@@ -48,13 +48,14 @@ TEST(PageStore, EveryTagBuildsItsKindAndVisitsAsItsClass) {
   EXPECT_FALSE(VisitObject(nullptr, QMK_TEXT, [](auto&) { FAIL(); }));
 }
 
-// Where a jump to a step resumes: step - 1 while that names an object of
-// layer 0, nothing otherwise.
-TEST(PageStore, JumpIndexStaysInsideLayerZero) {
+// Where a jump to a step resumes: step - 1, also past the layer's last object
+// (the walk then ends the page); a step below 1 names no place to resume.
+TEST(PageStore, JumpIndexIsTheStepBeforeAndRefusesStepsBelowOne) {
   PageFixture page;
   page.Load("<QMBmp,a><QMvar,b><QMGif,c>");
   const std::pair<int, std::optional<int>> rows[] = {
-      {1, 0}, {3, 2}, {0, std::nullopt}, {-2, std::nullopt}, {4, std::nullopt}, {std::numeric_limits<int>::min(), std::nullopt},
+      {1, 0}, {3, 2}, {4, 3}, {40, 39}, {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1},
+      {0, std::nullopt}, {-2, std::nullopt}, {std::numeric_limits<int>::min(), std::nullopt},
   };
   for (const auto& [step, index] : rows) EXPECT_EQ(page.site.JumpIndex(step), index) << step;
 }

@@ -32,6 +32,11 @@ class ScreenRun(unittest.TestCase):
         folder.mkdir(parents=True, exist_ok=True)
         return f"shot {folder / (name + '.png')}"
 
+    def write_page(self, name, *records):
+        """A courseware page of the copy written anew: the demo pages' header, then the records, GBK with CRLF."""
+        lines = ["<mavlen_data>", "<Version>Ver=1.0</Version>", "</mavlen_data>", *records]
+        (self.folder / "qmdata" / name).write_bytes(("\r\n".join(lines) + "\r\n").encode("gbk"))
+
 
 class MenuWalk(ScreenRun):
 

@@ -155,6 +155,73 @@ class PageObjects(walk.ScreenRun):
         self.assertNotEqual(run.region(untouched, *called), run.region(clicked, *called),
                             "the button under the ticker called its page")
 
+    def test_a_popup_that_loads_another_page_leaves_the_main_pages_variables(self):
+        # The sequence page of the copy (its button "定时") counts a right click on the page in its variable
+        # and judges the count; its popup's link loads another page into the popup.
+        text = "<QMText,{},10,120,300,150,5457446,16777215,1,16,1,-18,0,0,0,700,0,0,0,134,0,0,0,2,宋体,{},>{}</QMText>"
+        self.write_page("sequence.qmd",
+                        "<QMvar,v,次数,0,1,0,0,0,0,0,2,>",
+                        r"<QMPopwnd,pop,60,190,400,400,$qmdata\popv1.qmd,1,0,0,0,0,0,0,5,6,6,0,0,0,1,3,>",
+                        "<QMIFELSE,clickwait,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,继续,暂停,4,></QMIFELSE>",
+                        "<QMIFELSE,add,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,变量赋值:次数=次数+1,继续,5,></QMIFELSE>",
+                        "<QMIFELSE,check,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,标准正确对话框,标准错误对话框,6,check>"
+                        "次数=1</QMIFELSE>")
+        self.write_page("popv1.qmd", text.format("t1", 1, "第一页"),
+                        r"<QMLink,go,10,10,300,100,换页,LOAD:qmdata\popv2.qmd,2,>换页</QMLink>")
+        self.write_page("popv2.qmd", text.format("t2", 1, "第二页"))
+        for link_clicked in (True, False):
+            with self.subTest(link_clicked=link_clicked):
+                steps = [
+                    *run.DEMO_SIGN_IN, "wait 300",
+                    f"click {COURSEWARE}", "wait 800", f"click {screen(131, 565)}", "wait 1000",
+                    *([f"click {screen(160, 240)}"] if link_clicked else []), "wait 1000",
+                    f"rclick {screen(688, 416)}", "wait 4000",
+                    "key ESCAPE", "wait 500", f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+                log, pages = self.run_walk(steps)
+                self.assertEqual(pages[-1:], ["sequence.qmd"])
+                screens = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"]
+                self.assertEqual([s for s in screens if s.startswith("dlg")], ["dlgcorrect.txt"],
+                                 "the count is 1: the right-answer screen")
+
+
+    def test_a_question_the_page_comes_back_to_is_asked_again(self):
+        # The sequence page of the copy: a question, a count, and a jump back to the question while the count
+        # is below 2.
+        self.write_page("sequence.qmd",
+                        "<QMvar,v,次数,0,1,0,0,0,0,0,1,>",
+                        "<QMSelect,q,B,0,1,,,420,120,770,320,2,q>",
+                        "<QMIFELSE,add,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,变量赋值:次数=次数+1,继续,3,></QMIFELSE>",
+                        "<QMIFELSE,loop,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,goto:q,继续,4,loop>次数<2</QMIFELSE>")
+        answer = [f"click {screen(420 + 140, 120 + 102)}", "wait 300", f"click {screen(420 + 175, 120 + 168)}"]
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {COURSEWARE}", "wait 800", f"click {screen(131, 565)}", "wait 1200",
+            *answer, "wait 1500", *answer, "wait 1000",
+            f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+        log, _ = self.run_walk(steps)
+        screens = [Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"]
+        self.assertEqual([s for s in screens if s.startswith("dlg")], ["dlgsselect.txt"] * 2)
+
+    def test_a_jump_to_a_step_past_the_pages_objects_ends_the_page(self):
+        text = ("<QMText,{0},60,{1},760,{2},5457446,16777215,1,16,1,-18,0,0,0,700,0,0,0,134,0,0,0,2,宋体,{3},{0}>"
+                "{4}</QMText>")
+        skipped, far = (112 + 60, 84 + 300, 112 + 760, 84 + 330), (112 + 60, 84 + 400, 112 + 760, 84 + 430)
+        for statement in ("goto:far", "CALLFOR:far"):
+            with self.subTest(statement=statement):
+                self.write_page("sequence.qmd",
+                                f"<QMIFELSE,jump,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,{statement},继续,1,></QMIFELSE>",
+                                text.format("skipped", 300, 330, 2, "跳过的字"),
+                                text.format("far", 400, 430, 99, "第九十九步的字"))
+                shot = self.shot("49-jumped-" + statement.split(":")[0].lower())
+                steps = [*run.DEMO_SIGN_IN, "wait 300", f"click {COURSEWARE}", "wait 800",
+                         f"click {screen(131, 565)}", "wait 1500", shot,
+                         f"click {BACK}", "wait 500", f"click {EXIT}", "wait 3000", ""]
+                self.run_walk(steps)
+                if walk.SHOTS:
+                    continue
+                _, _, rows = run.read_png(Path(shot.split(" ", 1)[1]))
+                ink = lambda box: (38, 70, 83) in {p for row in run.region(rows, *box) for p in row}  # noqa: E731
+                self.assertEqual((ink(skipped), ink(far)), (False, False), "the walk ended at the jump")
 
 if __name__ == "__main__":
     if not run.EXECUTABLE.exists() or not (run.FOLDER / "mavlen.ini").exists():

@@ -229,6 +229,46 @@ class TimedSequence(ScreenRun):
         self.assertIn(READOUT_BACK, colours(shots["45-panel-paused"]), "the paused panel")
         self.assertNotIn(READOUT_BACK, colours(shots["46-next-page"]), "the panel went with its page")
 
+    def test_a_repaint_after_a_seek_keeps_what_follows_a_shown_conditional_in_the_sequence_and_after_it(self):
+        # The sequence page of the copy: a conditional at 2 s shows the right-answer screen; a text at 3 s inside
+        # the sequence and one after its end marker.
+        text = ("<QMText,{},60,{},760,{},5457446,16777215,1,16,1,-18,0,0,0,700,0,0,0,134,0,0,0,2,宋体,{},>"
+                "{}</QMText>")
+        self.write_page(
+            "sequence.qmd",
+            "<QMText,title,40,86,760,130,5457446,16777215,1,1,1,-30,0,0,0,700,0,0,0,134,0,0,0,2,黑体,1,title>"
+            "定时测试</QMText>",
+            "<QMTS,seq,0,0,0,0,0,,20000,2,,0>sf=0;endshow=false</QMTS>",
+            "<QMvar,ts_1000_v,次数,0,1,0,0,0,0,0,3,>",
+            "<QMIFELSE,ts_2000_c,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,标准正确对话框,继续,4,></QMIFELSE>",
+            text.format("ts_3000_late", 300, 330, 5, "三秒的字 THREE SECONDS"),
+            "<QMFiller,ts_4000_h,250,190,400,218,2,1,无,无,1,1,6,>apple</QMFiller>",
+            "<QMTSEND,tsend,0,0,0,0,,7,>",
+            text.format("after", 500, 530, 8, "序列之后的字 AFTER"))
+        late, after = (112 + 60, 84 + 300, 112 + 760, 84 + 330), (112 + 60, 84 + 500, 112 + 760, 84 + 530)
+        shots = {name: self.shot(name) for name in ("45-before-3s", "46-at-5s", "47-back-to-4s", "48-back-to-3s")}
+        # Paused, each right click on the seconds seeks one second back; the repaint runs the conditional again
+        # (its screen is closed), whose end lets the walk go on after the sequence.
+        seek_back = [f"rclick {SECONDS_BAND}", "wait 1200", "key ESCAPE", "wait 800"]
+        steps = [
+            *run.DEMO_SIGN_IN, "wait 300",
+            f"click {screen(494, 388)}", "wait 800", f"click {screen(131, 565)}", "wait 1200", shots["45-before-3s"],
+            "wait 1400", "key ESCAPE", "wait 2600", shots["46-at-5s"],        # the conditional's screen at 2 s
+            f"click {PAUSE}", "wait 300", *seek_back, shots["47-back-to-4s"], *seek_back, shots["48-back-to-3s"],
+            f"click {screen(715, 565)}", "wait 500", f"click {screen(688, 534)}", "wait 3000", ""]
+        code, log, stderr = self.run_program("\n".join(steps))
+        self.assertEqual(code, 0, stderr)
+        self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
+        seeks = [int(f[2]) for _, f in timed_log(self.scratch) if f[:2] == ["sequence", "seek"]]
+        self.assertEqual(len(seeks), 2)
+        self.assertTrue(3000 <= seeks[1] < seeks[0] <= 4500, seeks)
+        shot = {name: self.png(step) for name, step in shots.items()}
+        # Both texts are drawn in (38, 70, 83); the repaint draws them aliased, the walk smoothed.
+        ink = lambda name, box: (38, 70, 83) in {p for row in run.region(shot[name], *box) for p in row}  # noqa: E731
+        self.assertEqual([ink(name, late) for name in shots], [False, True, True, True], "the text at 3 s stays")
+        self.assertEqual([ink(name, after) for name in shots], [False, False, True, True],
+                         "the text after the end, once the walk went on, stays on a repaint")
+
     def readout_text(self, rows):
         """The read-out's text read cell by cell, 8 pixels each from x 169 of the panel: a cell like the first
         (a "0"), a blank one, or the colon's; every pixel of the read-out lies between its two colours."""

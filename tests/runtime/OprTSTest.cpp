@@ -315,7 +315,7 @@ TEST_F(Sequence, APageLeftWhileAQuestionIsUpEndsThePlayWithoutTouchingItsObjects
   EXPECT_EQ(performer.PlayTo(400, nullptr), 0);
 }
 
-TEST_F(Sequence, TheRepaintAsksAShownChoiceAgainAndMakesAConditionalThePagesScript) {
+TEST_F(Sequence, TheRepaintAsksAShownChoiceAgainMakesAConditionalThePagesScriptAndGoesOnAfterTheEndMarker) {
   Add<CQMText>("before", QMK_TEXT);
   Begin();
   Add<CQMText>("ts_100_text", QMK_TEXT);
@@ -334,6 +334,8 @@ TEST_F(Sequence, TheRepaintAsksAShownChoiceAgainAndMakesAConditionalThePagesScri
   performer.ShowAt(500);
   performer.PlayTo(500, nullptr);
   ASSERT_EQ(doc.m_site.m_nCurObject, 12) << "past the end marker";
+  doc.PlayPage(nullptr);  // the walk went on after the sequence (its conditional's run ended)
+  ASSERT_EQ(doc.m_site.m_nCurObject, 13);
   sound.m_bSuppress = 1;
   video.m_bWindowShown = 1;
   choice.m_bAnswered = 1;
@@ -344,8 +346,10 @@ TEST_F(Sequence, TheRepaintAsksAShownChoiceAgainAndMakesAConditionalThePagesScri
     int result;
     std::vector<std::string> drawn;  // by the document's repaint
   } cases[] = {
-      {0, 1, {"before", "ts_100_text", "ts_150_next"}},
-      {1, 0, {"before", "ts_100_text"}},
+      // The objects after the conditional are drawn; nothing is asked after it.
+      {0, 11, {"before", "ts_100_text", "ts_150_next", "ts_300_late", "after"}},
+      // A question that waits ends the sequence's repaint, not the page's.
+      {1, 0, {"before", "ts_100_text", "after"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choiceAnswer);
@@ -353,7 +357,7 @@ TEST_F(Sequence, TheRepaintAsksAShownChoiceAgainAndMakesAConditionalThePagesScri
     ops.calls.clear();
     EXPECT_EQ(doc.RedrawPage(nullptr), 0);
     EXPECT_EQ(ops.Started(PageOp::Play), (std::vector<std::string>{"ts_100_choice"})) << "asked again";
-    EXPECT_EQ(ops.Started(), c.drawn) << "the repaint ends in the sequence";
+    EXPECT_EQ(ops.Started(), c.drawn);
     EXPECT_EQ(ops.Started(PageOp::Redraw), std::vector<std::string>{}) << "an animation is not repainted";
     ops.calls.clear();
     EXPECT_EQ(performer.RedrawTo(500, nullptr), c.result);
@@ -365,7 +369,7 @@ TEST_F(Sequence, TheRepaintAsksAShownChoiceAgainAndMakesAConditionalThePagesScri
   EXPECT_TRUE(boxes.empty());
   script.m_strThen = "暂停";
   ops.answers.clear();
-  EXPECT_EQ(performer.RedrawTo(500, nullptr), 1);
+  EXPECT_EQ(performer.RedrawTo(500, nullptr), 11);
   EXPECT_EQ(boxes, (std::vector<std::string>{kNoPauseInSequence}));
   // Without a conditional or a waiting choice the end marker's index.
   script.m_strLabel = "//off";

@@ -281,7 +281,7 @@ TEST_F(Popups, AScrollWithAClipRectangleRepaintsThatRectangleOnly) {
   EXPECT_EQ(kept, static_cast<int>(after.size()) - clip.Height()) << "outside, nothing was repainted";
 }
 
-TEST_F(Popups, APointerMoveAndAClickThatActsReachThePopupsScriptAndAnAutoScrollingPopupPassesMovesOn) {
+TEST_F(Popups, APointerMoveAndAClickThatActsReachThePopupsScriptARightClickNotAndAnAutoScrollingPopupPassesMovesOn) {
   struct Case {
     int style;
     std::vector<UINT> passed;
@@ -301,6 +301,9 @@ TEST_F(Popups, APointerMoveAndAClickThatActsReachThePopupsScriptAndAnAutoScrolli
     ClearScriptEvents(record);
     PumpFor(30);
     view.mouse.clear();
+    popup->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 10));
+    EXPECT_EQ(std::make_pair(record.m_bRightDown, record.m_bAnyMouse), std::make_pair(BYTE{0}, BYTE{0}))
+        << "a script waiting for a right click stays";
     popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 10));
     EXPECT_EQ(record.m_bMoved, 1) << "a script waiting for a move goes on";
     popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 10));
@@ -314,15 +317,18 @@ TEST_F(Popups, APointerMoveAndAClickThatActsReachThePopupsScriptAndAnAutoScrolli
   }
 }
 
-TEST_F(Popups, APopupThatLoadsAPageDropsThePagesOwnVariablesFirst) {
+TEST_F(Popups, APopupThatLoadsAPageDropsOnlyTheVariablesItsOwnPageDefined) {
   FakeVariables variables;
   app.m_pVariables = &variables;
   std::vector<std::string> refused;
   doc.m_makePopup = CPopwnd::Maker(
       &app, [&](CQMvar& var) { if (!variables.DefineVariable(var)) refused.push_back(var.m_strVarName.str()); }, nullptr);
+  // The main page's own variables, one of them declared again by the popup's page.
   variables.DefineVariable("kept", "1", 0, 1);
-  variables.DefineVariable("old", "1", 0, 0);
-  const std::string page = "<QMvar,v,page,a,0,0,0,0,0,0,1,>\r\n" + Text("t", CRect(4, 4, 180, 28), "again", 2);
+  variables.DefineVariable("main", "1", 0, 0);
+  variables.DefineVariable("shared", "main's", 0, 0);
+  const std::string page = "<QMvar,v,page,a,0,0,0,0,0,0,1,>\r\n<QMvar,s,shared,popup's,0,0,0,0,0,0,2,>\r\n" +
+                           Text("t", CRect(4, 4, 180, 28), "again", 3);
   CPopwnd* popup = Open(Popup{"self", CRect(20, 20, 220, 120), "self.qmd"}.Record(1), {{"self.qmd", page}});
   ASSERT_NE(popup, nullptr);
   app.m_strCurrentDocument = m_temp.Program("self.qmd");
@@ -330,12 +336,14 @@ TEST_F(Popups, APopupThatLoadsAPageDropsThePagesOwnVariablesFirst) {
     EXPECT_EQ(popup->SendMessage(UM_LOADPAGE, 0, 0), 0);
     PumpFor(60);
   }
-  EXPECT_EQ(refused, std::vector<std::string>{}) << "no duplicate";
+  EXPECT_EQ(refused, std::vector<std::string>(3, "shared")) << "the popup's own variable is no duplicate";
   CString value;
   int kind = 0;
   EXPECT_TRUE(variables.GetVariable("page", value, kind));
   EXPECT_TRUE(variables.GetVariable("kept", value, kind)) << "another scope stays";
-  EXPECT_FALSE(variables.GetVariable("old", value, kind));
+  EXPECT_TRUE(variables.GetVariable("main", value, kind)) << "the main page's variable stays";
+  ASSERT_TRUE(variables.GetVariable("shared", value, kind));
+  EXPECT_EQ(value.str(), "main's") << "a name the popup's page could not take stays the main page's";
   app.m_pVariables = nullptr;
 }
 
