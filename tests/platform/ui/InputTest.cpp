@@ -186,6 +186,56 @@ TEST_F(InputTest, TrackMouseEventReportsHoverAndLeave) {
   EXPECT_EQ(top.Of(WM_MOUSEHOVER).size(), 1u);
 }
 
+// After a window above it goes away, the window under the pointer hears where
+// the pointer is; when the pointer had been elsewhere meanwhile, it first
+// hears a move far outside it, so that nothing it lit stays lit.
+TEST_F(InputTest, AWindowThePointerComesBackToHearsFirstThatItWasElsewhere) {
+  const CPoint elsewhere(-32768, -32768);
+  struct Case {
+    const char* what;
+    std::vector<CPoint> whileOpen;  // pointer moves while the dialog is up
+    std::vector<CPoint> heard;      // the owner's moves after the dialog closed
+  };
+  const Case cases[] = {
+      {"into the dialog", {{150, 150}}, {elsewhere, {120, 20}}},
+      {"over the owner held by the dialog", {{60, 60}}, {elsewhere, {120, 20}}},
+      {"never away from the owner", {}, {{120, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingWnd owner, child, dialog;
+    ASSERT_TRUE(CreatePopup(owner, CRect(0, 0, 300, 300)));
+    ASSERT_TRUE(CreateChild(child, owner, CRect(0, 0, 40, 40), 1));
+    InjectMouseMove(10, 10);  // from the owner's child to the owner: one top-level window
+    InjectMouseMove(120, 20);
+    ASSERT_TRUE(CreatePopup(dialog, CRect(100, 100, 200, 200), WS_POPUP | WS_VISIBLE, &owner));
+    owner.EnableWindow(FALSE);
+    for (CPoint p : c.whileOpen) InjectMouseMove(p.x, p.y);
+    if (!c.whileOpen.empty()) InjectMouseMove(120, 20);
+    PumpFor(10);
+    owner.received.clear();
+    owner.EnableWindow(TRUE);
+    dialog.DestroyWindow();
+    PumpFor(10);
+    std::vector<CPoint> heard;
+    for (auto& m : owner.Of(WM_MOUSEMOVE)) heard.push_back(CPoint(m.lParam));
+    EXPECT_EQ(heard, c.heard);
+    owner.DestroyWindow();
+  }
+  // Between the windows of one top-level window the pointer was never elsewhere.
+  RecordingWnd top, child;
+  ASSERT_TRUE(CreatePopup(top, CRect(0, 0, 300, 300)));
+  ASSERT_TRUE(CreateChild(child, top, CRect(0, 0, 40, 40), 1));
+  InjectMouseMove(100, 100);
+  InjectMouseMove(10, 10);
+  PumpFor(10);
+  top.received.clear();
+  InjectMouseMove(100, 100);
+  PumpFor(10);
+  ASSERT_EQ(top.Of(WM_MOUSEMOVE).size(), 1u);
+  EXPECT_EQ(CPoint(top.Of(WM_MOUSEMOVE)[0].lParam), CPoint(100, 100));
+}
+
 TEST_F(InputTest, FocusMovesWithKillAndSetFocusMessages) {
   RecordingWnd top, a, b;
   ASSERT_TRUE(CreatePopup(top, CRect(0, 0, 100, 100)));
