@@ -124,6 +124,29 @@ class LearnerScreens(walk.ScreenRun):
         in_order = sorted(words, key=lambda n: words[n].lower())
         self.assertEqual(self.index(), list(enumerate(in_order, 1)))
 
+    def test_buttons_that_opened_a_modal_window_go_dark_wherever_the_pointer_lands_after_it(self):
+        # Each modal window is closed by a click that leaves the pointer over the 课件演示 tile, a button of
+        # another group than the one that opened it. The guide link's opener finds no program, so its
+        # message opens.
+        opener_dir = self.scratch / "bin"
+        opener_dir.mkdir()
+        (opener_dir / "xdg-open").write_text("#!/bin/sh\nexit 3\n")
+        (opener_dir / "xdg-open").chmod(0o755)
+        env = dict(os.environ, PATH=f"{opener_dir}:{os.environ.get('PATH', '')}")
+        code, log, stderr = self.run_program("\n".join([
+            *run.DEMO_SIGN_IN, self.shot("lit-first"),
+            *steps("click 384 618", "wait 300", "click 542 476"),  # 声音设置, its 完成
+            self.shot("lit-after-settings"),
+            # 使用说明; its message closed by Enter after a click on its face, which is as wide as the path
+            *steps("click 592 618", "wait-box 3000", "wait 300", "click 606 430", "key RETURN"),
+            self.shot("lit-after-message"), ""]), env=env)
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual(len([f for f in log if f[0] == "box"]), 1, "the guide's message came")
+        first = self.shot_rows("lit-first")
+        for name, button in (("lit-after-settings", (312, 596, 456, 640)), ("lit-after-message", (520, 596, 664, 640))):
+            self.assertTrue(run.region(first, *button) == run.region(self.shot_rows(name), *button),
+                            f"{name}: the button that opened the window is dark again")
+
     def test_smart_review_with_new_intervals_writes_the_review_index_and_the_settings(self):
         code, log, stderr = self.run_program("\n".join([
             *run.DEMO_SIGN_IN, *steps(REVIEW_TILE, "wait 500"), self.shot("review-first"),
