@@ -85,7 +85,7 @@ class LearnerScreens(walk.ScreenRun):
             *run.DEMO_SIGN_IN, self.shot("main-first"), *steps(BOOK_TILE, "wait 500"), self.shot("book-first"),
             *steps("click 300 474",  # the series 上海《英语》
                    "click 560 202",  # its first book, at the top of the book list
-                   "click-control 1016", "key UP"),  # 按书中顺序 -> 随机
+                   "click-control 1016", "key UP", "key RETURN"),  # 按书中顺序 -> 随机; the list opened by the click closed
             self.shot("book-chosen"),
             *steps(f"click-control {OK}", "wait 500"), self.shot("main-again"), ""]))
         self.assertEqual(code, 3, stderr)
@@ -113,7 +113,7 @@ class LearnerScreens(walk.ScreenRun):
         code, log, stderr = self.run_program("\n".join([
             *run.DEMO_SIGN_IN, *steps(BOOK_TILE, "wait 500"),
             *steps("click-control 1015", "key END"),  # the last entry: 单词卡1
-            *steps("click-control 1016", "key DOWN", "key DOWN"),  # 按书中顺序 -> 按字典升序
+            *steps("click-control 1016", "key DOWN", "key DOWN", "key RETURN"),  # 按书中顺序 -> 按字典升序
             *retyped(1018, "0"), *steps(f"click-control {OK}", "wait-box 2000"),
             self.shot("book-refused"), "answer OK", "wait 300",
             *retyped(1018, "5"), self.shot("book-notebook"), *steps(f"click-control {OK}", "wait 500"), ""]))
@@ -155,7 +155,7 @@ class LearnerScreens(walk.ScreenRun):
             *steps("click-control 1034"),  # own review days, filled from a first day of 3
             *retyped(1027, "3"), *steps("click-control 1052"), self.shot("intervals-filled"),
             *steps(f"click-control {OK}", "wait 300"),
-            *steps("click-control 1016", "key DOWN", "key DOWN", "key DOWN"),  # 随机 -> 按字典升序
+            *steps("click-control 1016", "key DOWN", "key DOWN", "key DOWN", "key RETURN"),  # 随机 -> 按字典升序
             self.shot("review-chosen"), *steps(f"click-control {OK}", "wait 1000"), ""]))
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")

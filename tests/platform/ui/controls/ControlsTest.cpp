@@ -273,6 +273,65 @@ TEST_F(ControlBehaviour, ComboBoxDropsAUsableListWhateverItsHeight) {
   EXPECT_EQ(combo.GetCurSel(), -1);
 }
 
+// A click on the face of a drop-down combo box, the editable kind included,
+// opens its list, which marks the current entry as a chosen row; a second
+// click closes it. The arrows choose at once; typing into an editable one
+// closes the list, and an entry chosen again over typed text shows again.
+TEST_F(ControlBehaviour, AComboBoxOpensOnAClickOnItsFaceAndItsListMarksTheCurrentEntry) {
+  struct Case {
+    const char* what;
+    DWORD type;
+  };
+  for (Case c : {Case{"drop-down list", CBS_DROPDOWNLIST}, Case{"editable drop-down", CBS_DROPDOWN}}) {
+    SCOPED_TRACE(c.what);
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | c.type, CRect(10, 10, 150, 200), &parent, 9));
+    for (const char* s : {"随机", "按书中顺序", "按字母多少"}) combo.AddString(s);
+    combo.SetCurSel(1);
+    CRect field;
+    combo.GetWindowRect(&field);
+    const CPoint face(field.left + 20, field.CenterPoint().y), row0(face.x, field.bottom + 8), row1(face.x, row0.y + 16);
+    auto click = [](CPoint p) {
+      InjectMouseButton(MouseButton::Left, true, p.x, p.y);
+      InjectMouseButton(MouseButton::Left, false, p.x, p.y);
+      PumpFor(20);
+    };
+    auto text = [&] {
+      CString t;
+      combo.GetWindowText(t);
+      return t;
+    };
+    click(face);
+    ASSERT_TRUE(combo.GetDroppedState()) << "a click on the face opens the list";
+    HWND list = ::WindowFromPoint(row1);
+    ASSERT_NE(list, combo.m_hWnd);
+    Surface image = ComposeWindowImage(list);
+    EXPECT_EQ(image.Pixel(image.Width() - 8, 16 + 8), ColorToPixel(RGB(38, 134, 123))) << "the current row";
+    EXPECT_EQ(image.Pixel(image.Width() - 8, 8), ColorToPixel(RGB(255, 255, 255))) << "another row";
+    click(face);
+    EXPECT_FALSE(combo.GetDroppedState()) << "a second click closes it";
+    EXPECT_EQ(combo.GetCurSel(), 1);
+
+    click(face);
+    ::SendMessage(::GetFocus(), WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(text(), CString("随机")) << "the arrow chose at once";
+    click(CPoint(field.left + 200, field.top + 100));  // elsewhere in the parent: only closes the list
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    if (c.type == CBS_DROPDOWN) {
+      click(face);
+      Chars(*::CWnd::FromHandle(::GetFocus()), "xy");
+      EXPECT_FALSE(combo.GetDroppedState()) << "typing closes the list";
+      EXPECT_NE(text().Find("xy"), -1) << "the field took the typing";
+      click(face);
+      ASSERT_TRUE(combo.GetDroppedState());
+      click(row0);
+      EXPECT_EQ(text(), CString("随机")) << "the entry chosen again over the typed text";
+    }
+    combo.DestroyWindow();
+  }
+}
+
 TEST_F(ControlBehaviour, SpinSetsItsBuddysIntegerWithinItsRange) {
   CEdit buddy;
   CSpinButtonCtrl spin;
