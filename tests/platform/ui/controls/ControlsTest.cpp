@@ -242,6 +242,45 @@ TEST_F(ControlBehaviour, AListFilledRowByRowShowsItsBarOnceRowsAreHidden) {
   EXPECT_EQ(list.GetStyle() & WS_VSCROLL, 0u);
 }
 
+// The scrolling styles ask for bars that show only while there is something
+// to scroll that way; LBS_DISABLENOSCROLL keeps a list's bars shown.
+TEST_F(ControlBehaviour, ScrollBarsShowOnlyWhileThereIsSomethingToScroll) {
+  const DWORD both = WS_VSCROLL | WS_HSCROLL;
+  struct Case {
+    const char* what;
+    bool edit;
+    DWORD style;
+    DWORD barsEmpty, barsFull;  // the bars shown empty, then with more rows than fit
+  };
+  const Case cases[] = {
+      {"list box", false, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | both, 0, WS_VSCROLL},
+      {"list box kept scrolling", false, LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL | both, both, both},
+      {"multi-line edit", true, ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | WS_VSCROLL, 0, WS_VSCROLL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CListBox list;
+    CEdit edit;
+    CWnd& control = c.edit ? static_cast<CWnd&>(edit) : list;
+    const CRect place(10, 10, 150, 10 + 16 * 4);
+    ASSERT_TRUE(c.edit ? edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | c.style, place, &parent, 7)
+                       : list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | c.style, place, &parent, 7));
+    EXPECT_EQ(control.GetStyle() & both, c.barsEmpty) << "empty";
+    const char* rows[] = {"face", "eye", "ear", "nose", "mouth", "hand", "arm", "leg"};
+    CString lines;
+    for (const char* row : rows) {
+      if (c.edit) lines += CString(row) + "\r\n";
+      else list.AddString(row);
+    }
+    if (c.edit) edit.SetWindowText(lines);
+    EXPECT_EQ(control.GetStyle() & both, c.barsFull) << "more rows than fit";
+    if (c.edit) edit.SetWindowText("face");
+    else list.ResetContent();
+    EXPECT_EQ(control.GetStyle() & both, c.barsEmpty) << "emptied again";
+    control.DestroyWindow();
+  }
+}
+
 TEST_F(ControlBehaviour, ComboBoxDropsAUsableListWhateverItsHeight) {
   CComboBox combo;
   ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(10, 10, 150, 400), &parent, 9));
