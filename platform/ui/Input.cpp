@@ -33,6 +33,8 @@ struct InputState {
   // after a move that no window took (off every window, on a frame, on a
   // window held by a modal one).
   HWND pointerTop = nullptr;
+  // Per top-level window, its window that last heard the pointer move.
+  std::map<HWND, HWND> lastPointerWindow;
   // TrackMouseEvent
   HWND leaveWindow = nullptr;
   HWND hoverWindow = nullptr;
@@ -156,18 +158,25 @@ constexpr int kElsewhere = -32768;
 
 // A move to `hit`'s window. When the pointer comes from elsewhere (another
 // top-level window, a window held by a modal one, off every window), the
-// window first hears a move far outside its client area, as a pointer that
-// had crossed its empty border would have told it: whatever it lit under the
-// pointer's old place goes dark, even where the pointer now lands on
-// something that does not undo the old hover by itself (a button of another
-// group on a menu page).
+// window of that top-level window that heard the pointer last, and the
+// window under it now, first hear a move far outside their client areas, as
+// a pointer that had crossed their empty borders would have told them:
+// whatever they lit under the pointer's old place goes dark, even where the
+// pointer now lands on a child window or on something that does not undo the
+// old hover by itself (a button of another group on a menu page).
 void PostPointerMove(const Hit& hit) {
   InputState& in = In();
-  HWND top = TopLevelOf(hit.window.get())->handle;
-  if (top != in.pointerTop)
-    ::PostMessage(hit.window->handle, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(kElsewhere, kElsewhere));
+  const HWND target = hit.window->handle;
+  const HWND top = TopLevelOf(hit.window.get())->handle;
+  if (top != in.pointerTop) {
+    auto last = in.lastPointerWindow.find(top);
+    if (last != in.lastPointerWindow.end() && last->second != target)
+      ::PostMessage(last->second, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(kElsewhere, kElsewhere));
+    ::PostMessage(target, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(kElsewhere, kElsewhere));
+  }
   in.pointerTop = top;
-  ::PostMessage(hit.window->handle, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
+  in.lastPointerWindow[top] = target;
+  ::PostMessage(target, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
 }
 
 void ScrollBarClick(const Hit& hit) {
@@ -467,6 +476,8 @@ void ForgetInputWindow(HWND hwnd) {
   if (in.leaveWindow == hwnd) in.leaveWindow = nullptr;
   if (in.hoverWindow == hwnd) in.hoverWindow = nullptr;
   if (in.dragWindow == hwnd) in.dragWindow = nullptr;
+  if (in.pointerTop == hwnd) in.pointerTop = nullptr;
+  std::erase_if(in.lastPointerWindow, [hwnd](const auto& entry) { return entry.first == hwnd || entry.second == hwnd; });
 }
 
 // ---- keys and text ---------------------------------------------------------
