@@ -147,6 +147,18 @@ class LearnerScreens(walk.ScreenRun):
             self.assertTrue(run.region(first, *button) == run.region(self.shot_rows(name), *button),
                             f"{name}: the button that opened the window is dark again")
 
+        # The list page's export button; its folder browser is cancelled over the page's sentence list, a child
+        # window of the view.
+        code, log, stderr = self.run_program("\n".join([
+            *run.DEMO_SIGN_IN, *steps(WORD_BROWSING_TILE, LIST_BROWSING, "wait 800"), self.shot("lit-lesson-first"),
+            *steps(TOMP3, "wait 500", f"click-control {CANCEL}", "wait 300"), self.shot("lit-after-browser"), ""]))
+        self.assertEqual(code, 3, stderr)
+        self.assertIn("浏览文件夹", [f[1] for f in log if f[0] == "window"])
+        export_button = (132, 431, 262, 465)
+        self.assertTrue(run.region(self.shot_rows("lit-lesson-first"), *export_button)
+                        == run.region(self.shot_rows("lit-after-browser"), *export_button),
+                        "the export button is dark again once its folder browser closed")
+
     def test_smart_review_with_new_intervals_writes_the_review_index_and_the_settings(self):
         code, log, stderr = self.run_program("\n".join([
             *run.DEMO_SIGN_IN, *steps(REVIEW_TILE, "wait 500"), self.shot("review-first"),
