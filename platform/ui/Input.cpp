@@ -29,7 +29,12 @@ struct InputState {
   CPoint mouse{-1, -1};
   bool left = false;
   bool right = false;
-  HWND lastTarget = nullptr;
+  // The top-level window whose windows last heard the pointer move; none
+  // after a move that no window took (off every window, on a frame, on a
+  // window held by a modal one).
+  HWND pointerTop = nullptr;
+  // Per top-level window, its window that last heard the pointer move.
+  std::map<HWND, HWND> lastPointerWindow;
   // TrackMouseEvent
   HWND leaveWindow = nullptr;
   HWND hoverWindow = nullptr;
@@ -147,6 +152,33 @@ void SendSetCursor(const Hit& hit, UINT message) {
   if (!handled) ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
 }
 
+// A client point far outside every window, for a move that says the pointer
+// was elsewhere.
+constexpr int kElsewhere = -32768;
+
+// A move to `hit`'s window. When the pointer comes from elsewhere (another
+// top-level window, a window held by a modal one, off every window), the
+// window of that top-level window that heard the pointer last, and the
+// window under it now, first hear a move far outside their client areas, as
+// a pointer that had crossed their empty borders would have told them:
+// whatever they lit under the pointer's old place goes dark, even where the
+// pointer now lands on a child window or on something that does not undo the
+// old hover by itself (a button of another group on a menu page).
+void PostPointerMove(const Hit& hit) {
+  InputState& in = In();
+  const HWND target = hit.window->handle;
+  const HWND top = TopLevelOf(hit.window.get())->handle;
+  if (top != in.pointerTop) {
+    auto last = in.lastPointerWindow.find(top);
+    if (last != in.lastPointerWindow.end() && last->second != target)
+      ::PostMessage(last->second, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(kElsewhere, kElsewhere));
+    ::PostMessage(target, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(kElsewhere, kElsewhere));
+  }
+  in.pointerTop = top;
+  in.lastPointerWindow[top] = target;
+  ::PostMessage(target, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
+}
+
 void ScrollBarClick(const Hit& hit) {
   bool vertical = hit.area == HTVSCROLL;
   const WindowRecord& r = *hit.window;
@@ -238,7 +270,11 @@ void InjectMouseMove(int x, int y) {
   HWND target = hit.window && hit.area == HTCLIENT && EnabledChain(*hit.window) ? hit.window->handle : nullptr;
   UpdateTracking(target);
   if (hit.window) SendSetCursor(hit, WM_MOUSEMOVE);
-  if (target) ::PostMessage(target, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
+  if (target) {
+    PostPointerMove(hit);
+  } else {
+    in.pointerTop = nullptr;
+  }
 }
 
 void InjectMouseButton(MouseButton button, bool down, int x, int y, int clicks) {
@@ -299,7 +335,7 @@ void DeliverDueMouseMove() {
   in.moveDue = false;
   UpdateTracking(hit.window->handle);
   SendSetCursor(hit, WM_MOUSEMOVE);
-  ::PostMessage(hit.window->handle, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
+  PostPointerMove(hit);
 }
 
 void InjectMouseWheel(int x, int y, int delta) {
@@ -440,6 +476,8 @@ void ForgetInputWindow(HWND hwnd) {
   if (in.leaveWindow == hwnd) in.leaveWindow = nullptr;
   if (in.hoverWindow == hwnd) in.hoverWindow = nullptr;
   if (in.dragWindow == hwnd) in.dragWindow = nullptr;
+  if (in.pointerTop == hwnd) in.pointerTop = nullptr;
+  std::erase_if(in.lastPointerWindow, [hwnd](const auto& entry) { return entry.first == hwnd || entry.second == hwnd; });
 }
 
 // ---- keys and text ---------------------------------------------------------

@@ -524,7 +524,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
     DeliverMessage(r, WM_SIZE, r->minimized ? SIZE_MINIMIZED : SIZE_RESTORED,
                    r->minimized ? 0 : MAKELPARAM(c.Width(), c.Height()));
   }
-  if (!r->IsChild() && firstShow) LogWindowShown(*r);
+  // A tool window is a control's own pop-up part (a combo box's dropped
+  // list), not a window of the program's: the log leaves it out.
+  if (!r->IsChild() && firstShow && !(r->exStyle & WS_EX_TOOLWINDOW)) LogWindowShown(*r);
   if (activate && r->enabled && FindWindowRecord(hwnd)) ActivateTopLevel(r, true);
   if (r->minimized && ui.active == hwnd) ActivateNextTopLevel(*r);
   return wasVisible;

@@ -85,7 +85,7 @@ class LearnerScreens(walk.ScreenRun):
             *run.DEMO_SIGN_IN, self.shot("main-first"), *steps(BOOK_TILE, "wait 500"), self.shot("book-first"),
             *steps("click 300 474",  # the series 上海《英语》
                    "click 560 202",  # its first book, at the top of the book list
-                   "click-control 1016", "key UP"),  # 按书中顺序 -> 随机
+                   "click-control 1016", "key UP", "key RETURN"),  # 按书中顺序 -> 随机; the list opened by the click closed
             self.shot("book-chosen"),
             *steps(f"click-control {OK}", "wait 500"), self.shot("main-again"), ""]))
         self.assertEqual(code, 3, stderr)
@@ -113,7 +113,7 @@ class LearnerScreens(walk.ScreenRun):
         code, log, stderr = self.run_program("\n".join([
             *run.DEMO_SIGN_IN, *steps(BOOK_TILE, "wait 500"),
             *steps("click-control 1015", "key END"),  # the last entry: 单词卡1
-            *steps("click-control 1016", "key DOWN", "key DOWN"),  # 按书中顺序 -> 按字典升序
+            *steps("click-control 1016", "key DOWN", "key DOWN", "key RETURN"),  # 按书中顺序 -> 按字典升序
             *retyped(1018, "0"), *steps(f"click-control {OK}", "wait-box 2000"),
             self.shot("book-refused"), "answer OK", "wait 300",
             *retyped(1018, "5"), self.shot("book-notebook"), *steps(f"click-control {OK}", "wait 500"), ""]))
@@ -124,6 +124,41 @@ class LearnerScreens(walk.ScreenRun):
         in_order = sorted(words, key=lambda n: words[n].lower())
         self.assertEqual(self.index(), list(enumerate(in_order, 1)))
 
+    def test_buttons_that_opened_a_modal_window_go_dark_wherever_the_pointer_lands_after_it(self):
+        # Each modal window is closed by a click that leaves the pointer over the 课件演示 tile, a button of
+        # another group than the one that opened it. The guide link's opener finds no program, so its
+        # message opens.
+        opener_dir = self.scratch / "bin"
+        opener_dir.mkdir()
+        (opener_dir / "xdg-open").write_text("#!/bin/sh\nexit 3\n")
+        (opener_dir / "xdg-open").chmod(0o755)
+        env = dict(os.environ, PATH=f"{opener_dir}:{os.environ.get('PATH', '')}")
+        code, log, stderr = self.run_program("\n".join([
+            *run.DEMO_SIGN_IN, self.shot("lit-first"),
+            *steps("click 384 618", "wait 300", "click 542 476"),  # 声音设置, its 完成
+            self.shot("lit-after-settings"),
+            # 使用说明; its message closed by Enter after a click on its face, which is as wide as the path
+            *steps("click 592 618", "wait-box 3000", "wait 300", "click 606 430", "key RETURN"),
+            self.shot("lit-after-message"), ""]), env=env)
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual(len([f for f in log if f[0] == "box"]), 1, "the guide's message came")
+        first = self.shot_rows("lit-first")
+        for name, button in (("lit-after-settings", (312, 596, 456, 640)), ("lit-after-message", (520, 596, 664, 640))):
+            self.assertTrue(run.region(first, *button) == run.region(self.shot_rows(name), *button),
+                            f"{name}: the button that opened the window is dark again")
+
+        # The list page's export button; its folder browser is cancelled over the page's sentence list, a child
+        # window of the view.
+        code, log, stderr = self.run_program("\n".join([
+            *run.DEMO_SIGN_IN, *steps(WORD_BROWSING_TILE, LIST_BROWSING, "wait 800"), self.shot("lit-lesson-first"),
+            *steps(TOMP3, "wait 500", f"click-control {CANCEL}", "wait 300"), self.shot("lit-after-browser"), ""]))
+        self.assertEqual(code, 3, stderr)
+        self.assertIn("浏览文件夹", [f[1] for f in log if f[0] == "window"])
+        export_button = (132, 431, 262, 465)
+        self.assertTrue(run.region(self.shot_rows("lit-lesson-first"), *export_button)
+                        == run.region(self.shot_rows("lit-after-browser"), *export_button),
+                        "the export button is dark again once its folder browser closed")
+
     def test_smart_review_with_new_intervals_writes_the_review_index_and_the_settings(self):
         code, log, stderr = self.run_program("\n".join([
             *run.DEMO_SIGN_IN, *steps(REVIEW_TILE, "wait 500"), self.shot("review-first"),
@@ -132,7 +167,7 @@ class LearnerScreens(walk.ScreenRun):
             *steps("click-control 1034"),  # own review days, filled from a first day of 3
             *retyped(1027, "3"), *steps("click-control 1052"), self.shot("intervals-filled"),
             *steps(f"click-control {OK}", "wait 300"),
-            *steps("click-control 1016", "key DOWN", "key DOWN", "key DOWN"),  # 随机 -> 按字典升序
+            *steps("click-control 1016", "key DOWN", "key DOWN", "key DOWN", "key RETURN"),  # 随机 -> 按字典升序
             self.shot("review-chosen"), *steps(f"click-control {OK}", "wait 1000"), ""]))
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")

@@ -218,7 +218,7 @@ class LearnersDay(walk.ScreenRun):
             REVIEW, "wait-box 3000", "wait 300", self.shot("20-review-nothing-due"),
             "answer OK", "wait 300",  # nothing is due yet: the box says so
             *paced("click-control 1045",  # the words studied today
-                   "click-control 1016", "key DOWN", "key DOWN", "key DOWN"),  # 随机 -> 按字典升序
+                   "click-control 1016", "key DOWN", "key DOWN", "key DOWN", "key RETURN"),  # 随机 -> 按字典升序
             self.shot("21-review-today"),
             *paced(f"click-control {OK}", "wait 500", f"click {list_row(sorted(words).index(wrong))}", RATED_VAGUE),
             self.shot("22-review-lesson"),

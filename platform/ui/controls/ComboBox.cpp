@@ -16,7 +16,10 @@ constexpr int kMinRows = 5;
 constexpr int kMaxRows = 12;
 
 // The field of a drop-down combo box: an edit that gives the list keys to
-// the combo box.
+// the combo box. A click on it places the caret and opens the list, as a
+// click anywhere on a combo box does; typing or editing in the field closes
+// the list again (the learner writes rather than chooses), and so does the
+// field losing the focus.
 class CComboField : public CEdit {
  public:
   explicit CComboField(CComboBox* combo) : m_combo(combo) {}
@@ -24,7 +27,18 @@ class CComboField : public CEdit {
  protected:
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override {
     if (m_combo->HandleKey(key)) return;
+    m_combo->CloseList(false);
     CEdit::OnKeyDown(key, repeat, flags);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CHAR || message == WM_KILLFOCUS) m_combo->CloseList(false);
+    return CEdit::WindowProc(message, wParam, lParam);
+  }
+  void OnLButtonDown(UINT flags, CPoint point) override {
+    CEdit::OnLButtonDown(flags, point);
+    // The list takes the pointer from here on: the press selects no text.
+    CEdit::OnLButtonUp(flags, point);
+    m_combo->ShowDropDown(TRUE);
   }
 
  private:
@@ -32,10 +46,11 @@ class CComboField : public CEdit {
 };
 
 // The dropped list: a pop-up list box that follows the mouse and reports
-// the row clicked; a press outside it closes it.
+// the row clicked; a press outside it closes it. It is where the choice is
+// made while it is open, so it marks its row as a list with the focus does.
 class CComboList : public CListBox {
  public:
-  explicit CComboList(CComboBox* combo) : m_combo(combo) {}
+  explicit CComboList(CComboBox* combo) : m_combo(combo) { m_hasFocus = true; }
 
  protected:
   void OnMouseMove(UINT, CPoint point) override {
@@ -231,6 +246,14 @@ BOOL CComboBox::SetEditSel(int start, int end) {
 
 DWORD CComboBox::GetEditSel() const { return m_edit ? m_edit->GetSel() : 0; }
 
+int CComboBox::CurrentEntry() const {
+  if (!Editable()) return m_sel;
+  // What the field holds now, typed or chosen.
+  CString text;
+  GetWindowText(text);
+  return m_items.Valid(m_sel) && m_items.Text(m_sel) == text ? m_sel : FindStringExact(-1, text);
+}
+
 void CComboBox::ShowDropDown(BOOL show) {
   if ((show != FALSE) == m_dropped) return;
   if (!show) {
@@ -247,10 +270,10 @@ void CComboBox::ShowDropDown(BOOL show) {
   CRect at(field.left, field.bottom, field.right, field.bottom + rows * kRowHeight + 2);
   // Below the field, or above it when the screen ends first.
   if (at.bottom > GetSystemMetrics(SM_CYSCREEN)) at.OffsetRect(0, -(at.Height() + field.Height()));
-  list->CreateEx(0, nullptr, "", WS_POPUP | WS_BORDER | (GetCount() > rows ? WS_VSCROLL : 0), at, GetTopLevelParent(), 0);
+  list->CreateEx(WS_EX_TOOLWINDOW, nullptr, "", WS_POPUP | WS_BORDER | (GetCount() > rows ? WS_VSCROLL : 0), at, GetTopLevelParent(), 0);
   for (int i = 0; i < GetCount(); ++i) list->AddString(m_items.Text(i));
   list->SetFont(GetFont(), FALSE);
-  list->SetCurSel(m_sel);
+  list->SetCurSel(CurrentEntry());
   list->ShowWindow(SW_SHOWNA);
   m_dropped = true;
   list->SetCapture();
@@ -270,6 +293,8 @@ void CComboBox::CloseList(bool accept) {
   if (accept && chosen >= 0 && chosen != m_sel) {
     SetCurSel(chosen);
     NotifyParent(CBN_SELCHANGE);
+  } else if (accept && chosen >= 0 && chosen != CurrentEntry()) {
+    ShowSelectionText();  // the entry chosen again over a text typed since
   }
   NotifyParent(accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
   NotifyParent(CBN_CLOSEUP);
@@ -287,10 +312,19 @@ bool CComboBox::HandleKey(UINT key) {
     switch (key) {
       case VK_UP:
       case VK_DOWN: {
+        // The entry the arrows reach is chosen at once, as with the list closed,
+        // so that a click elsewhere, which only closes the list, keeps it.
         int n = GetCount();
         int cur = list->GetCurSel();
-        int next = key == VK_UP ? std::max(0, cur - 1) : std::min(n - 1, cur + 1);
+        int next = cur < 0 ? 0 : key == VK_UP ? std::max(0, cur - 1) : std::min(n - 1, cur + 1);
+        if (n == 0) return true;
         list->SetCurSel(next);
+        if (next != m_sel) {
+          SetCurSel(next);
+          NotifyParent(CBN_SELCHANGE);
+        } else if (next != CurrentEntry()) {
+          ShowSelectionText();
+        }
         return true;
       }
       case VK_RETURN: CloseList(true); return true;

@@ -64,6 +64,9 @@ class CComboBox : public CControlWnd {
   bool Editable() const { return (GetStyle() & CBS_TYPEMASK) == CBS_DROPDOWN; }
   int FieldHeight() const;
   void ShowSelectionText();
+  // The entry the combo box shows: the selection, or in an editable one the
+  // entry whose text the field holds (-1 for a text of no entry).
+  int CurrentEntry() const;
   void CreateField();
 
   StringList m_items;

@@ -66,6 +66,21 @@ class CControlWnd : public CWnd {
     bool& m_flag;
   };
 
+  // A scroll bar the control was made with. An empty range hides the bar and
+  // takes its style bit off, so what the control asked for is read once,
+  // before that.
+  struct RequestedBar {
+    bool read = false;
+    bool wanted = false;
+  };
+  bool WantsBar(RequestedBar& bar, DWORD styleBit) const {
+    if (!bar.read) {
+      bar.wanted = (GetStyle() & styleBit) != 0;
+      bar.read = true;
+    }
+    return bar.wanted;
+  }
+
   HFONT m_hFont = nullptr;
   bool m_hasFocus = false;
   bool m_inScrollUpdate = false;

@@ -31,6 +31,7 @@ void CEdit::AdoptState(CControlWnd& from) {
     m_anchor = e->m_anchor;
     m_limit = e->m_limit;
     m_password = e->m_password;
+    m_verticalBar = e->m_verticalBar;
   }
   m_hFont = reinterpret_cast<HFONT>(from.SendMessage(WM_GETFONT));
 }
@@ -496,15 +497,14 @@ void CEdit::UpdateScrollBar() {
   // Showing or hiding a bar resizes the client area, which comes back here.
   if (m_inScrollUpdate) return;
   ScrollUpdateGuard guard(m_inScrollUpdate);
-  if (!Multiline() || !(GetStyle() & WS_VSCROLL)) return;
+  if (!Multiline() || !WantsBar(m_verticalBar, WS_VSCROLL)) return;
   CRect client;
   GetClientRect(&client);
   int visible = std::max(1, (client.Height() - 2 * kMargin) / std::max(LineHeight(), 1));
   int maxTop = std::max(0, GetLineCount() - visible);
   m_topLine = std::min(m_topLine, maxTop);
-  // The bar stays, unused, while every line fits.
-  CWnd::SetScrollRange(SB_VERT, 0, std::max(maxTop, 0), TRUE);
-  if (maxTop == 0) ShowScrollBar(SB_VERT, TRUE);
+  // An empty range, while every line fits, hides the bar.
+  CWnd::SetScrollRange(SB_VERT, 0, maxTop, TRUE);
   CWnd::SetScrollPos(SB_VERT, m_topLine);
 }
 

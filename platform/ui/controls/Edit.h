@@ -8,7 +8,7 @@
 // Single-line: without ES_AUTOHSCROLL typing stops at the right edge; with it
 // the text scrolls to keep the caret visible. ES_PASSWORD shows each
 // character as the password character. Multi-line: Enter makes a new line
-// ("\r\n"), and a WS_VSCROLL bar scrolls the lines.
+// ("\r\n"), and a WS_VSCROLL bar, shown while lines are hidden, scrolls them.
 
 #include <vector>
 
@@ -86,4 +86,6 @@ class CEdit : public CControlWnd {
   TCHAR m_password = 0;
   unsigned char m_lead = 0;  // first byte of a double-byte character being typed
   bool m_selecting = false;
+  // A multi-line edit's vertical bar, shown while lines are hidden.
+  RequestedBar m_verticalBar;
 };

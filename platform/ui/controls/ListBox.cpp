@@ -16,8 +16,7 @@ void CListBox::AdoptState(CControlWnd& from) {
     m_sel = l->m_sel;
     m_top = l->m_top;
     m_itemHeight = l->m_itemHeight;
-    m_barStyleRead = l->m_barStyleRead;
-    m_wantsBar = l->m_wantsBar;
+    m_verticalBar = l->m_verticalBar;
   }
   m_hFont = reinterpret_cast<HFONT>(from.SendMessage(WM_GETFONT));
 }
@@ -33,16 +32,12 @@ void CListBox::UpdateScroll() {
   if (m_inScrollUpdate) return;
   ScrollUpdateGuard guard(m_inScrollUpdate);
   if (!m_hWnd) return;
-  // An empty range hides the bar and takes WS_VSCROLL off the style: what
-  // the list asked for is read once, before that.
-  if (!m_barStyleRead) {
-    m_wantsBar = (GetStyle() & WS_VSCROLL) != 0;
-    m_barStyleRead = true;
-  }
+  const bool keep = (GetStyle() & LBS_DISABLENOSCROLL) != 0;
+  // First, as it changes how many rows fit.
+  if ((GetStyle() & WS_HSCROLL) && !keep) ShowScrollBar(SB_HORZ, FALSE);
   int maxTop = std::max(0, GetCount() - VisibleRows());
   m_top = std::clamp(m_top, 0, maxTop);
-  if (m_wantsBar || (GetStyle() & LBS_DISABLENOSCROLL)) {
-    bool keep = (GetStyle() & LBS_DISABLENOSCROLL) != 0;
+  if (WantsBar(m_verticalBar, WS_VSCROLL) || keep) {
     if (maxTop > 0 || keep) {
       CWnd::SetScrollRange(SB_VERT, 0, maxTop, TRUE);
       if (keep) ShowScrollBar(SB_VERT, TRUE);

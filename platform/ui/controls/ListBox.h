@@ -1,7 +1,9 @@
 #pragma once
 // List boxes: sorted or in insertion order, one selection or none
 // (LBS_NOSEL), LBN_SELCHANGE and LBN_DBLCLK for LBS_NOTIFY, a vertical
-// scroll bar (kept shown with LBS_DISABLENOSCROLL), FindString by prefix.
+// scroll bar shown while rows are hidden, FindString by prefix. Sideways
+// there is never anything to scroll (no horizontal extent is set), so a
+// horizontal bar is hidden. LBS_DISABLENOSCROLL keeps both bars shown.
 
 #include "platform/ui/controls/ControlWnd.h"
 #include "platform/ui/controls/StringList.h"
@@ -54,6 +56,5 @@ class CListBox : public CControlWnd {
   int m_top = 0;
   int m_itemHeight = 0;
   // The vertical bar the list was made with (shown while rows are hidden).
-  bool m_barStyleRead = false;
-  bool m_wantsBar = false;
+  RequestedBar m_verticalBar;
 };

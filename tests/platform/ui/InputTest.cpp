@@ -186,6 +186,61 @@ TEST_F(InputTest, TrackMouseEventReportsHoverAndLeave) {
   EXPECT_EQ(top.Of(WM_MOUSEHOVER).size(), 1u);
 }
 
+// After a window above it goes away, the window under the pointer hears where
+// the pointer is. When the pointer had been elsewhere meanwhile, that window
+// and the one of its top-level window that heard the pointer last first hear
+// a move far outside them, so that nothing they lit stays lit.
+TEST_F(InputTest, AWindowThePointerComesBackToHearsFirstThatItWasElsewhere) {
+  const CPoint elsewhere(-32768, -32768), onOwner(120, 20), onChild(10, 10);
+  struct Case {
+    const char* what;
+    std::vector<CPoint> whileOpen;  // pointer moves while the dialog is up; the last one is where it stays
+    std::vector<CPoint> ownerHeard, childHeard;  // moves after the dialog closed
+  };
+  const Case cases[] = {
+      {"into the dialog and back", {{150, 150}, onOwner}, {elsewhere, onOwner}, {}},
+      {"over the owner held by the dialog", {{60, 60}, onOwner}, {elsewhere, onOwner}, {}},
+      {"never away from the owner", {}, {onOwner}, {}},
+      {"into the dialog and back onto the owner's child", {{150, 150}, onChild}, {elsewhere}, {elsewhere, onChild}},
+  };
+  auto moves = [](RecordingWnd& w) {
+    std::vector<CPoint> heard;
+    for (auto& m : w.Of(WM_MOUSEMOVE)) heard.push_back(CPoint(m.lParam));
+    return heard;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingWnd owner, child, dialog;
+    ASSERT_TRUE(CreatePopup(owner, CRect(0, 0, 300, 300)));
+    ASSERT_TRUE(CreateChild(child, owner, CRect(0, 0, 40, 40), 1));
+    InjectMouseMove(onChild.x, onChild.y);  // from the owner's child to the owner: one top-level window
+    InjectMouseMove(onOwner.x, onOwner.y);
+    ASSERT_TRUE(CreatePopup(dialog, CRect(100, 100, 200, 200), WS_POPUP | WS_VISIBLE, &owner));
+    owner.EnableWindow(FALSE);
+    for (CPoint p : c.whileOpen) InjectMouseMove(p.x, p.y);
+    PumpFor(10);
+    owner.received.clear();
+    child.received.clear();
+    owner.EnableWindow(TRUE);
+    dialog.DestroyWindow();
+    PumpFor(10);
+    EXPECT_EQ(moves(owner), c.ownerHeard);
+    EXPECT_EQ(moves(child), c.childHeard);
+    owner.DestroyWindow();
+  }
+  // Between the windows of one top-level window the pointer was never elsewhere.
+  RecordingWnd top, child;
+  ASSERT_TRUE(CreatePopup(top, CRect(0, 0, 300, 300)));
+  ASSERT_TRUE(CreateChild(child, top, CRect(0, 0, 40, 40), 1));
+  InjectMouseMove(100, 100);
+  InjectMouseMove(10, 10);
+  PumpFor(10);
+  top.received.clear();
+  InjectMouseMove(100, 100);
+  PumpFor(10);
+  EXPECT_EQ(moves(top), std::vector<CPoint>{CPoint(100, 100)});
+}
+
 TEST_F(InputTest, FocusMovesWithKillAndSetFocusMessages) {
   RecordingWnd top, a, b;
   ASSERT_TRUE(CreatePopup(top, CRect(0, 0, 100, 100)));

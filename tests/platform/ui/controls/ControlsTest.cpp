@@ -242,6 +242,45 @@ TEST_F(ControlBehaviour, AListFilledRowByRowShowsItsBarOnceRowsAreHidden) {
   EXPECT_EQ(list.GetStyle() & WS_VSCROLL, 0u);
 }
 
+// The scrolling styles ask for bars that show only while there is something
+// to scroll that way; LBS_DISABLENOSCROLL keeps a list's bars shown.
+TEST_F(ControlBehaviour, ScrollBarsShowOnlyWhileThereIsSomethingToScroll) {
+  const DWORD both = WS_VSCROLL | WS_HSCROLL;
+  struct Case {
+    const char* what;
+    bool edit;
+    DWORD style;
+    DWORD barsEmpty, barsFull;  // the bars shown empty, then with more rows than fit
+  };
+  const Case cases[] = {
+      {"list box", false, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | both, 0, WS_VSCROLL},
+      {"list box kept scrolling", false, LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL | both, both, both},
+      {"multi-line edit", true, ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | WS_VSCROLL, 0, WS_VSCROLL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CListBox list;
+    CEdit edit;
+    CWnd& control = c.edit ? static_cast<CWnd&>(edit) : list;
+    const CRect place(10, 10, 150, 10 + 16 * 4);
+    ASSERT_TRUE(c.edit ? edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | c.style, place, &parent, 7)
+                       : list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | c.style, place, &parent, 7));
+    EXPECT_EQ(control.GetStyle() & both, c.barsEmpty) << "empty";
+    const char* rows[] = {"face", "eye", "ear", "nose", "mouth", "hand", "arm", "leg"};
+    CString lines;
+    for (const char* row : rows) {
+      if (c.edit) lines += CString(row) + "\r\n";
+      else list.AddString(row);
+    }
+    if (c.edit) edit.SetWindowText(lines);
+    EXPECT_EQ(control.GetStyle() & both, c.barsFull) << "more rows than fit";
+    if (c.edit) edit.SetWindowText("face");
+    else list.ResetContent();
+    EXPECT_EQ(control.GetStyle() & both, c.barsEmpty) << "emptied again";
+    control.DestroyWindow();
+  }
+}
+
 TEST_F(ControlBehaviour, ComboBoxDropsAUsableListWhateverItsHeight) {
   CComboBox combo;
   ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(10, 10, 150, 400), &parent, 9));
@@ -271,6 +310,65 @@ TEST_F(ControlBehaviour, ComboBoxDropsAUsableListWhateverItsHeight) {
   EXPECT_EQ(parent.Count(WM_COMMAND, CBN_CLOSEUP), 1);
   EXPECT_EQ(combo.SetCurSel(-1), CB_ERR);
   EXPECT_EQ(combo.GetCurSel(), -1);
+}
+
+// A click on the face of a drop-down combo box, the editable kind included,
+// opens its list, which marks the current entry as a chosen row; a second
+// click closes it. The arrows choose at once; typing into an editable one
+// closes the list, and an entry chosen again over typed text shows again.
+TEST_F(ControlBehaviour, AComboBoxOpensOnAClickOnItsFaceAndItsListMarksTheCurrentEntry) {
+  struct Case {
+    const char* what;
+    DWORD type;
+  };
+  for (Case c : {Case{"drop-down list", CBS_DROPDOWNLIST}, Case{"editable drop-down", CBS_DROPDOWN}}) {
+    SCOPED_TRACE(c.what);
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | c.type, CRect(10, 10, 150, 200), &parent, 9));
+    for (const char* s : {"随机", "按书中顺序", "按字母多少"}) combo.AddString(s);
+    combo.SetCurSel(1);
+    CRect field;
+    combo.GetWindowRect(&field);
+    const CPoint face(field.left + 20, field.CenterPoint().y), row0(face.x, field.bottom + 8), row1(face.x, row0.y + 16);
+    auto click = [](CPoint p) {
+      InjectMouseButton(MouseButton::Left, true, p.x, p.y);
+      InjectMouseButton(MouseButton::Left, false, p.x, p.y);
+      PumpFor(20);
+    };
+    auto text = [&] {
+      CString t;
+      combo.GetWindowText(t);
+      return t;
+    };
+    click(face);
+    ASSERT_TRUE(combo.GetDroppedState()) << "a click on the face opens the list";
+    HWND list = ::WindowFromPoint(row1);
+    ASSERT_NE(list, combo.m_hWnd);
+    Surface image = ComposeWindowImage(list);
+    EXPECT_EQ(image.Pixel(image.Width() - 8, 16 + 8), ColorToPixel(RGB(38, 134, 123))) << "the current row";
+    EXPECT_EQ(image.Pixel(image.Width() - 8, 8), ColorToPixel(RGB(255, 255, 255))) << "another row";
+    click(face);
+    EXPECT_FALSE(combo.GetDroppedState()) << "a second click closes it";
+    EXPECT_EQ(combo.GetCurSel(), 1);
+
+    click(face);
+    ::SendMessage(::GetFocus(), WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(text(), CString("随机")) << "the arrow chose at once";
+    click(CPoint(field.left + 200, field.top + 100));  // elsewhere in the parent: only closes the list
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    if (c.type == CBS_DROPDOWN) {
+      click(face);
+      Chars(*::CWnd::FromHandle(::GetFocus()), "xy");
+      EXPECT_FALSE(combo.GetDroppedState()) << "typing closes the list";
+      EXPECT_NE(text().Find("xy"), -1) << "the field took the typing";
+      click(face);
+      ASSERT_TRUE(combo.GetDroppedState());
+      click(row0);
+      EXPECT_EQ(text(), CString("随机")) << "the entry chosen again over the typed text";
+    }
+    combo.DestroyWindow();
+  }
 }
 
 TEST_F(ControlBehaviour, SpinSetsItsBuddysIntegerWithinItsRange) {
