@@ -1,5 +1,6 @@
 #include "platform/ui/controls/Button.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/WindowApi.h"
@@ -192,7 +193,9 @@ void CButton::Paint(CDC& dc) {
   }
   // Check boxes and radio buttons: the mark, then the text beside it.
   bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
-  int size = 13;
+  // The mark keeps its 13 pixels where there is room and shrinks to fit a
+  // smaller button whole, never cut at its edges.
+  const int size = std::max(5, std::min({13, r.Width(), r.Height()}));
   bool leftText = (GetStyle() & BS_LEFTTEXT) != 0;
   int boxLeft = leftText ? r.right - size : r.left;
   if (text.IsEmpty()) boxLeft = r.left + (r.Width() - size) / 2;
@@ -212,7 +215,7 @@ void CButton::Paint(CDC& dc) {
       for (int x = 0; x < size; ++x) {
         const double d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
         if (d > c + 0.5) continue;
-        COLORREF px = d > c - 0.7 ? border : (m_check == BST_CHECKED && d <= 2.6) ? dot : field;
+        COLORREF px = d > c - 0.7 ? border : (m_check == BST_CHECKED && d <= c * 0.43) ? dot : field;
         dc.SetPixel(box.left + x, box.top + y, px);
       }
     }
