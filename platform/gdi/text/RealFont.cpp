@@ -324,7 +324,7 @@ const GlyphImage& RealFont::Image(const Unit& unit, bool aliased) {
     auto resolved = Resolve(unit, Code(unit));
     slot = resolved.first;
   }
-  FT_Int32 flags = aliased ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;
+  FT_Int32 flags = FT_LOAD_TARGET_LIGHT;
   if (slot && slot->autohint) flags |= FT_LOAD_FORCE_AUTOHINT;
   if (m_rotated) flags |= FT_LOAD_NO_HINTING;
   if (!LoadOutline(unit, flags, slot)) return image;
