@@ -4,6 +4,7 @@
 // scroll bar (kept shown with LBS_DISABLENOSCROLL), FindString by prefix.
 
 #include "platform/ui/controls/ControlWnd.h"
+#include "platform/ui/controls/Look.h"
 #include "platform/ui/controls/StringList.h"
 
 class CListBox : public CControlWnd {
@@ -35,6 +36,7 @@ class CListBox : public CControlWnd {
   UINT OnGetDlgCode() override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
  protected:
+  CFont* FallbackFont() const override { return look::FieldCFont(); }
   void Paint(CDC& dc) override;
   void AdoptState(CControlWnd& from) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
