@@ -267,7 +267,7 @@ RealFont::RealFont(const LOGFONT& request) {
   // Faces: the primary, then fallbacks for characters it lacks.
   // The Chinese face's glyphs fill their whole em from top to bottom, so
   // lines one em apart would touch: they are drawn a pixel shorter, which
-  // leaves a blank row above each line and keeps their width and advance.
+  // leaves blank rows between lines and keeps their width and advance.
   AddSlot(primary, bold, italic, boldInFile, italicInFile, emX, chinese && em >= kShortenFrom ? em - 1 : em);
   if (chinese) {
     FaceFile sans = DejaVuFile(FaceKind::Sans, bold, false);
