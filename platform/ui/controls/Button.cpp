@@ -149,6 +149,14 @@ void CButton::OnKeyUp(UINT key, UINT, UINT) {
   }
 }
 
+BOOL CButton::PreCreateWindow(CREATESTRUCT& cs) {
+  // A radio button's round mark is its whole look: an edge round it would
+  // put the ring in a square, so the ring takes the edge's room instead.
+  const DWORD kind = cs.style & BS_TYPEMASK;
+  if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) cs.dwExStyle &= ~(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE);
+  return CControlWnd::PreCreateWindow(cs);
+}
+
 void CButton::Paint(CDC& dc) {
   CRect r;
   GetClientRect(&r);

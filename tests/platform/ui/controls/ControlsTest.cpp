@@ -176,12 +176,14 @@ TEST_F(ControlBehaviour, AnEditPaintsWithTheColoursItsOwnColourQueryGives) {
 }
 
 TEST_F(ControlBehaviour, ARadioMarkIsAWholeRingInAButtonOfAnySize) {
-  // Buttons smaller than the 13-pixel mark (an 11-pixel client inside a
-  // template's edge) show the ring whole: its four outermost points are ring.
-  for (int side : {13, 11, 9}) {
+  // Buttons smaller than the 13-pixel mark show the ring whole: its four
+  // outermost points are ring. An edge the template asks for would put the
+  // ring in a square; the ring takes its room instead.
+  for (auto [side, edge] : {std::pair{13, 0ul}, {11, 0ul}, {9, 0ul}, {13, WS_EX_STATICEDGE}, {13, WS_EX_CLIENTEDGE}}) {
+    SCOPED_TRACE(edge);
     CButton radio;
-    ASSERT_TRUE(radio.Create("", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(10, 10, 10 + side, 10 + side), &parent,
-                             static_cast<UINT>(30 + side)));
+    ASSERT_TRUE(radio.CreateEx(edge, ControlClassName(), "", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
+                               CRect(10, 10, 10 + side, 10 + side), &parent, static_cast<UINT>(30 + side)));
     PumpFor(20);
     Surface image = ComposeWindowImage(radio.m_hWnd);
     const int mid = side / 2, last = side - 1;
