@@ -346,7 +346,10 @@ class MenuFiles(unittest.TestCase):
             self.assertEqual([re.search(r"\$Ans=(\w);", i.note).group(1) for i in choices], list("ABCD"), rel)
             self.assertEqual({i.action for i in choices}, {"none"}, rel)
         help_page = bmp_info(find(menu("zaz/dlghelp.txt", "mainmenu").background))
-        self.assertEqual((help_page["width"], help_page["height"]), (585, 442))
+        # Placed at (331, 247) on the 1024 x 768 screen, the sign-in's help stays inside the 640 x 480 sign-in
+        # window at (198, 150).
+        self.assertLessEqual(help_page["width"], 838 - 331)
+        self.assertLessEqual(help_page["height"], 630 - 247)
         panel = list(menu("TSCmenu.txt", "mainmenu").items())
         self.assertEqual({i.action for i in panel}, {"ACT_TSCPLAY", "ACT_TSCPAUSE"})
         for item in panel:

@@ -111,5 +111,23 @@ def draw_icon(d, name, cx, cy, s, ink=PAPER):
     elif name == "bookmark":
         d.polygon([(cx - h * 0.45, cy - h * 0.8), (cx + h * 0.45, cy - h * 0.8), (cx + h * 0.45, cy + h * 0.8),
                    (cx, cy + h * 0.4), (cx - h * 0.45, cy + h * 0.8)], fill=ink)
+    elif name == "document":
+        # A page with a folded corner and lines of text.
+        fold = h * 0.45
+        d.polygon([(cx - h * 0.65, cy - h * 0.85), (cx + h * 0.65 - fold, cy - h * 0.85), (cx + h * 0.65, cy - h * 0.85 + fold),
+                   (cx + h * 0.65, cy + h * 0.85), (cx - h * 0.65, cy + h * 0.85)], outline=ink, width=w)
+        d.line([(cx + h * 0.65 - fold, cy - h * 0.85), (cx + h * 0.65 - fold, cy - h * 0.85 + fold),
+                (cx + h * 0.65, cy - h * 0.85 + fold)], fill=ink, width=w)
+        for i in range(3):
+            y = cy - h * 0.1 + i * h * 0.35
+            d.line([cx - h * 0.35, y, cx + h * 0.35, y], fill=ink, width=w)
+    elif name == "globe":
+        d.ellipse(box, outline=ink, width=w)
+        d.ellipse([cx - h * 0.42, cy - h, cx + h * 0.42, cy + h], outline=ink, width=w)
+        d.line([cx, cy - h, cx, cy + h], fill=ink, width=w)
+        d.line([cx - h, cy, cx + h, cy], fill=ink, width=w)
+        for dy in (-0.5, 0.5):
+            half = h * math.sqrt(1 - dy * dy)
+            d.line([cx - half, cy + h * dy, cx + half, cy + h * dy], fill=ink, width=w)
     else:
         raise ValueError("unknown icon " + name)

@@ -95,14 +95,16 @@ def kite():
     """A kite on the key colour: the courseware shows it with that colour transparent."""
     img = Image.new("RGB", (120, 120), KEY)
     d = ImageDraw.Draw(img)
-    top, left, right, bottom = (60, 6), (22, 50), (98, 50), (60, 100)
-    d.polygon([top, right, (60, 50)], fill=TONES["coral"][0])
-    d.polygon([top, left, (60, 50)], fill=TONES["sun"][0])
-    d.polygon([left, bottom, (60, 50)], fill=TONES["sky"][0])
-    d.polygon([right, bottom, (60, 50)], fill=TONES["teal"][0])
+    # The tail and its last bow end well inside the picture, which the page
+    # shows in a box of its own size.
+    top, left, right, bottom, middle = (60, 4), (26, 40), (94, 40), (60, 82), (60, 40)
+    d.polygon([top, right, middle], fill=TONES["coral"][0])
+    d.polygon([top, left, middle], fill=TONES["sun"][0])
+    d.polygon([left, bottom, middle], fill=TONES["sky"][0])
+    d.polygon([right, bottom, middle], fill=TONES["teal"][0])
     d.line([top, bottom], fill=INK, width=2)
     d.line([left, right], fill=INK, width=2)
-    tail = [(60, 100), (52, 106), (64, 111), (54, 118)]
+    tail = [(60, 82), (50, 90), (66, 98), (52, 106)]
     d.line(tail, fill=INK, width=2)
     for x, y in tail[1:]:
         d.polygon([(x - 4, y - 3), (x + 4, y - 3), (x, y + 3)], fill=TONES["plum"][0])

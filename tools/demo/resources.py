@@ -1,5 +1,6 @@
 """Bitmap resources of the program, as files of the resources folder: the
-skinned dialogs' bitmap buttons (caption + "U" up, "D" pressed, "F" focused),
+skinned dialogs' bitmap buttons (caption + "U" up, "D" pressed, "F" focused,
+"X" disabled for the buttons a dialog disables),
 the fill patterns 145 and 146, the slider 147 (thumb) and 148 (track), and
 the player's tool bar 137."""
 
@@ -53,6 +54,7 @@ PLACES = {
         ("NB_LT", 487, 264), ("NB_NT", 487, 310), ("NB_CLR", 487, 356), ("NB_DEL", 487, 404), ("NB_CHG", 487, 455),
         ("NB_EXIT", 689, 533), ("NB_2MP3", 560, 547)],
     "zaz/bmp/选择书库.bmp": [("SBQD", 488, 544), ("SBQX", 628, 544)],
+    "zaz/bmp/主界面/用户设定时间间隔.bmp": [("SEHJFG", 12, 163), ("SEOK", 244, 163), ("SECANCEL", 324, 163)],
     "zaz/bmp/主界面/用户配置学习内容.bmp": [("ZNFXSTODAY", 0, 31), ("ZNFXSEBHS", 0, 71), ("ZNFXSTOTAL", 0, 110),
                                    ("ZNFXSSET", 25, 398), ("ZNFXOK", 345, 398), ("ZNFXCANCEL", 424, 398)],
 }
@@ -70,7 +72,13 @@ MARGINS = {
     "SBQD": (4, 4, 4, 12), "SBQX": (4, 4, 12, 12),
     "ZNFXSTODAY": (14, 3, 4, 3), "ZNFXSEBHS": (14, 3, 4, 3), "ZNFXSTOTAL": (14, 3, 4, 3),
     "ZNFXSSET": (0, 3, 3, 3), "ZNFXOK": (3, 3, 3, 3), "ZNFXCANCEL": (3, 3, 3, 3),
+    # The interval dialog's row of three runs from x 12 to 407 of a 410-wide
+    # window: gaps between the faces, and room before the right border.
+    "SEHJFG": (0, 3, 4, 7), "SEOK": (4, 3, 4, 7), "SECANCEL": (4, 3, 9, 7),
 }
+# Buttons a dialog disables, with a greyed picture: the interval dialog's
+# fill button while the recommended days are chosen.
+DISABLED = {"SEHJFG"}
 
 
 def grounds(screen_designs):
@@ -116,7 +124,10 @@ def button_images(caption, ground=None):
     # notebook buttons, where it marks the notebook just chosen).
     ring = INK if tone == "sun" else mix(TONES["sun"][0], INK, 0.1)
     d.rounded_rectangle([left + 2, top + 2, left + fw - 3, top + fh - 3], min(12, fh // 2), outline=ring, width=2)
-    return {"U": up, "D": down, "F": focus}
+    images = {"U": up, "D": down, "F": focus}
+    if caption in DISABLED:
+        images["X"] = flat("disabled", w)
+    return images
 
 
 def pattern(kind):

@@ -12,6 +12,7 @@ COLOURS = {"ink": INK, "muted": MUTED, "paper": PAPER, "teal": TONES["teal"][0],
            "sun": TONES["sun"][2], "sky": TONES["sky"][0], "plum": TONES["plum"][0]}
 
 NOTEBOOK_ROWS = [(112, 162), (163, 214), (216, 264), (269, 321), (322, 371), (374, 423), (427, 476), (479, 519)]
+NOTEBOOK_TAB_TOP, NOTEBOOK_TAB_PITCH, NOTEBOOK_TAB_HEIGHT = 116, 52, 38
 
 
 def colour(name):
@@ -117,9 +118,13 @@ def notebooks(img, d):
     """The eight notebooks of lesson screens, where words are dropped."""
     skin.draw_text(d, (759, 96), "生词本", 13, MUTED, anchor="mm")
     tones = ["teal", "sky", "plum", "sun", "coral", "teal", "sky", "plum"]
+    # The drop targets differ in height and spacing; the tabs drawn on them
+    # are alike, one pitch apart, each inside its own target.
     for n, (top, bottom) in enumerate(NOTEBOOK_ROWS, start=1):
         x0, x1 = 733, 785
-        y0, y1 = top + 3, bottom - 3
+        y0 = NOTEBOOK_TAB_TOP + (n - 1) * NOTEBOOK_TAB_PITCH
+        y1 = y0 + NOTEBOOK_TAB_HEIGHT
+        assert top <= y0 and y1 <= bottom, n
         base = TONES[tones[n - 1]][0]
         d.rounded_rectangle([x0, y0, x1, y1], 6, fill=base)
         d.rectangle([x0, y0, x0 + 7, y1], fill=mix(base, INK, 0.25))

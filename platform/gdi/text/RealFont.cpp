@@ -25,6 +25,8 @@ constexpr double kChineseAscent = 0.86;
 // shorter Latin letters do. Their width stays, and so do their stems.
 constexpr double kChineseLatinScale = 0.86;
 constexpr double kDefaultCell = 16.0;
+// From this em on, Chinese glyphs are drawn a pixel shorter than the em.
+constexpr double kShortenFrom = 10.0;
 constexpr double kMaxEm = 1000.0;
 constexpr FT_Fixed kItalicShear = 0x3333;  // 0.2: a 11 degree slant
 
@@ -80,6 +82,60 @@ struct Flattener {
     return 0;
   }
 };
+
+int CoverageAt(const GlyphImage& g, int x, int y) {
+  const int gx = x - g.left, gy = y - g.top;
+  if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) return 0;
+  return g.coverage[static_cast<size_t>(gy) * static_cast<size_t>(g.width) + static_cast<size_t>(gx)];
+}
+
+// A one-bit glyph sets a pixel where the pixel's centre is inside the
+// outline, so a stroke about one and a half pixels wide comes out one or two
+// pixels across by where it happens to fall: neighbouring glyphs of a line
+// then look of different weights. Where the one-bit glyph shows a stroke
+// exactly two pixels across and the smoothed glyph says it covers less than
+// one and a half, only the darker of the two stays. Strokes keep at least a
+// pixel, so nothing breaks up.
+void ThinNarrowStrokes(GlyphImage& mono, const GlyphImage& smooth) {
+  constexpr int kOneAndAHalf = 255 * 3 / 2;
+  auto index = [&](int x, int y) {
+    return static_cast<size_t>(y - mono.top) * static_cast<size_t>(mono.width) + static_cast<size_t>(x - mono.left);
+  };
+  // A pixel left alone across a stroke stays for good, so that a later pass
+  // never takes the last pixel of a stroke.
+  std::vector<bool> survivor(mono.coverage.size(), false);
+  // Across (upright strokes), then down (level strokes), again until nothing
+  // changes: a pair is always judged on the pixels shown.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+      const GlyphImage source = mono;
+      auto on = [&](int x, int y) { return CoverageAt(source, x, y) != 0; };
+      for (int y = mono.top; y < mono.top + mono.height; ++y) {
+        for (int x = mono.left; x < mono.left + mono.width; ++x) {
+          if (!on(x, y) || survivor[index(x, y)]) continue;
+          int partner = 0;
+          if (on(x + dx, y + dy) && !on(x - dx, y - dy) && !on(x + 2 * dx, y + 2 * dy)) partner = 1;
+          else if (on(x - dx, y - dy) && !on(x + dx, y + dy) && !on(x - 2 * dx, y - 2 * dy)) partner = -1;
+          if (partner == 0) continue;
+          const int first = std::min(0, partner);
+          int across = 0;
+          for (int k = first - 1; k <= first + 2; ++k) across += CoverageAt(smooth, x + k * dx, y + k * dy);
+          if (across >= kOneAndAHalf) continue;
+          const int px = x + partner * dx, py = y + partner * dy;
+          const int mine = CoverageAt(smooth, x, y), other = CoverageAt(smooth, px, py);
+          // The lighter pixel goes; of two alike, the one after the other.
+          const bool lighter = mine < other || (mine == other && partner < 0);
+          if (!lighter && !survivor[index(px, py)]) continue;
+          if (lighter && CoverageAt(mono, px, py) == 0) continue;  // its partner went already
+          mono.coverage[index(x, y)] = 0;
+          survivor[index(px, py)] = true;
+          changed = true;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -209,7 +265,10 @@ RealFont::RealFont(const LOGFONT& request) {
   if (probe) FT_Done_Face(probe);
 
   // Faces: the primary, then fallbacks for characters it lacks.
-  AddSlot(primary, bold, italic, boldInFile, italicInFile, emX, em);
+  // The Chinese face's glyphs fill their whole em from top to bottom, so
+  // lines one em apart would touch: they are drawn a pixel shorter, which
+  // leaves blank rows between lines and keeps their width and advance.
+  AddSlot(primary, bold, italic, boldInFile, italicInFile, emX, chinese && em >= kShortenFrom ? em - 1 : em);
   if (chinese) {
     FaceFile sans = DejaVuFile(FaceKind::Sans, bold, false);
     bool sansBold = bold && !sans.path.empty();
@@ -319,12 +378,15 @@ const GlyphImage& RealFont::Image(const Unit& unit, bool aliased) {
   if (entry.haveImage[which]) return entry.image[which];
   entry.haveImage[which] = true;
   GlyphImage& image = entry.image[which];
+  // The one-bit glyph is thinned against the smoothed one, so that one is
+  // made first (its cache entry already exists: the reference stays valid).
+  const GlyphImage* smooth = aliased && !m_rotated ? &Image(unit, false) : nullptr;
   Slot* slot = nullptr;
   {
     auto resolved = Resolve(unit, Code(unit));
     slot = resolved.first;
   }
-  FT_Int32 flags = aliased ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;
+  FT_Int32 flags = FT_LOAD_TARGET_LIGHT;
   if (slot && slot->autohint) flags |= FT_LOAD_FORCE_AUTOHINT;
   if (m_rotated) flags |= FT_LOAD_NO_HINTING;
   if (!LoadOutline(unit, flags, slot)) return image;
@@ -347,6 +409,7 @@ const GlyphImage& RealFont::Image(const Unit& unit, bool aliased) {
         dst[x] = row[x];
     }
   }
+  if (smooth) ThinNarrowStrokes(image, *smooth);
   return image;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/Button.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/WindowApi.h"
@@ -148,6 +149,14 @@ void CButton::OnKeyUp(UINT key, UINT, UINT) {
   }
 }
 
+BOOL CButton::PreCreateWindow(CREATESTRUCT& cs) {
+  // A radio button's round mark is its whole look: an edge round it would
+  // put the ring in a square, so the ring takes the edge's room instead.
+  const DWORD kind = cs.style & BS_TYPEMASK;
+  if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) cs.dwExStyle &= ~(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE);
+  return CControlWnd::PreCreateWindow(cs);
+}
+
 void CButton::Paint(CDC& dc) {
   CRect r;
   GetClientRect(&r);
@@ -192,7 +201,9 @@ void CButton::Paint(CDC& dc) {
   }
   // Check boxes and radio buttons: the mark, then the text beside it.
   bool radio = kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
-  int size = 13;
+  // The mark keeps its 13 pixels where there is room and shrinks to fit a
+  // smaller button whole, never cut at its edges.
+  const int size = std::max(5, std::min({13, r.Width(), r.Height()}));
   bool leftText = (GetStyle() & BS_LEFTTEXT) != 0;
   int boxLeft = leftText ? r.right - size : r.left;
   if (text.IsEmpty()) boxLeft = r.left + (r.Width() - size) / 2;
@@ -212,7 +223,7 @@ void CButton::Paint(CDC& dc) {
       for (int x = 0; x < size; ++x) {
         const double d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
         if (d > c + 0.5) continue;
-        COLORREF px = d > c - 0.7 ? border : (m_check == BST_CHECKED && d <= 2.6) ? dot : field;
+        COLORREF px = d > c - 0.7 ? border : (m_check == BST_CHECKED && d <= c * 0.43) ? dot : field;
         dc.SetPixel(box.left + x, box.top + y, px);
       }
     }

@@ -26,6 +26,7 @@ class CButton : public CControlWnd {
 
  protected:
   DWORD Kind() const { return GetStyle() & BS_TYPEMASK; }
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void Paint(CDC& dc) override;
   void AdoptState(CControlWnd& from) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -51,6 +51,7 @@ class CComboBox : public CControlWnd {
   bool HandleKey(UINT key);
 
  protected:
+  CFont* FallbackFont() const override { return look::FieldCFont(); }
   void Paint(CDC& dc) override;
   void AdoptState(CControlWnd& from) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

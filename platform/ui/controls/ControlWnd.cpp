@@ -94,8 +94,10 @@ void CControlWnd::SetFont(CFont* font, BOOL redraw) {
 }
 
 CFont* CControlWnd::GetFont() const {
-  return m_hFont ? CFont::FromHandle(m_hFont) : look::DefaultCFont();
+  return m_hFont ? CFont::FromHandle(m_hFont) : FallbackFont();
 }
+
+CFont* CControlWnd::FallbackFont() const { return look::DefaultCFont(); }
 
 void CControlWnd::OnPaint() {
   CPaintDC dc(this);

@@ -32,6 +32,8 @@ class CControlWnd : public CWnd {
  protected:
   BOOL CreateControl(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id, DWORD exStyle = 0);
 
+  // The font drawn with when none was set.
+  virtual CFont* FallbackFont() const;
   // Draws the whole control; called by OnPaint with the font selected.
   virtual void Paint(CDC& dc) = 0;
   // Takes the state of the object that had the window before.

@@ -42,6 +42,9 @@ bool CDialog::CreateFromTemplate(CWnd* owner) {
   std::strncpy(lf.lfFaceName, t->fontFace.GetString(), sizeof lf.lfFaceName - 1);
   m_font.DeleteObject();
   m_font.CreateFontIndirect(&lf);
+  std::strncpy(lf.lfFaceName, look::kFieldFace, sizeof lf.lfFaceName - 1);
+  m_fieldFont.DeleteObject();
+  m_fieldFont.CreateFontIndirect(&lf);
 
   if (!CreateEx(t->exStyle, AfxRegisterWndClass(0, nullptr, nullptr), t->caption, style, at.x, at.y, width,
                 height, owner ? owner->m_hWnd : nullptr, nullptr))
@@ -51,7 +54,8 @@ bool CDialog::CreateFromTemplate(CWnd* owner) {
     CRect px = DialogUnitsToPixels(item.rect, base);
     CControlWnd* control = CreateTemplateControl(item, px, this);
     if (!control) continue;
-    control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_font)), FALSE);
+    const bool field = item.className.CompareNoCase("EDIT") == 0 || item.className.CompareNoCase("COMBOBOX") == 0;
+    control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(field ? m_fieldFont : m_font)), FALSE);
     if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && item.className.CompareNoCase("BUTTON") == 0)
       m_defId = item.id;
     for (const auto& s : item.strings) {

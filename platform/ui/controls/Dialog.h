@@ -53,8 +53,12 @@ class CDialog : public CWnd {
 
   UINT m_nIDTemplate = 0;
   CWnd* m_pParentWnd = nullptr;
-  // The template's font, given to every control.
+  // The template's font, given to every control but the edit and combo boxes.
   CFont m_font;
+  // The template's size in the face of what is typed and picked, for its
+  // edit and combo boxes (list boxes keep the template's font: their rows
+  // may line up columns in its fixed-width Latin letters).
+  CFont m_fieldFont;
 
  protected:
   BOOL PreTranslateMessage(MSG* msg) override;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/controls/ControlWnd.h"
+#include "platform/ui/controls/Look.h"
 
 class CEdit : public CControlWnd {
  public:
@@ -44,6 +45,7 @@ class CEdit : public CControlWnd {
   UINT OnGetDlgCode() override;
 
  protected:
+  CFont* FallbackFont() const override { return look::FieldCFont(); }
   void Paint(CDC& dc) override;
   void AdoptState(CControlWnd& from) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -6,6 +6,7 @@
 // horizontal bar is hidden. LBS_DISABLENOSCROLL keeps both bars shown.
 
 #include "platform/ui/controls/ControlWnd.h"
+#include "platform/ui/controls/Look.h"
 #include "platform/ui/controls/StringList.h"
 
 class CListBox : public CControlWnd {
@@ -37,6 +38,7 @@ class CListBox : public CControlWnd {
   UINT OnGetDlgCode() override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
  protected:
+  CFont* FallbackFont() const override { return look::FieldCFont(); }
   void Paint(CDC& dc) override;
   void AdoptState(CControlWnd& from) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

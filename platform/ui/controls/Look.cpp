@@ -26,6 +26,30 @@ CFont* DefaultCFont() {
   return font;
 }
 
+const char kFieldFace[] = "黑体";
+
+const LOGFONT& FieldFont() {
+  static const LOGFONT font = [] {
+    LOGFONT f{};
+    f.lfHeight = -14;
+    f.lfWeight = FW_NORMAL;
+    f.lfCharSet = GB2312_CHARSET;
+    std::strncpy(f.lfFaceName, kFieldFace, sizeof f.lfFaceName - 1);
+    return f;
+  }();
+  return font;
+}
+
+CFont* FieldCFont() {
+  // Never deleted: it outlives every control.
+  static CFont* font = [] {
+    auto* f = new CFont;
+    f->CreateFontIndirect(&FieldFont());
+    return f;
+  }();
+  return font;
+}
+
 void Fill(CDC& dc, const CRect& r, COLORREF color) { dc.FillSolidRect(&r, color); }
 
 void Frame(CDC& dc, const CRect& r, COLORREF color) { dc.Draw3dRect(&r, color, color); }

@@ -1,7 +1,7 @@
 #pragma once
 // The one plain look of the controls the layer draws: flat faces, thin
 // borders, one accent colour for selection and focus, and the default
-// control font ("宋体" 12 pixels).
+// control font ("宋体" 12 pixels, "黑体" 14 pixels for edit boxes and lists).
 
 #include "platform/base/CString.h"
 #include "platform/gdi/DeviceContext.h"
@@ -25,6 +25,12 @@ constexpr COLORREF kMark = RGB(32, 32, 32);
 // The font of controls that were given none.
 const LOGFONT& DefaultFont();
 CFont* DefaultCFont();
+// The face of what a learner types and picks (edit boxes and lists): the
+// interface's own face, whose Latin letters are proportional, at a readable
+// size where the control was given no font.
+extern const char kFieldFace[];
+const LOGFONT& FieldFont();
+CFont* FieldCFont();
 
 void Frame(CDC& dc, const CRect& r, COLORREF color);
 void Fill(CDC& dc, const CRect& r, COLORREF color);

@@ -76,6 +76,34 @@ TEST(TextOnContexts, LatinLinesOfTheChineseFaceKeepAGap) {
   }
 }
 
+// Lines of Chinese one em apart keep two blank rows between them, in both
+// Chinese faces (with one, strokes reaching the edges of their cells made the
+// lines of a paragraph look joined); their characters keep the em as their
+// advance.
+TEST(TextOnContexts, ChineseLinesKeepAGap) {
+  const char* text = "我们每天学习英语单词按钮声音翻页表";
+  for (const char* face : {"宋体", "黑体"}) {
+    for (int height : {-12, -14, -16, -18, -24}) {
+      SCOPED_TRACE(testing::Message() << face << " " << height);
+      const int em = -height;
+      auto ink = [&](int lineTop) {
+        Canvas c(20 * em, 4 * em, kPaper);
+        CFont font;
+        EXPECT_TRUE(font.CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH, face));
+        c.dc.SelectObject(&font);
+        c.dc.SetTextColor(kInk);
+        c.dc.SetBkMode(TRANSPARENT);
+        EXPECT_EQ(c.dc.GetTextExtent(CString(text)).cx, 17 * em);
+        c.dc.TextOut(0, lineTop, CString(text));
+        return InkBox(c, kInk);
+      };
+      const CRect first = ink(0), second = ink(em);
+      EXPECT_GE(second.top - first.bottom, 2) << "blank rows between the lines";
+    }
+  }
+}
+
 TEST(TextOnContexts, OpaqueBackgroundFillsTheCell) {
   Canvas c(100, 30, kPaper);
   CFont font;

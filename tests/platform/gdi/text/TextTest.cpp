@@ -332,3 +332,75 @@ TEST(Fonts, RegisterFontFileAddsFamiliesAndRejectsOtherFiles) {
 }
 
 }  // namespace
+
+// Text on keyed pictures is aliased, text on windows smoothed; both come from
+// one hinting of the outline, so that every glyph of a line keeps the stroke
+// weight of its neighbours: the aliased glyph is the smoothed one cut at half
+// coverage, give or take an edge pixel here and there, and never reaches a
+// pixel the smoothed glyph leaves blank. (Hinting the aliased glyphs on their
+// own snapped some stems to two pixels and left their neighbours at one.)
+TEST(TextDrawing, AliasedGlyphsAreTheSmoothedOnesCutAtHalfCoverage) {
+  auto at = [](const fontengine::GlyphImage& g, int x, int y) {
+    const int gx = x - g.left, gy = y - g.top;
+    return gx >= 0 && gy >= 0 && gx < g.width && gy < g.height ? g.coverage[static_cast<size_t>(gy * g.width + gx)] : 0;
+  };
+  for (const char* face : {"宋体", "黑体"}) {
+    for (int height : {-14, -16, -18}) {
+      std::lock_guard<std::mutex> guard(fontengine::FontLock());
+      fontengine::RealFont& f = fontengine::Realise(Font(face, height));
+      for (const fontengine::Unit& u : f.Decode("声音按钮按页表课件由文字组成")) {
+        SCOPED_TRACE(testing::Message() << height << " U+" << std::hex << static_cast<int>(u.code));
+        const fontengine::GlyphImage aliased = f.Image(u, true);
+        const fontengine::GlyphImage& smooth = f.Image(u, false);
+        int differ = 0, half = 0, offGlyph = 0;
+        for (int y = height; y < -height; ++y) {
+          for (int x = -2; x < 2 - height; ++x) {
+            const bool ink = at(aliased, x, y) != 0, dark = at(smooth, x, y) >= 128;
+            differ += ink != dark;
+            half += dark;
+            offGlyph += ink && at(smooth, x, y) == 0;
+          }
+        }
+        EXPECT_GT(half, 10);
+        EXPECT_LE(differ, half / 5) << "pixels where the two renderings part";
+        EXPECT_EQ(offGlyph, 0);
+      }
+    }
+  }
+}
+
+// A stroke narrower than one and a half pixels shows one pixel across in
+// aliased text wherever it falls, so glyphs of one line ("按钮" beside "声音")
+// keep one weight; no stroke is lost on the way.
+TEST(TextDrawing, AliasedNarrowStrokesAreOnePixelAcrossAndNoneIsLost) {
+  auto at = [](const fontengine::GlyphImage& g, int x, int y) {
+    const int gx = x - g.left, gy = y - g.top;
+    return gx >= 0 && gy >= 0 && gx < g.width && gy < g.height ? g.coverage[static_cast<size_t>(gy * g.width + gx)] : 0;
+  };
+  for (int height : {-12, -14, -16, -18}) {
+    std::lock_guard<std::mutex> guard(fontengine::FontLock());
+    fontengine::RealFont& f = fontengine::Realise(Font("宋体", height));
+    for (const fontengine::Unit& u : f.Decode("这是一页课件由文字图片声音动画和按钮组成按页表点右下角的翻")) {
+      SCOPED_TRACE(testing::Message() << height << " U+" << std::hex << static_cast<int>(u.code));
+      const fontengine::GlyphImage aliased = f.Image(u, true);
+      const fontengine::GlyphImage& smooth = f.Image(u, false);
+      int doubled = 0, lost = 0;
+      for (int y = height - 2; y < 4 - height; ++y) {
+        for (int x = -4; x < 4 - height; ++x) {
+          for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            const bool pair = at(aliased, x, y) && at(aliased, x + dx, y + dy) && !at(aliased, x - dx, y - dy) &&
+                              !at(aliased, x + 2 * dx, y + 2 * dy);
+            int across = 0;
+            for (int k = -1; k <= 2; ++k) across += at(smooth, x + k * dx, y + k * dy);
+            doubled += pair && across < 255 * 3 / 2;
+          }
+          const bool near = at(aliased, x, y) || at(aliased, x - 1, y) || at(aliased, x + 1, y) ||
+                            at(aliased, x, y - 1) || at(aliased, x, y + 1);
+          lost += at(smooth, x, y) >= 128 && !near;
+        }
+      }
+      EXPECT_EQ(doubled, 0) << "narrow strokes two pixels across";
+      EXPECT_EQ(lost, 0) << "dark pixels with no aliased pixel at or beside them";
+    }
+  }
+}

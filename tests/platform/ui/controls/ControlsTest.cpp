@@ -6,6 +6,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/ui/controls/Animate.h"
 #include "platform/ui/controls/Bars.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Clipboard.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Edit.h"
@@ -172,6 +173,25 @@ TEST_F(ControlBehaviour, AnEditPaintsWithTheColoursItsOwnColourQueryGives) {
     }
   }
   EXPECT_TRUE(red) << "the text in the chosen colour";
+}
+
+TEST_F(ControlBehaviour, ARadioMarkIsAWholeRingInAButtonOfAnySize) {
+  // Buttons smaller than the 13-pixel mark show the ring whole: its four
+  // outermost points are ring. An edge the template asks for would put the
+  // ring in a square; the ring takes its room instead.
+  for (auto [side, edge] : {std::pair{13, 0ul}, {11, 0ul}, {9, 0ul}, {13, WS_EX_STATICEDGE}, {13, WS_EX_CLIENTEDGE}}) {
+    SCOPED_TRACE(edge);
+    CButton radio;
+    ASSERT_TRUE(radio.CreateEx(edge, ControlClassName(), "", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON,
+                               CRect(10, 10, 10 + side, 10 + side), &parent, static_cast<UINT>(30 + side)));
+    PumpFor(20);
+    Surface image = ComposeWindowImage(radio.m_hWnd);
+    const int mid = side / 2, last = side - 1;
+    for (auto [x, y] : {std::pair{0, mid}, {last, mid}, {mid, 0}, {mid, last}})
+      EXPECT_EQ(image.Pixel(x, y), ColorToPixel(RGB(51, 51, 51))) << side << " pixels, at " << x << "," << y;
+    EXPECT_NE(image.Pixel(mid, mid), ColorToPixel(RGB(51, 51, 51))) << side << " pixels: the ring's inside is field";
+    radio.DestroyWindow();
+  }
 }
 
 TEST_F(ControlBehaviour, MultiLineEditMakesLinesOnEnter) {

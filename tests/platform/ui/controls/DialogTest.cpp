@@ -1,10 +1,12 @@
 // A dialog from a template run modally and driven by keys and typed text:
 // data exchange both ways, the framework's prompts, Tab, Enter and Esc.
 
+#include "platform/ui/WindowDC.h"
 #include "platform/ui/controls/BitmapResources.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/DataExchange.h"
+#include "platform/ui/controls/Edit.h"
 #include "platform/ui/controls/Dialog.h"
 #include "platform/ui/controls/ListBox.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
@@ -268,6 +270,46 @@ TEST_F(DialogTest, NotificationsReachTheDialogsMapEntries) {
   }});
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.clicks, 1);
+}
+
+// What a learner types and picks shows in the interface's face, whose Latin
+// letters are proportional, at the template's size; list boxes keep the
+// template's fixed-width Latin letters for rows that line up columns. A
+// field made without a dialog, given no font, reads at 14 pixels.
+TEST_F(DialogTest, EditAndComboBoxesShowTypedLatinInTheInterfaceFace) {
+  struct Drawn {
+    int height;
+    bool proportional;
+  };
+  auto drawnWith = [](CControlWnd* control) {
+    CClientDC dc(control);
+    CFont* old = dc.SelectObject(control->GetFont());
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const bool proportional = dc.GetTextExtent("iiii").cx < dc.GetTextExtent("MMMM").cx;
+    dc.SelectObject(old);
+    return Drawn{static_cast<int>(tm.tmHeight), proportional};
+  };
+  std::vector<std::pair<int, Drawn>> seen;
+  CTestDlg dlg;
+  dlg.onInit = [&](CTestDlg& d) {
+    for (int id : {100, 102, 103}) seen.emplace_back(id, drawnWith(static_cast<CControlWnd*>(d.GetDlgItem(id))));
+    CEdit loose;
+    loose.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 22), &d, 200);
+    seen.emplace_back(200, drawnWith(&loose));
+    loose.DestroyWindow();
+    d.EndDialog(IDCANCEL);
+  };
+  dlg.DoModal();
+  ASSERT_EQ(seen.size(), 4u);
+  const int templatePixels = 12;  // 9 points
+  for (auto [id, want] : {std::pair{100, Drawn{templatePixels, true}}, {102, Drawn{templatePixels, true}},
+                          {103, Drawn{templatePixels, false}}, {200, Drawn{14, true}}}) {
+    auto it = std::find_if(seen.begin(), seen.end(), [id = id](const auto& s) { return s.first == id; });
+    ASSERT_NE(it, seen.end());
+    EXPECT_EQ(it->second.height, want.height) << "control " << id;
+    EXPECT_EQ(it->second.proportional, want.proportional) << "control " << id;
+  }
 }
 
 TEST_F(DialogTest, MissingTemplateFails) {
