@@ -23,17 +23,14 @@
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
+#include "tests/support/BenchFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramFolder() {
-  for (const fs::path& p : {fs::path("build/program"), fs::path("program"), fs::path(".")})
-    if (fs::exists(p / "menufile.txt")) return fs::absolute(p);
-  return {};
-}
+fs::path ProgramFolder() { return bench_folders::ProgramFolder(); }
 
 // The program's main window on the demo folder, signed in, on its main menu.
 class DemoMainWindow {

@@ -20,6 +20,7 @@
 #include "tests/accounts/TestLearnerApp.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tests/study/TestDatabase.h"
+#include "tests/support/BenchFolders.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
 namespace {
@@ -45,8 +46,7 @@ class LessonFolder {
     UiStartup(UiBackendKind::Headless);
     namespace fs = std::filesystem;
     fs::create_directories(m_dir.Host("zaz/qmtpdata"));
-    const char* source = std::getenv("QM_SOURCE_DIR");
-    fs::copy_file(fs::path(source ? source : ".") / "data/program/zaz/qmtpdata/popwtext.qmd",
+    fs::copy_file(bench_folders::SourceFolder() / "data/program/zaz/qmtpdata/popwtext.qmd",
                   m_dir.Host("zaz/qmtpdata/popwtext.qmd"), fs::copy_options::overwrite_existing);
     std::ofstream(m_dir.Host("zaz/soundlib.lib"), std::ios::binary)
         << std::string(static_cast<size_t>(words) * static_cast<size_t>(clip), '\x55');
