@@ -169,15 +169,16 @@ int CPopwnd::OnCreate(LPCREATESTRUCT) {
 }
 
 void CPopwnd::OnDestroy() {
+  m_page.m_bScriptRun = 0;
+  m_scriptTask.IsAlive();
+  CloseClip();
+  // Without a view no timer is set again (SetTimersFor).
+  m_page.m_hView = nullptr;
   KillTimer(kDragTimer);
   KillTimer(kAnimationTimer);
   KillTimer(kScrollTimer);
   KillTimer(kButtonTimer);
   m_bButtonTimer = m_bScrollTimer = m_bAnimationTimer = false;
-  m_page.m_bScriptRun = 0;
-  m_scriptTask.IsAlive();
-  CloseClip();
-  m_page.m_hView = nullptr;
 }
 
 // ---- drawing ---------------------------------------------------------------------
