@@ -245,10 +245,11 @@ int main() {
   // The same screens after word-by-word browsing was opened and left: its
   // card, a popup page window, stays with the lesson, hidden.
   const std::string wordByWord = "click 230 304\nwait 600\nclick 512 382\nwait 1500\nclick 848 116\nwait 600\n";
-  idleAfterSignIn("on the word-browsing sub-menu after word-by-word was opened,", wordByWord, 4);
-  idleAfterSignIn("on the main menu after word-by-word was opened,", wordByWord + "click 512 602\nwait 600\n", 4);
+  // The settling time covers the steps and their last sounds.
+  idleAfterSignIn("on the word-browsing sub-menu after word-by-word was opened,", wordByWord, 8);
+  idleAfterSignIn("on the main menu after word-by-word was opened,", wordByWord + "click 512 602\nwait 600\n", 8);
   idleAfterSignIn("on the first courseware page after word-by-word was opened,",
-                  wordByWord + "click 512 602\nwait 600\nclick 606 472\n", 12);
+                  wordByWord + "click 512 602\nwait 600\nclick 606 472\n", 16);
 
   // One ticker: headless, on the popup page whose ticker scrolls by itself,
   // measured once its narrated story has ended.
