@@ -23,13 +23,7 @@
 
 namespace {
 
-constexpr UINT_PTR kButtonTimer = 1;
-constexpr UINT kButtonTimerMs = 160;
-constexpr UINT_PTR kScrollTimer = 2;
-constexpr UINT_PTR kAnimationTimer = 3;
-constexpr UINT kAnimationTimerMs = 100;
 // A press held this long on a popup with a drag row starts the word's drag.
-constexpr UINT_PTR kDragTimer = 4;
 constexpr UINT kDragHoldMs = 250;
 constexpr UINT kKeyEnter = 0x0D;
 constexpr UINT kKeyEsc = 0x1B;
@@ -159,7 +153,6 @@ int CPopwnd::OnCreate(LPCREATESTRUCT) {
     SetScrollRange(SB_HORZ, 0, m_settings.scrollMax.cx, FALSE);
     SetScrollPos(SB_HORZ, m_ptScroll.x, FALSE);
   }
-  if (style >= kFirstAutoScrollStyle) SetTimer(kScrollTimer, PopupScrollPeriod(m_settings.speed), nullptr);
   // The styles that follow the clip show the bar of their axis.
   if (style >= kFirstFollowStyle && style <= kLastFollowStyle) ShowScrollBar(FollowsAcross(style) ? SB_HORZ : SB_VERT, TRUE);
 
@@ -178,25 +171,25 @@ int CPopwnd::OnCreate(LPCREATESTRUCT) {
   m_backDC.SelectObject(&m_backBitmap);
 
   // The script task runs while the window lives; the first draw comes after
-  // the window is shown.
+  // the window is shown. The timers follow what moves (UpdateTimers).
   m_page.m_bScriptRun = 1;
   StartScriptTask(m_scriptTask, m_page, nullptr);
-  SetTimer(kButtonTimer, kButtonTimerMs, nullptr);
-  SetTimer(kAnimationTimer, kAnimationTimerMs, nullptr);
   m_page.m_bPagePresent = 1;
   PostMessage(UM_STEPDONE, 0, 0);
   return 0;
 }
 
 void CPopwnd::OnDestroy() {
+  m_page.m_bScriptRun = 0;
+  m_scriptTask.IsAlive();
+  CloseClip();
+  // Without a view no timer is set again (SetTimersFor).
+  m_page.m_hView = nullptr;
   KillTimer(kDragTimer);
   KillTimer(kAnimationTimer);
   KillTimer(kScrollTimer);
   KillTimer(kButtonTimer);
-  m_page.m_bScriptRun = 0;
-  m_scriptTask.IsAlive();
-  CloseClip();
-  m_page.m_hView = nullptr;
+  m_bButtonTimer = m_bScrollTimer = m_bAnimationTimer = false;
 }
 
 // ---- drawing ---------------------------------------------------------------------
@@ -253,25 +246,6 @@ void CPopwnd::OnTimer(UINT_PTR id) {
   if (id != kAnimationTimer) return;
   CSingleLock page(&m_page.m_lockPage, TRUE);
   m_page.RedrawAnimatedObjects(m_ptScroll);
-}
-
-void CPopwnd::RedrawChangedButtons() {
-  bool changed = false;
-  CSite& site = m_page.m_site;
-  for (int layer = 0; layer < std::clamp<int>(site.m_nLayers, 0, CSite::kLayers); ++layer) {
-    for (int i = 0; i < site.m_nCount[layer]; ++i) {
-      auto [object, kind] = site.GetObjectAt(static_cast<SHORT>(layer), static_cast<SHORT>(i));
-      // A sound's and a video's button and the page buttons (not a link's).
-      if (!object || (kind != QMK_WAV && kind != QMK_AVI && kind != QMK_BUTTON) || !CanPress(*object, kind)) continue;
-      const CQMButton* button = CarriedButton(*object, kind);
-      auto [known, added] = m_buttonStates.try_emplace(button, button->m_nState);
-      if (!added && known->second != button->m_nState) {
-        known->second = button->m_nState;
-        changed = true;
-      }
-    }
-  }
-  if (changed) Invalidate(FALSE);
 }
 
 // ---- scrolling -------------------------------------------------------------------
@@ -605,6 +579,7 @@ void CPopwnd::PlayClip() {
   MCI_PLAY_PARMS play{};
   play.dwFrom = static_cast<DWORD>(position);
   if (mciSendCommand(m_nClip, MCI_PLAY, MCI_FROM, reinterpret_cast<DWORD_PTR>(&play)) == 0) m_bClipPlaying = true;
+  UpdateTimers();
 }
 
 void CPopwnd::PauseClip() {
@@ -612,6 +587,7 @@ void CPopwnd::PauseClip() {
   MCI_GENERIC_PARMS generic{};
   mciSendCommand(m_nClip, MCI_PAUSE, 0, reinterpret_cast<DWORD_PTR>(&generic));
   m_bClipPlaying = false;
+  UpdateTimers();
 }
 
 void CPopwnd::CloseClip() {
@@ -620,4 +596,5 @@ void CPopwnd::CloseClip() {
   mciSendCommand(m_nClip, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&generic));
   m_nClip = 0;
   m_bClipPlaying = false;
+  UpdateTimers();
 }

@@ -106,6 +106,8 @@ class CPopwnd : public CWnd, public CPopupWindow {
   void OnPaint() override;
   BOOL OnEraseBkgnd(CDC* dc) override;
   void OnTimer(UINT_PTR id) override;
+  // After each message: the timers follow what it changed.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnLButtonDown(UINT flags, CPoint point) override;
   void OnLButtonUp(UINT flags, CPoint point) override;
   // No right-button handler: a right press on a popup moves no script on.
@@ -144,6 +146,29 @@ class CPopwnd : public CWnd, public CPopupWindow {
   void DrawGround();
   // Timer 1: repaints the page when one of its buttons changed its state.
   void RedrawChangedButtons();
+  // The buttons of the page that timer 1 looks after: a sound's and a
+  // video's button and the page buttons (not a link's) that can be pressed.
+  std::vector<const CQMButton*> WatchedButtons();
+  // Whether a watched button's state differs from the one last looked at;
+  // a button not seen before is taken as it is.
+  bool ButtonStateChanged();
+  // Whether the scroll timer's step would move the page now.
+  bool ScrollMoves() const;
+  // Sets or kills each timer by whether it has work: none while the popup
+  // or a window it lies in is hidden, the button timer while a button
+  // changed, the scroll timer while the page scrolls by itself or follows a
+  // playing clip, the animation timer while an effect or animation of the
+  // page runs. SetTimersFor takes whether the popup is shown.
+  void UpdateTimers();
+  void SetTimersFor(bool shown);
+  void SetTimerWhile(UINT_PTR id, UINT periodMs, bool needed, bool& running);
+
+  static constexpr UINT_PTR kButtonTimer = 1;
+  static constexpr UINT kButtonTimerMs = 160;
+  static constexpr UINT_PTR kScrollTimer = 2;
+  static constexpr UINT_PTR kAnimationTimer = 3;
+  static constexpr UINT kAnimationTimerMs = 100;
+  static constexpr UINT_PTR kDragTimer = 4;
   // The scroll timer's step: styles 4 to 11 by themselves, 12 to 15 with the clip.
   void ScrollByTimer();
   // A scroll by the learner moves the clip of styles 12 to 15 with it.
@@ -163,6 +188,9 @@ class CPopwnd : public CWnd, public CPopupWindow {
   CPoint m_ptScroll{0, 0};
   CDib m_dibBack;  // the picture the page stands on, unless the no-picture flag is set
   std::map<const void*, int> m_buttonStates;  // each button's state when last looked at
+  bool m_bButtonTimer = false;
+  bool m_bScrollTimer = false;
+  bool m_bAnimationTimer = false;
   bool m_bPressHeld = false;  // the left button is down since a press on the popup
   UINT m_nClip = 0;
   bool m_bClipPlaying = false;

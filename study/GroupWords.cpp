@@ -55,6 +55,18 @@ _RecordsetPtr QueryRow(const _ConnectionPtr& conn, const CString& sql) {
   return rs;
 }
 
+// The book's row of one ID through the group's one prepared query, or null
+// when the book has none; throws _com_error when the book cannot be read.
+_RecordsetPtr BookRow(const _CommandPtr& byID, int id) {
+  const _variant_t value(static_cast<long>(id));
+  _RecordsetPtr rs = byID->Execute(nullptr, &value, adCmdText);
+  if (rs->adoEOF) {
+    rs->Close();
+    return nullptr;
+  }
+  return rs;
+}
+
 const char* TrueFalse(bool value) { return value ? "true" : "false"; }
 
 struct Rating {
@@ -110,14 +122,19 @@ void CGroupWords::LoadGroupWords(int first) {
     TableUnreadable(m_strBookTable);
   }
   if (index) {
+    // One query by ID, prepared once for the whole group.
+    CString sql;
+    sql.Format("select * from [%s] where ID=?", static_cast<const char*>(m_strBookTable));
+    _CommandPtr byID;
+    byID.CreateInstance("ADODB.Command");
+    byID->PutRefActiveConnection(source);
+    byID->PutCommandText(_bstr_t(sql));
+    byID->PutPrepared(VARIANT_TRUE);
     try {
       for (int i = first; i < first + m_nPerGroup && !index->adoEOF;) {
-        CString sql;
-        sql.Format("select * from [%s] where ID=%d", static_cast<const char*>(m_strBookTable),
-                   atoi(FieldText(index, "SID")));
         _RecordsetPtr word;
         try {
-          word = QueryRow(source, sql);
+          word = BookRow(byID, atoi(FieldText(index, "SID")));
         } catch (const _com_error&) {
           // Not a missing row, which is skipped: the book itself cannot be read.
           TableUnreadable(m_strBookTable);

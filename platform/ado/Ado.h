@@ -4,6 +4,7 @@
 
 #include "platform/ado/AdoEnums.h"
 #include "platform/ado/Bstr.h"
+#include "platform/ado/Command.h"
 #include "platform/ado/ComError.h"
 #include "platform/ado/ComPtr.h"
 #include "platform/ado/Connection.h"

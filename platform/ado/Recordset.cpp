@@ -183,7 +183,10 @@ HRESULT Recordset::Open(const _variant_t& Source, const ActiveConnectionArg& Act
 void Recordset::Load(const std::string& sql, bool withRowid) {
   ado::PooledHandle& handle = m_connection->Handle();
   ado::Statement statement(handle.db, sql);
-  sqlite3_stmt* stmt = statement.get();
+  Read(statement.get(), [&statement] { return statement.Step(); }, withRowid);
+}
+
+void Recordset::Read(sqlite3_stmt* stmt, const std::function<int()>& step, bool withRowid) {
   const int first = withRowid ? 1 : 0;
   const int count = ado::Sqlite().column_count(stmt);
   m_columns.clear();
@@ -192,7 +195,7 @@ void Recordset::Load(const std::string& sql, bool withRowid) {
     const char* name = ado::Sqlite().column_name(stmt, i);
     m_columns.push_back({Utf8ToGbk(name ? name : ""), TypeOfDeclaration(ado::Sqlite().column_decltype(stmt, i))});
   }
-  while (statement.Step() == SQLITE_ROW) {
+  while (step() == SQLITE_ROW) {
     Row row;
     row.rowid = withRowid ? ado::Sqlite().column_int64(stmt, 0) : 0;
     row.values.reserve(m_columns.size());
@@ -201,6 +204,26 @@ void Recordset::Load(const std::string& sql, bool withRowid) {
     }
     m_rows.push_back(std::move(row));
   }
+}
+
+void Recordset::OpenPrepared(const std::shared_ptr<Connection>& connection, const ado::TranslatedQuery& query,
+                             const _variant_t* value) {
+  if (m_open) throw _com_error(E_FAIL, "对象打开时，不允许操作。");
+  if (!connection || connection->GetState() != adStateOpen) {
+    throw _com_error(E_FAIL, "连接无法用于执行此操作。在此上下文中它可能已被关闭或无效。");
+  }
+  m_connection = connection;
+  m_table = query.table;
+  m_lockType = adLockOptimistic;
+  {
+    ado::StatementUse statement = connection->Prepared(query.sql);
+    if (value) Bind(statement.get(), 1, *value);
+    Read(statement.get(), [&statement] { return statement.Step(); }, !query.table.empty());
+  }
+  m_open = true;
+  m_pos = 0;
+  m_currentDeleted = false;
+  m_edit = EditMode::None;
 }
 
 void Recordset::Reread(Row& row) {

@@ -9,6 +9,7 @@
 // is put into a field is converted to that type.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@
 class Recordset;
 class Field;
 class Fields;
+class Command;
+namespace ado {
+struct TranslatedQuery;
+}
 using FieldPtr = ComPtr<Field>;
 using FieldsPtr = ComPtr<Fields>;
 
@@ -176,6 +181,7 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
  private:
   friend class ::Field;
   friend class ::Fields;
+  friend class ::Command;
 
   struct Column {
     std::string name;  // code page 936
@@ -195,6 +201,12 @@ class Recordset : public std::enable_shared_from_this<Recordset> {
   void SetValue(int column, const _variant_t& value);
   void FinishEdit();
   void Load(const std::string& sql, bool withRowid);
+  // Reads the columns and the rows of a statement ready to step.
+  void Read(sqlite3_stmt* stmt, const std::function<int()>& step, bool withRowid);
+  // Opens on the connection's kept statement of the query, with `value`
+  // bound to its one "?" when given (a Command's Execute).
+  void OpenPrepared(const std::shared_ptr<Connection>& connection, const ado::TranslatedQuery& query,
+                    const _variant_t* value);
   void Reread(Row& row);
 
   bool m_open = false;

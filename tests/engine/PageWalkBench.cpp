@@ -8,12 +8,13 @@
 #include "engine/PageDocument.h"
 #include "platform/base/Paths.h"
 #include "platform/gdi/Surface.h"
+#include "tests/support/BenchFolders.h"
 
 namespace {
 
 void BM_RedrawWalkPage(benchmark::State& state) {
-  const std::filesystem::path folder = std::filesystem::absolute("build/program");
-  if (!std::filesystem::exists(folder / "qmdata" / "walk.qmd")) {
+  const std::filesystem::path folder = bench_folders::ProgramFolder();
+  if (folder.empty() || !std::filesystem::exists(folder / "qmdata" / "walk.qmd")) {
     state.SkipWithError("the demo program folder is not built");
     return;
   }

@@ -2,7 +2,8 @@
 // demo program folder: how long from start until its first window is mapped,
 // over many rounds (from the fork to the MapNotify event), what the running
 // program costs while it sits idle on its first screen, the main menu, a
-// prompt screen, a sub-menu and a courseware page, and headless, what one
+// prompt screen, a sub-menu and a courseware page (the last three also after
+// word-by-word browsing was opened and left), and headless, what one
 // scrolling popup ticker costs. It prints figures and asserts nothing.
 
 #include <X11/Xlib.h>
@@ -241,6 +242,14 @@ int main() {
   idleAfterSignIn("on the guide's scrollable prompt screen over the main menu,", "click 794 472\n", 4);
   idleAfterSignIn("on the word-browsing sub-menu,", "click 230 304\n", 4);
   idleAfterSignIn("on the first courseware page of the demo,", "click 606 472\n", 12);
+  // The same screens after word-by-word browsing was opened and left: its
+  // card, a popup page window, stays with the lesson, hidden.
+  const std::string wordByWord = "click 230 304\nwait 600\nclick 512 382\nwait 1500\nclick 848 116\nwait 600\n";
+  // The settling time covers the steps and their last sounds.
+  idleAfterSignIn("on the word-browsing sub-menu after word-by-word was opened,", wordByWord, 8);
+  idleAfterSignIn("on the main menu after word-by-word was opened,", wordByWord + "click 512 602\nwait 600\n", 8);
+  idleAfterSignIn("on the first courseware page after word-by-word was opened,",
+                  wordByWord + "click 512 602\nwait 600\nclick 606 472\n", 16);
 
   // One ticker: headless, on the popup page whose ticker scrolls by itself,
   // measured once its narrated story has ended.

@@ -493,6 +493,44 @@ TEST_F(Popups, APageWithoutMovingObjectsLoadedIntoAPopupLeavesTheMainPagesTransi
   EXPECT_FALSE(animation.IsAlive());
 }
 
+// Timer 1 looks for changed buttons, 2 scrolls, 3 steps the animations: a
+// popup keeps one only while it is shown and something moves on it.
+std::vector<UINT> PopupTimers(const CPopwnd& popup) {
+  return {TimerPeriod(popup.m_hWnd, 1), TimerPeriod(popup.m_hWnd, 2), TimerPeriod(popup.m_hWnd, 3)};
+}
+const std::vector<UINT> kNoTimer{0, 0, 0};
+
+TEST_F(Popups, AStillPopupRunsNoTimerShownOrHidden) {
+  CPopwnd* popup = Open(Popup{"still", CRect(20, 20, 220, 120), "s.qmd"}.Record(1),
+                        {{"s.qmd", Text("t", CRect(4, 4, 180, 28), "apple", 1)}});
+  ASSERT_NE(popup, nullptr);
+  PumpFor(400);
+  EXPECT_EQ(PopupTimers(*popup), kNoTimer) << "shown";
+  popup->ShowWindow(SW_HIDE);
+  PumpFor(50);
+  EXPECT_EQ(PopupTimers(*popup), kNoTimer) << "hidden";
+}
+
+TEST_F(Popups, AHiddenTickerRunsNoTimerAndScrollsAgainWhenShown) {
+  CPopwnd* popup = Open(Popup{"ticker", CRect(20, 20, 220, 120), "t.qmd", 6, CSize(0, 200)}.Record(1),
+                        {{"t.qmd", Lines(8)}});
+  ASSERT_NE(popup, nullptr);
+  EXPECT_NE(TimerPeriod(popup->m_hWnd, 2), 0u) << "shown, it scrolls";
+  popup->ShowWindow(SW_HIDE);
+  PumpFor(50);
+  EXPECT_EQ(PopupTimers(*popup), kNoTimer) << "hidden";
+  const CPoint at = popup->ScrollPosition();
+  PumpFor(200);
+  EXPECT_EQ(popup->ScrollPosition(), at);
+  popup->ShowWindow(SW_SHOW);
+  PumpFor(200);
+  EXPECT_NE(TimerPeriod(popup->m_hWnd, 2), 0u) << "shown again";
+  EXPECT_NE(popup->ScrollPosition(), at);
+  view.ShowWindow(SW_HIDE);
+  PumpFor(200);
+  EXPECT_EQ(PopupTimers(*popup), kNoTimer) << "the view it lies on hidden";
+}
+
 TEST_F(Popups, TheClipOfAPopupClosesTheOneBeforeAndAPausedClipHoldsTheScrollUntilTheBarSeeksIt) {
   m_temp.Write("one.wav", SilentWave(2000));
   m_temp.Write("two.wav", SilentWave(2000));

@@ -16,6 +16,7 @@
 #include "platform/media/AudioMixer.h"
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/WindowApi.h"
+#include "platform/ui/WindowSurface.h"
 #include "engine/QMObj.h"
 #include "runtime/DlgTSC.h"
 #include "runtime/OprTS.h"
@@ -23,17 +24,14 @@
 #include "shell/Qm2000App.h"
 #include "shell/Qm2000Doc.h"
 #include "shell/Qm2000View.h"
+#include "tests/support/BenchFolders.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ProgramFolder() {
-  for (const fs::path& p : {fs::path("build/program"), fs::path("program"), fs::path(".")})
-    if (fs::exists(p / "menufile.txt")) return fs::absolute(p);
-  return {};
-}
+fs::path ProgramFolder() { return bench_folders::ProgramFolder(); }
 
 // The program's main window on the demo folder, signed in, on its main menu.
 class DemoMainWindow {
@@ -85,6 +83,32 @@ void BM_PaintMainMenu(benchmark::State& state) {
   UiShutdown();
 }
 BENCHMARK(BM_PaintMainMenu)->Unit(benchmark::kMillisecond);
+
+// One step of the main menu's animated star as its timer makes it: the
+// tick's message dispatched as the loop dispatches it, then what it drew
+// presented. The pixels presented a tick show what else was redrawn.
+void BM_MainMenuStarTick(benchmark::State& state) {
+  const fs::path folder = ProgramFolder();
+  if (folder.empty() || !UiStartup(UiBackendKind::Headless)) {
+    state.SkipWithError("the demo program folder is missing");
+    return;
+  }
+  {
+    DemoMainWindow main(folder);
+    PumpFor(300);
+    const long long pixels = PresentedPixels();
+    const long long presents = PresentCount();
+    for (auto _ : state) {
+      ::SendMessage(main.view->GetSafeHwnd(), WM_TIMER, kViewTimerButtons, 0);
+      PresentPendingDrawing();
+    }
+    const double ticks = static_cast<double>(state.iterations());
+    state.counters["pixels"] = static_cast<double>(PresentedPixels() - pixels) / ticks;
+    state.counters["presents"] = static_cast<double>(PresentCount() - presents) / ticks;
+  }
+  UiShutdown();
+}
+BENCHMARK(BM_MainMenuStarTick)->Unit(benchmark::kMicrosecond);
 
 // A courseware page from its load message to the page on the screen: the
 // page read, the menu page under it, the walk's first pass and the present.

@@ -1,7 +1,8 @@
 // The word-browsing lesson on a headless view: a word clicked to its example
 // sentences drawn, the next group in word-by-word browsing from the command
 // to the first word spoken (review save and clip cache included), and list
-// browsing opened on a group of a whole book.
+// browsing and the four-answer test opened on a group of a whole book, and
+// of a book eight times as long.
 
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,12 @@
 #include "platform/ui/UiLoop.h"
 #include "platform/ui/Wnd.h"
 #include "study/QMTL5.h"
+#include "study/QMTL6.h"
 #include "study/WordList.h"
 #include "tests/accounts/TestLearnerApp.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tests/study/TestDatabase.h"
+#include "tests/support/BenchFolders.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
 namespace {
@@ -39,22 +42,24 @@ class SpeakingApp : public CEngineApp {
 // example sentences and a clip, and a learner "li"; the word page of the demo.
 class LessonFolder {
  public:
-  explicit LessonFolder(int words = kWords, int perGroup = 20) {
+  explicit LessonFolder(int words = kWords, int perGroup = 20, int clip = kClip) {
     UiStartup(UiBackendKind::Headless);
     namespace fs = std::filesystem;
     fs::create_directories(m_dir.Host("zaz/qmtpdata"));
-    const char* source = std::getenv("QM_SOURCE_DIR");
-    fs::copy_file(fs::path(source ? source : ".") / "data/program/zaz/qmtpdata/popwtext.qmd",
+    fs::copy_file(bench_folders::SourceFolder() / "data/program/zaz/qmtpdata/popwtext.qmd",
                   m_dir.Host("zaz/qmtpdata/popwtext.qmd"), fs::copy_options::overwrite_existing);
     std::ofstream(m_dir.Host("zaz/soundlib.lib"), std::ios::binary)
-        << std::string(static_cast<size_t>(words) * kClip, '\x55');
+        << std::string(static_cast<size_t>(words) * static_cast<size_t>(clip), '\x55');
     const std::string n = std::to_string(words);
     const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
     std::vector<std::string> lib = wordlib::WordLibraryTables();
     lib.push_back(wordlib::BookTable("Xkb"));
+    lib.push_back(wordlib::BookTableIndex("Xkb"));
     lib.push_back(numbers + "INSERT INTO Xkb SELECT i, 'w' || i, '词义' || i, 'w;d' FROM n");
-    lib.push_back(numbers + "INSERT INTO soundindexmp3 SELECT 'w' || i, (i - 1) * " + std::to_string(kClip) + ", " +
-                  std::to_string(kClip) + " FROM n");
+    lib.push_back(numbers + "INSERT INTO tf600 SELECT i, 'f' || i, 'fm' || i, 's' FROM n WHERE i <= 2000");
+    for (const char* table : {"soundindex", "soundindexmp3"})
+      lib.push_back(numbers + "INSERT INTO " + table + " SELECT 'w' || i, (i - 1) * " + std::to_string(clip) + ", " +
+                    std::to_string(clip) + " FROM n");
     lib.push_back(numbers + "INSERT INTO headword SELECT 'w' || i, (2 * i) || ';' || (2 * i + 1) FROM n");
     lib.push_back(numbers + "INSERT INTO sentence SELECT s, "
                   "'An example sentence long enough to wrap onto a second line of the sentence list.', "
@@ -118,22 +123,45 @@ void BM_NextGroupWordByWordToFirstWordSpoken(benchmark::State& state) {
 }
 BENCHMARK(BM_NextGroupWordByWordToFirstWordSpoken)->Unit(benchmark::kMillisecond);
 
+// The senior-high book and one eight times as long; the long book's clips
+// are shorter, so that its sound library stays small.
+constexpr int kBook = 3709;
+constexpr int kLongBook = 8 * kBook;
+int ClipOf(int words) { return words > kBook ? 600 : kClip; }
+
 // List browsing opened on one group of a whole book: its rows read and the
 // clip of every word cut out for the list, to the lesson's start returning.
-void BM_OpenListBrowsingOnGroupOf3709(benchmark::State& state) {
-  constexpr int kBook = 3709;
-  LessonFolder folder(kBook, kBook);
+void BM_OpenListBrowsingOnOneGroup(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, words, ClipOf(words));
   CString title = "列表浏览";
   for (auto _ : state) {
     CQMTL5 lesson(folder.m_app, folder.m_learner, &title);
     lesson.m_hView = folder.m_view.m_hWnd;
     lesson.StartLesson();
-    if (lesson.Rows().GetItemCount() != kBook) state.SkipWithError("the group is not the whole book");
+    if (lesson.Rows().GetItemCount() != words) state.SkipWithError("the group is not the whole book");
     state.PauseTiming();
     lesson.RunCommand("QMTLEXIT");
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenListBrowsingOnGroupOf3709)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenListBrowsingOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+
+// "选择词义" started on one group of a whole book, to its first question.
+void BM_StartMeaningChoiceOnOneGroup(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, words, ClipOf(words));
+  CString title = "选择词义";
+  for (auto _ : state) {
+    CQMTL6 lesson(folder.m_app, folder.m_learner, &title);
+    lesson.m_hView = folder.m_view.m_hWnd;
+    lesson.StartLesson();
+    if (lesson.Rows().GetItemCount() != words || lesson.m_nQuestions < 1) state.SkipWithError("no question");
+    state.PauseTiming();
+    lesson.RunCommand("QMTLEXIT");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartMeaningChoiceOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
 }  // namespace

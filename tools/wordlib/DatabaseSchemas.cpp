@@ -37,11 +37,16 @@ std::vector<std::string> WordLibraryTables() {
       "CREATE TABLE headword (headword TEXT, sentence TEXT)",
       "CREATE TABLE sentence (ID INTEGER, sentence TEXT, meaning TEXT, wavfilename TEXT)",
       BookTable("tf600"),
+      BookTableIndex("tf600"),
   };
 }
 
 std::string BookTable(const std::string& table) {
   return "CREATE TABLE [" + table + "] (ID INTEGER, word TEXT, meaning TEXT, symbol TEXT)";
+}
+
+std::string BookTableIndex(const std::string& table) {
+  return "CREATE INDEX [" + table + " by ID] ON [" + table + "] (ID)";
 }
 
 }  // namespace wordlib

@@ -20,5 +20,7 @@ std::vector<std::string> UserListTables();
 std::vector<std::string> WordLibraryTables();
 // One word book (also the layout of `tf600`).
 std::string BookTable(const std::string& table);
+// The index on a word book's ID: a lesson reads its words one ID at a time.
+std::string BookTableIndex(const std::string& table);
 
 }  // namespace wordlib

@@ -146,6 +146,7 @@ void FillWordLibrary(_ConnectionPtr& conn, const std::vector<Word>& words, const
     if (written[book.table]) Fail("two books share the table " + GbkToUtf8(book.table));
     written[book.table] = true;
     conn->Execute(_bstr_t(wordlib::BookTable(book.table)), nullptr, adCmdText);
+    conn->Execute(_bstr_t(wordlib::BookTableIndex(book.table)), nullptr, adCmdText);
     AddWords(conn, book.table, words, book.words);
   }
   index->Close();

@@ -246,6 +246,43 @@ TEST(Connection, ExecuteRunsQueriesAndStatements) {
   EXPECT_THROW(conn->Execute("DELETE FROM nosuchtable"), _com_error);
 }
 
+TEST(Connection, ACommandRunsItsQueryWithEachValueItIsGiven) {
+  DbFolder folder;
+  MakeDatabase(folder.Host("b.mdb"), folder.Program("b.mdb"),
+               {"CREATE TABLE [b 1] (ID INTEGER, word TEXT)", "INSERT INTO [b 1] VALUES (1, 'one')",
+                "INSERT INTO [b 1] VALUES (2, '二')", "INSERT INTO [b 1] VALUES (2, 'two')"});
+  _ConnectionPtr conn = OpenConnection(folder.Program("b.mdb"));
+  _CommandPtr command;
+  command.CreateInstance("ADODB.Command");
+  command->PutRefActiveConnection(conn);
+  command->PutCommandText("select * from [b 1] where ID=?");
+  command->PutPrepared(VARIANT_TRUE);
+  const struct {
+    int id;
+    std::vector<std::string> words;
+  } cases[] = {{2, {"二", "two"}}, {1, {"one"}}, {3, {}}, {2, {"二", "two"}}};
+  for (const auto& c : cases) {
+    const _variant_t id(static_cast<long>(c.id));
+    _RecordsetPtr rs = command->Execute(nullptr, &id, adCmdText);
+    std::vector<std::string> words;
+    for (; !rs->adoEOF; rs->MoveNext()) words.push_back(VariantToCString(rs->GetCollect("word")).str());
+    EXPECT_EQ(words, c.words) << c.id;
+    rs->Close();
+  }
+  // The rows are the table's: an edit is written back.
+  const _variant_t one(1L);
+  _RecordsetPtr rs = command->Execute(nullptr, &one, adCmdText);
+  rs->PutCollect("word", "uno");
+  rs->Update();
+  rs->Close();
+  EXPECT_EQ(VariantToCString(command->Execute(nullptr, &one, adCmdText)->GetCollect("word")).str(), "uno");
+
+  command->PutCommandText("select * from [no such book] where ID=?");
+  EXPECT_THROW(command->Execute(nullptr, &one, adCmdText), _com_error);
+  conn->Close();
+  EXPECT_THROW(command->Execute(nullptr, &one, adCmdText), _com_error) << "a closed connection";
+}
+
 TEST(Connection, ThreadsWriteThroughTheirOwnConnections) {
   DbFolder folder;
   MakeDatabase(folder.Host("led.mdb"), folder.Program("led.mdb"), {"CREATE TABLE LED (ID SMALLINT, word TEXT)"});

@@ -314,6 +314,24 @@ TEST_F(WordLibrary, SentencesOfAtLeast500WordsWithTheirSounds) {
   }
 }
 
+// A lesson reads its group one word at a time by ID: each book needs an
+// index on ID, or every word read scans the whole book.
+TEST_F(WordLibrary, EveryBookHasAnIndexOnID) {
+  _ConnectionPtr conn = Library();
+  std::vector<std::string> books{"tf600"};
+  for (_RecordsetPtr index = Table(conn, "书库索引"); !index->adoEOF; index->MoveNext())
+    books.push_back(Text(index, "对应词库"));
+  for (const std::string& book : books) {
+    _RecordsetPtr rs;
+    rs.CreateInstance("ADODB.Recordset");
+    rs->Open(_variant_t(("select sql from sqlite_master where type='index' and tbl_name='" + book + "'").c_str()),
+             conn.GetInterfacePtr(), adOpenDynamic, adLockOptimistic, adCmdText);
+    bool onID = false;
+    for (; !rs->adoEOF; rs->MoveNext()) onID = onID || Text(rs, "sql").find("(ID)") != std::string::npos;
+    EXPECT_TRUE(onID) << GbkToUtf8(book);
+  }
+}
+
 TEST_F(WordLibrary, OpensOnlyWithItsPassword) {
   EXPECT_THROW(Connect(kPlainConnect, m_zaz / "wordlib.mdb"), _com_error);
   EXPECT_THROW(Connect("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s;Jet OLEDB:Database Password=4873quivadrem",
