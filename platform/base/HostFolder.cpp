@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/FileHooks.h"
 #include "platform/base/Trash.h"
 
 namespace {
@@ -96,8 +97,8 @@ CHostFolder& CHostFolder::operator=(CHostFolder&& other) noexcept {
   return *this;
 }
 
-int CHostFolder::Open(const std::string& hostPath) {
-  const int fd = open(hostPath.c_str(), kFolderFlags);
+int CHostFolder::Open(const std::string& hostPath, bool followLastLink) {
+  const int fd = open(hostPath.c_str(), kFolderFlags | (followLastLink ? 0 : O_NOFOLLOW));
   if (fd < 0) return errno;
   *this = CHostFolder();
   m_fd = fd;
@@ -170,8 +171,9 @@ int CHostFolder::WriteFile(const CString& name, const void* data, std::size_t si
     close(fd);
     return EACCES;
   }
-  int error = 0;
-  if (!exclusive && (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0)) error = errno;
+  // Tests make every write fail as on a full disk.
+  int error = FileWriteFault();
+  if (error == 0 && !exclusive && (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0)) error = errno;
   const char* bytes = static_cast<const char*>(data);
   for (int i = 0; i < times && error == 0; ++i) {
     for (std::size_t done = 0; done < size && error == 0;) {
@@ -191,6 +193,10 @@ int CHostFolder::WriteFile(const CString& name, const void* data, std::size_t si
 
 int CHostFolder::RemoveFile(const std::string& hostName) const {
   if (!IsOpen()) return EBADF;
+  // Announced as every deletion of the file layer is: a database kept open
+  // on the file lets go of it first, one in use elsewhere stays.
+  CFileChange change(m_path + "/" + hostName);
+  if (!change.Allowed()) return EBUSY;
   return unlinkat(m_fd, hostName.c_str(), 0) == 0 ? 0 : errno;
 }
 

@@ -33,10 +33,12 @@ class CHostFolder {
   CHostFolder(CHostFolder&& other) noexcept;
   CHostFolder& operator=(CHostFolder&& other) noexcept;
 
-  // Opens the folder a host path names, links on the way and at its end
-  // followed: a link the learner chose stands for its folder. 0 or an errno
-  // value (ENOTDIR when it names no folder).
-  int Open(const std::string& hostPath);
+  // Opens the folder a host path names, links on the way followed, and a
+  // link at its end too unless `followLastLink` is false (such a link then
+  // fails with ELOOP or ENOTDIR): a link the learner chose stands for its
+  // folder, a folder of the program's own must be one. 0 or an errno value
+  // (ENOTDIR when it names no folder).
+  int Open(const std::string& hostPath, bool followLastLink = true);
   // Opens the sub-folder `name` of an open folder without following a link:
   // a link there fails with ELOOP (or ENOTDIR). 0 or an errno value.
   int OpenChild(const CHostFolder& parent, const CString& name);
