@@ -48,6 +48,8 @@ class HostFolderTest : public ::testing::Test {
 };
 
 TEST_F(HostFolderTest, AFolderIsInsideTheProgramFolderByIdentityWhateverItsName) {
+  const int zaz = open(m_temp.Host("prog/zaz").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(zaz, 0);
   struct Case {
     std::string host;
     bool within;
@@ -56,12 +58,13 @@ TEST_F(HostFolderTest, AFolderIsInsideTheProgramFolderByIdentityWhateverItsName)
       {m_temp.Host("prog/zaz/sentwav"), true},
       {m_temp.Host("home/three"), true},  // a chain of links, one relative
       {m_temp.Host("home/music/../three"), true},
-      {"/proc/self/fd/" + std::to_string(open(m_temp.Host("prog/zaz").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), true},
+      {"/proc/self/fd/" + std::to_string(zaz), true},  // an open folder's name in /proc
       {m_temp.Host("home/music"), false},
       {m_temp.Host("home"), false},
       {m_temp.Host(), false},  // above the program folder: clearing it takes nothing inside
   };
   for (const Case& c : cases) EXPECT_EQ(Within(c.host), c.within) << c.host;
+  close(zaz);
 
   // The process's own folder through /proc: the same folder as its path.
   const FolderIdentities cwd = FolderTreeIdentities(fs::current_path().string(), 1);
