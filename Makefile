@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES := build-essential cmake ninja-build pkg-config ccache \
 	libsdl2-dev libx11-dev libxext-dev libxrandr-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev libgif-dev \
 	libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
-	libfluidsynth-dev timgm6mb-soundfont libsqlcipher-dev \
+	libfluidsynth-dev timgm6mb-soundfont libsqlcipher-dev libglib2.0-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-wqy-microhei fonts-dejavu-core fonts-dejavu-extra \
 	espeak-ng lame python3 python3-pil ffmpeg \

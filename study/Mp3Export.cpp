@@ -13,6 +13,7 @@
 #include "platform/base/Paths.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/controls/FolderBrowser.h"
+#include "platform/base/LastError.h"
 #include "runtime/panels/ProgressDlg.h"
 #include "study/DlgToMp3Set.h"
 #include "study/SoundLibrary.h"
@@ -21,61 +22,80 @@
 namespace {
 
 constexpr int kStemBytes = 8;
+// Enough numbered names for any folder; the bound only keeps a folder that
+// refuses every name from holding the export.
+constexpr int kMostNumberedNames = 100000;
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
-// The host folder with links and "." / ".." resolved, as far as it exists.
-std::filesystem::path ResolvedFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, error);
-  return error ? folder.lexically_normal() : resolved;
-}
-
-bool IsSameOrInside(const std::filesystem::path& folder, const std::filesystem::path& base) {
-  if (base.empty()) return false;
-  auto f = folder.begin();
-  for (auto b = base.begin(); b != base.end(); ++b, ++f) {
-    if (b->empty()) continue;  // the empty last element of a path ending in "/"
-    if (f == folder.end() || *f != *b) return false;
-  }
-  return true;
+bool IsExportFileName(const std::string& hostName) {
+  if (hostName.size() < 4) return false;
+  std::string extension = hostName.substr(hostName.size() - 4);
+  for (char& c : extension) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return extension == ".mp3" || extension == ".lrc";
 }
 
 // Why a file could not be written, for the learner.
 CString WriteFailure(const CString& path, int osError) {
   if (osError == ENOSPC || osError == EDQUOT) return "磁盘已满。";
+  if (osError == EEXIST) return "文件" + path + "已存在。";
   return "无法写入" + path + "。";
+}
+
+// The program form of a held folder, for the names of its files.
+CString FolderText(const CHostFolder& folder) { return ToProgramPath(folder.Path()); }
+
+// The MP3 file of a stem under the first free name, made exclusively: the
+// free-name search proposes a name; when an entry it did not see (a dangling
+// link, a file made since) holds it, the numbered names after it are tried.
+// 0 with the file's name, or an errno value.
+int WriteMp3File(const CHostFolder& folder, const CString& stem, const std::vector<BYTE>& clip, int times,
+                 CString& name) {
+  const CString text = FolderText(folder);
+  name = FreeMp3Path(text, stem).Mid(text.GetLength() + 1);
+  int error = folder.WriteFile(name, clip.data(), clip.size(), times, true);
+  for (int n = 1; error == EEXIST && n < kMostNumberedNames; ++n) {
+    name.Format("%s%d.mp3", stem.GetString(), n);
+    error = folder.WriteFile(name, clip.data(), clip.size(), times, true);
+  }
+  return error;
 }
 
 }  // namespace
 
-void ClearExportFiles(const CString& folder) {
-  CString path = folder;
-  path.TrimRight();
-  if (path.IsEmpty()) return;
-  if (path.Right(1) != "\\") path += "\\";
-  CFileFind find;
-  for (BOOL more = find.FindFile(path + "*.*"); more;) {
-    more = find.FindNextFile();
-    if (find.IsDots() || find.IsDirectory()) continue;
-    CString extension = find.GetFileName().Right(4);
-    extension.MakeLower();
-    if (extension == ".mp3" || extension == ".lrc") DeleteFile(find.GetFilePath());
+int ClearExportFiles(const CHostFolder& folder, CString* firstKept) {
+  int kept = 0;
+  for (const std::string& name : folder.FileNames()) {
+    if (!IsExportFileName(name)) continue;
+    std::string reason;
+    if (folder.TrashFile(name, &reason)) continue;
+    if (kept++ == 0 && firstKept) *firstKept = ToProgramPath(folder.Path() + "/" + name);
   }
+  return kept;
+}
+
+bool IsInsideProgramFolder(const CString& workDir, const CHostFolder& folder) {
+  FolderIdentities program;
+  if (IsProgramFolderKnown()) program = FolderTreeIdentities(ToHostPath(GetProgramFolder()));
+  if (!workDir.IsEmpty()) program.merge(FolderTreeIdentities(ToHostPath(workDir)));
+  return folder.IsWithin(program);
 }
 
 bool IsInsideProgramFolder(const CString& workDir, const CString& folder) {
-  const std::filesystem::path target = ResolvedFolder(ToHostPath(folder));
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::current_path(error);
-  if (!error && IsSameOrInside(target, ResolvedFolder(program))) return true;
-  return !workDir.IsEmpty() && IsSameOrInside(target, ResolvedFolder(ToHostPath(workDir)));
+  CHostFolder held;
+  return held.Open(ExactHostPath(folder)) == 0 && IsInsideProgramFolder(workDir, held);
 }
 
-bool RefuseProgramFolder(const CString& workDir, const CString& folder) {
+bool RefuseProgramFolder(const CString& workDir, const CHostFolder& folder) {
   if (!IsInsideProgramFolder(workDir, folder)) return false;
   MessageBox(nullptr, kProgramFolderRefused, "提示", MB_OK | MB_ICONWARNING);
   return true;
+}
+
+bool OpenChosenFolder(const CString& path, CHostFolder& folder) {
+  if (folder.Open(ExactHostPath(path)) == 0) return true;
+  MessageBox(nullptr, "无法打开文件夹" + path + "。", "提示", MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 bool CWordListExportSource::Next(CString& word, CString& meaning) {
@@ -116,11 +136,13 @@ CString LrcText(const CString& word, const CString& meaning, const Mp3ExportSett
   return "[00:00.0]\r\n" + (firstShown ? first : CString("...")) + "\r\n" + tag + (wordLater ? word : meaning);
 }
 
-void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp3ExportSettings& settings,
+void ExportWordsToFolder(const CString& workDir, const CHostFolder& folder, const Mp3ExportSettings& settings,
                          CExportSource& source, CProgressDlg& progress, CWnd* progressParent, const char* caption) {
   if (RefuseProgramFolder(workDir, folder)) return;
-  // Only what an export writes goes: the folder may hold the learner's own files.
-  if (settings.m_bClearFolder) ClearExportFiles(folder);
+  // Only what an export writes goes, and to the trash: the folder may hold
+  // the learner's own files.
+  CString firstKept;
+  const int kept = settings.m_bClearFolder ? ClearExportFiles(folder, &firstKept) : 0;
 
   progress.m_nUpper = 10 * source.Count();
   progress.Create(progressParent);
@@ -147,7 +169,6 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
       // A stem that could leave the folder, or that Windows could not create, is skipped.
       CString stem = ExportStem(word);
       if (stem.IsEmpty()) continue;
-      CString mp3 = FreeMp3Path(folder, stem);
       if (!rows.Seek(rs, word)) continue;
       long length = rs->GetCollect("bufferlength");
       long offset = rs->GetCollect("libindex");
@@ -155,16 +176,17 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
         fail("音库文件" + SoundLibraryPath(workDir) + "不完整。");
         continue;
       }
-      int error = 0;
-      if (!WriteClip(mp3, clip, settings.m_nRepeat, &error)) {
-        fail(WriteFailure(mp3, error));
+      CString mp3;
+      if (int error = WriteMp3File(folder, stem, clip, settings.m_nRepeat, mp3); error != 0) {
+        fail(WriteFailure(FolderText(folder) + "\\" + mp3, error));
         continue;
       }
       if (settings.m_bShowMeaning || settings.m_bShowSpelling) {
         CString lrc = LrcText(word, meaning, settings);
-        const CString lrcPath = mp3.Left(mp3.GetLength() - 3) + "lrc";
-        if (!WriteBytes(lrcPath, lrc.GetString(), static_cast<size_t>(lrc.GetLength()), 1, &error))
-          fail(WriteFailure(lrcPath, error));
+        // The LRC file follows the MP3 file's name; an entry there already stays.
+        const CString lrcName = mp3.Left(mp3.GetLength() - 3) + "lrc";
+        if (int error = folder.WriteFile(lrcName, lrc.GetString(), static_cast<size_t>(lrc.GetLength()), 1, true))
+          fail(WriteFailure(FolderText(folder) + "\\" + lrcName, error));
       }
     }
   } catch (const _com_error& e) {
@@ -176,12 +198,26 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
   library.Close();
   rs->Close();
   conn->Close();
-  if (failed == 0) return;
+  if (failed == 0 && kept == 0) return;
   progress.DestroyWindow();
   CString text;
-  text.Format("有%d个单词未能生成MP3文件：%s", failed, firstReason.GetString());
-  MessageBox(nullptr, text, "提示", MB_OK | MB_ICONWARNING);
+  if (kept > 0) {
+    text.Format("有%d个文件未能移到回收站，仍留在文件夹中：%s", kept, firstKept.GetString());
+    MessageBox(nullptr, text, "提示", MB_OK | MB_ICONWARNING);
+  }
+  if (failed > 0) {
+    text.Format("有%d个单词未能生成MP3文件：%s", failed, firstReason.GetString());
+    MessageBox(nullptr, text, "提示", MB_OK | MB_ICONWARNING);
+  }
 }
+
+void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp3ExportSettings& settings,
+                         CExportSource& source, CProgressDlg& progress, CWnd* progressParent, const char* caption) {
+  CHostFolder held;
+  if (OpenChosenFolder(folder, held))
+    ExportWordsToFolder(workDir, held, settings, source, progress, progressParent, caption);
+}
+
 
 void RunMp3Export(const CString& workDir, CExportSource& source, CWnd* progressParent, const char* caption) {
   char path[MAX_PATH] = {};
@@ -192,13 +228,21 @@ void RunMp3Export(const CString& workDir, CExportSource& source, CWnd* progressP
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   LPITEMIDLIST chosen = SHBrowseForFolder(&info);
   if (!chosen) return;
+  SetLastError(ERROR_SUCCESS);
   BOOL hasPath = SHGetPathFromIDList(chosen, path);
   CoTaskMemFree(chosen);
+  if (!hasPath && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    MessageBox(nullptr, kFolderPathTooLong, "提示", MB_OK | MB_ICONWARNING);
+    return;
+  }
   if (!hasPath || !path[0]) return;
-  if (RefuseProgramFolder(workDir, path)) return;
+  // The folder is taken once, here: the settings dialog may stay open for
+  // minutes, and what its name means may change meanwhile.
+  CHostFolder folder;
+  if (!OpenChosenFolder(path, folder) || RefuseProgramFolder(workDir, folder)) return;
 
   CDlgTOMP3SET settings;
   if (settings.DoModal() == IDCANCEL) return;
   CProgressDlg progress;
-  ExportWordsToFolder(workDir, path, settings.Settings(), source, progress, progressParent, caption);
+  ExportWordsToFolder(workDir, folder, settings.Settings(), source, progress, progressParent, caption);
 }

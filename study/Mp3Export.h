@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/CString.h"
+#include "platform/base/HostFolder.h"
 #include "study/LessonWordList.h"
 
 class CWnd;
@@ -56,29 +57,48 @@ CString FreeMp3Path(const CString& folder, const CString& stem);
 // The LRC file's bytes: two timed lines, CR LF between, none at the end.
 CString LrcText(const CString& word, const CString& meaning, const Mp3ExportSettings& settings);
 
-// Deletes what an export writes ("*.mp3" and "*.lrc" files directly in the
-// folder); other files and sub-folders stay.
-void ClearExportFiles(const CString& folder);
+// Moves what an export writes ("*.mp3" and "*.lrc" entries directly in the
+// folder, links included, letters of either case) to the desktop's trash;
+// other files and sub-folders stay. A file that cannot go to the trash stays
+// where it is: the answer is how many stayed, with the first one's path.
+int ClearExportFiles(const CHostFolder& folder, CString* firstKept);
 
 // The refusal of an export into the program's own folders.
 inline constexpr char kProgramFolderRefused[] = "不能把MP3文件存放在程序的文件夹中，请选择其他文件夹。";
-// True when `folder` is the program folder or the work folder, or lies
-// inside one: clearing it could take the learners' databases.
+// The refusal of a folder whose path does not fit in MAX_PATH - 1 bytes.
+inline constexpr char kFolderPathTooLong[] = "所选文件夹的路径太长，请选择路径较短的文件夹。";
+// True when the folder is the program folder or the work folder, or lies
+// inside one, by identity: whatever name, link or mount leads to it.
+// Clearing it could take the learners' databases.
+bool IsInsideProgramFolder(const CString& workDir, const CHostFolder& folder);
+// The same for a folder text (one that does not open is not inside).
 bool IsInsideProgramFolder(const CString& workDir, const CString& folder);
 // Says kProgramFolderRefused and answers true for such a folder.
-bool RefuseProgramFolder(const CString& workDir, const CString& folder);
+bool RefuseProgramFolder(const CString& workDir, const CHostFolder& folder);
+// Opens the folder a chosen path names exactly (no name trimmed or matched in
+// another case); says why when it does not open. False then.
+bool OpenChosenFolder(const CString& path, CHostFolder& folder);
 
-// Writes the words of `source` into `folder` with the settings: refuses the
-// program's folders, clears the earlier export files when asked, shows `progress` over `progressParent`, reads
-// the clips through "soundindexmp3" from the work folder's sound library.
-// `caption` is the caption of the word library's error message. Words
+// Writes the words of `source` into the held folder with the settings:
+// refuses the program's folders, moves the earlier export files to the trash
+// when asked, shows `progress` over `progressParent`, reads the clips through
+// "soundindexmp3" from the work folder's sound library. `caption` is the
+// caption of the word library's error message. Files are created only under
+// a free name: any existing entry, a link included, takes the name. Words
 // without a clip or a usable file name are skipped; words whose clip could
 // not be read or whose files could not be written are counted, no partial
 // file of theirs stays, and at the end the learner is told how many and the
-// first reason. Cancel in the progress window stops after the current word.
+// first reason, and which cleared files stayed because the trash took none.
+// Cancel in the progress window stops after the current word.
+void ExportWordsToFolder(const CString& workDir, const CHostFolder& folder, const Mp3ExportSettings& settings,
+                         CExportSource& source, CProgressDlg& progress, CWnd* progressParent, const char* caption);
+// The same for a folder text, opened first.
 void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp3ExportSettings& settings,
                          CExportSource& source, CProgressDlg& progress, CWnd* progressParent, const char* caption);
 
 // The whole export as the learner starts it: the folder browser, the
-// settings dialog, then the export. Nothing happens when either is cancelled.
+// settings dialog, then the export. Nothing happens when either is cancelled;
+// a chosen path too long to hold is refused with kFolderPathTooLong. The
+// chosen folder is opened once, before the settings, and that folder is
+// checked, cleared and written.
 void RunMp3Export(const CString& workDir, CExportSource& source, CWnd* progressParent, const char* caption);

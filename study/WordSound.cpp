@@ -5,7 +5,8 @@
 #include "accounts/LearnerDatabases.h"
 #include "engine/EngineApp.h"
 #include "platform/base/Clock.h"
-#include "platform/base/FileFind.h"
+#include "platform/base/HostFolder.h"
+#include "platform/base/Paths.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/EventLog.h"
@@ -106,17 +107,16 @@ int CWordSound::PlayWordSound(const CString& word) {
   return kPlayed;
 }
 
+bool OpenOwnFolder(const CString& folder, CHostFolder& held) {
+  // "" and "\" would name the file-system root.
+  if (folder.IsEmpty() || folder == "\\" || folder == "/") return false;
+  return held.Open(ToHostPath(folder), false) == 0;
+}
+
 void EmptyFolder(const CString& folder) {
-  CString path = folder;
-  path.TrimRight();
-  // "" and "\" would name the file-system root once "\*.*" is appended.
-  if (path.IsEmpty() || path == "\\" || path == "/") return;
-  if (path.Right(1) != "\\") path += "\\";
-  CFileFind find;
-  for (BOOL more = find.FindFile(path + "*.*"); more;) {
-    more = find.FindNextFile();
-    if (!find.IsDots() && !find.IsDirectory()) DeleteFile(find.GetFilePath());
-  }
+  CHostFolder held;
+  if (!OpenOwnFolder(folder, held)) return;
+  for (const std::string& name : held.FileNames()) held.RemoveFile(name);
 }
 
 CString CListWordSounds::CacheFolder() const {
@@ -136,6 +136,15 @@ void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
   CFile library;
   if (!OpenMp3ClipIndex(m_app.m_strWorkDir, "警告", conn, rs, library)) return;
   CreateDirectory(CacheFolder(), nullptr);
+  // The clips go into that folder itself; one that is a link leads out of the
+  // program folder, and the list then plays without its cache.
+  CHostFolder cache;
+  if (!OpenOwnFolder(CacheFolder(), cache)) {
+    library.Close();
+    rs->Close();
+    conn->Close();
+    return;
+  }
   std::vector<BYTE> clip;
   CWordRows rows;
   try {
@@ -145,7 +154,7 @@ void CListWordSounds::ExtractListWordSounds(const std::vector<CString>& words) {
       long offset = rs->GetCollect("libindex");
       // A row pointing outside the library gives no file rather than a short one.
       if (!ReadClip(library, offset, length, clip)) continue;
-      WriteClip(CacheFolder() + "\\" + word + ".mp3", clip);
+      cache.WriteFile(word + ".mp3", clip.data(), clip.size(), 1, false);
     }
   } catch (const _com_error& e) {
     ShowDatabaseError(e);

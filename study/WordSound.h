@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "platform/base/CString.h"
+#include "platform/base/HostFolder.h"
 #include "platform/base/WinTypes.h"
 
 class CEngineApp;
 
 // Deletes every file of a folder; sub-folders (and what links to folders
 // point at) stay, and a file that cannot be deleted is left. A folder text
-// that is empty or a root does nothing.
+// that is empty or a root does nothing, and so does one that is a link: what
+// the program empties of its own never lies outside its folders.
 void EmptyFolder(const CString& folder);
+// Opens a folder of the program's own: not the root, and not through a link
+// at its end. False when it cannot be held so.
+bool OpenOwnFolder(const CString& folder, CHostFolder& held);
 
 class CWordSound {
  public:

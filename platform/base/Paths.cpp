@@ -113,7 +113,9 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
   return length;
 }
 
-std::string ToHostPath(const char* programPath) {
+std::string ToHostPath(const char* programPath) { return Resolve(ExactHostPath(programPath)); }
+
+std::string ExactHostPath(const char* programPath) {
   std::string path = GbkToUtf8(programPath ? programPath : "");
   std::replace(path.begin(), path.end(), '\\', '/');
   if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
@@ -123,7 +125,7 @@ std::string ToHostPath(const char* programPath) {
   } else if (path.empty() || path[0] != '/') {
     path = StartFolder() + "/" + path;
   }
-  return Resolve(path);
+  return path;
 }
 
 CString DocumentPath(const CString& folder, const CString& name) {
@@ -131,12 +133,14 @@ CString DocumentPath(const CString& folder, const CString& name) {
 }
 
 CString ToProgramPath(const std::string& hostPath) {
-  std::string gbk = Utf8ToGbk(hostPath);
+  // Trailing separators go while the text is UTF-8, where "/" is always one:
+  // in GBK a last byte 0x5C can be the trail byte of a character.
+  std::string host = hostPath;
+  while (!host.empty() && host.back() == '/') host.pop_back();
+  std::string gbk = Utf8ToGbk(host);
   // Only "/" bytes of the UTF-8 text are separators; GBK "/" never occurs as a
   // trail byte, so replacing after conversion is safe.
   std::replace(gbk.begin(), gbk.end(), '/', '\\');
-  while (gbk.size() > 1 && gbk.back() == '\\') gbk.pop_back();
-  if (gbk == "\\") gbk.clear();
   return CString(gbk);
 }
 

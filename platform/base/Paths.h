@@ -34,6 +34,10 @@ inline DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) { return GetCurrentDi
 // The host path (UTF-8, "/" separators, absolute) of a program path.
 std::string ToHostPath(const char* programPath);
 inline std::string ToHostPath(const CString& programPath) { return ToHostPath(programPath.GetString()); }
+// The same without matching a missing name in another letter case: the host
+// path that the text names exactly, for a folder the learner has chosen.
+std::string ExactHostPath(const char* programPath);
+inline std::string ExactHostPath(const CString& programPath) { return ExactHostPath(programPath.GetString()); }
 
 // A file of a folder: folder + name when the name begins with "\", otherwise
 // folder + "\" + name. An empty name gives the folder with a "\".

@@ -75,7 +75,10 @@ class LearnerFiles(unittest.TestCase):
             "mark zaz", *export(BROWSER_UP, "wait 200", BROWSER_LIST, "key END"),
             "wait-box 3000", "answer OK", "wait 400",
             *paced(BROWSING_EXIT, SUB_MENU_BACK), EXIT, "wait 3000", ""]
-        code, log, stderr = self.run_program("\n".join(script), env={**os.environ, "HOME": str(home)})
+        # The desktop's trash, where the second export's clearing puts the first one's files, lies outside home,
+        # in a hidden folder that the browser's list of the scratch folder leaves out.
+        env = {**os.environ, "HOME": str(home), "XDG_DATA_HOME": str(self.scratch / ".data")}
+        code, log, stderr = self.run_program("\n".join(script), env=env)
         self.assertEqual(code, 0, [stderr, *log[-20:]])
 
         marks = [i for i, f in enumerate(log) if f[0] == "mark"] + [len(log)]

@@ -202,7 +202,8 @@ class LearnerScreens(walk.ScreenRun):
             *steps(f"click-control {OK}", "wait 500"), self.shot("export-settings"),
             *retyped(1054, "3", erase=2),
             *steps(f"click-control {OK}", "wait 3000"), *steps(f"click-control {CANCEL}"), ""]),
-            env={**os.environ, "HOME": str(target)})
+            env={**os.environ, "HOME": str(target),
+                 "XDG_DATA_HOME": str(self.scratch / "data")})
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         self.assertIn("浏览文件夹", [f[1] for f in log if f[0] == "window"])
@@ -240,7 +241,8 @@ class LearnerScreens(walk.ScreenRun):
             *drags, *steps(TOMP3, "wait 500"), *steps(f"click-control {OK}", "wait 500"),
             *retyped(1054, "3", erase=2), *steps("click-control 1059", "click-control 1057"),
             self.shot("lesson-export-settings"), *steps(f"click-control {OK}", "wait 3000"), ""]),
-            env={**os.environ, "HOME": str(lesson_out)})
+            env={**os.environ, "HOME": str(lesson_out),
+                 "XDG_DATA_HOME": str(self.scratch / "data")})
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         self.assertIn("请稍候", [f[1] for f in log if f[0] == "window"], "the please-wait window of the export")
@@ -278,7 +280,8 @@ class LearnerScreens(walk.ScreenRun):
             *steps("click-control 1020", "click-control 1022", f"click-control {CANCEL}", "wait 300"),
             *steps(NOTEBOOK_CARD[1], "wait 500", "click-control 1061", "wait 500", f"click-control {OK}", "wait 500"),
             self.shot("notebook-export-settings"), *steps(f"click-control {OK}", "wait 3000"), ""]),
-            env={**os.environ, "HOME": str(notebook_out)})
+            env={**os.environ, "HOME": str(notebook_out),
+                 "XDG_DATA_HOME": str(self.scratch / "data")})
         self.assertEqual(code, 3, stderr)
         self.assertEqual([f for f in log if f[0] == "box"], [], "no message on the way")
         with sqlite3.connect(self.folder / "zaz" / "qmuser_mia.mdb") as db:

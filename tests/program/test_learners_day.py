@@ -69,7 +69,8 @@ class LearnersDay(walk.ScreenRun):
         return learner_rows(self.folder, NAME, sql, *args)
 
     def day_run(self, lines, code=0):
-        code_seen, log, stderr = self.run_program("\n".join([*lines, ""]), env={**os.environ, "HOME": str(self.export)})
+        env = {**os.environ, "HOME": str(self.export), "XDG_DATA_HOME": str(self.scratch / "data")}
+        code_seen, log, stderr = self.run_program("\n".join([*lines, ""]), env=env)
         self.assertEqual(code_seen, code, [stderr, *log[-20:]])
         self.assertEqual(lines_of(log, "script"), [], "every script step could be carried out")
         return log

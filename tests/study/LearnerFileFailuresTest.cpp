@@ -136,7 +136,7 @@ TEST_F(LearnerFileFailures, EachFailureSpeaksAndLeavesNoEmptyFile) {
          Export();
          return std::vector<std::string>{fs::exists(Host("out")) ? "out made" : "no out"};
        },
-       {"提示:有2个单词未能生成MP3文件：无法写入%out\\cat.mp3。"}, {"no out"}},
+       {"提示:无法打开文件夹%out。"}, {"no out"}},
       {"a full disk", [] { SetFileWriteFault(ENOSPC); },
        [&] {
          Export();

@@ -3,11 +3,13 @@
 // settings dialog's checks.
 
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "platform/base/Encoding.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/controls/FolderBrowser.h"
@@ -17,6 +19,7 @@
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
 #include "tests/study/TestDatabase.h"
 #include "tests/support/RecordBoxes.h"
+#include "tests/support/ScratchTrash.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +98,7 @@ class Mp3ExportTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
+    trash = ScratchTrash();
     RecordMessageBoxes(boxes);
     fs::create_directories(m_temp.Host("work/zaz"));
     fs::create_directories(m_temp.Host("out"));
@@ -136,6 +140,7 @@ class Mp3ExportTest : public ControlsTest {
 
   CString workDir, out;
   std::vector<std::string> boxes;
+  fs::path trash;
 };
 
 TEST_F(Mp3ExportTest, EachWordGetsItsClipRepeatedAndItsLyricsUnderAFreeName) {
@@ -323,6 +328,116 @@ TEST_F(ToMp3SetTest, AnEmptyListShowsBothDialogsAndWritesNothing) {
   RunMp3Export(workDir, source, nullptr, "警告");
   EXPECT_EQ(captions.size(), 2u);
   EXPECT_EQ(Files(), std::vector<std::string>{"keep.txt"});
+}
+
+
+// Every entry under a folder but `skip` and the word library the export
+// reads (the database keeps its own files): a file's bytes, a link's target,
+// a folder's mark.
+std::map<std::string, std::string> Snapshot(const fs::path& root, const fs::path& skip) {
+  std::map<std::string, std::string> entries;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path& p = it->path();
+    if (p == skip) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (p.filename().string().rfind("wordlib.mdb", 0) == 0 || p.filename() == "events.log") continue;
+    entries[p.string()] = it->is_symlink() ? "-> " + fs::read_symlink(p).string()
+                          : it->is_directory() ? "folder" : std::to_string(std::hash<std::string>()(ReadAll(p.string())));
+  }
+  return entries;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Folders chosen as the learner may choose them: only that folder is cleared
+// (its export files into the trash) and written, nothing else changes, and
+// whatever stays where it was is said.
+TEST_F(Mp3ExportTest, OnlyTheChosenFolderIsClearedIntoTheTrashAndWritten) {
+  const std::string gequ = GbkToUtf8("歌曲乗");  // its last byte in GBK is 0x5C
+  struct Row {
+    const char* what;
+    std::function<void()> arrange;
+    std::string chosen;               // host path, under the scratch folder
+    bool clear;
+    std::vector<std::string> after;   // the chosen folder's names after the export
+    std::vector<std::string> trashed;
+    std::vector<std::string> boxes;
+  };
+  auto write = [&](const std::string& relative, const char* bytes = "mine") { m_temp.Write(relative, bytes); };
+  const Row rows[] = {
+      {"a name ending in a space beside its trimmed name in other letters",
+       [&] {
+         for (const char* f : {"x/Music/song.mp3", "x/Music/Lecture.MP3", "x/Music/notes.lrc"}) write(f);
+         fs::create_directories(m_temp.Host("x/music "));
+       },
+       "x/music ", true, {"cat.lrc", "cat.mp3", "dog.lrc", "dog.mp3"}, {}, {}},
+      {"a link to the program's folder beside a real folder of that name and a space",
+       [&] {
+         write("work/zaz/sentwav/s0001.mp3");
+         fs::create_directories(m_temp.Host("y"));
+         fs::create_directory_symlink(m_temp.Host("work/zaz/sentwav"), m_temp.Host("y/sentwav"));
+         write("y/sentwav /old.mp3");
+       },
+       "y/sentwav ", true, {"cat.lrc", "cat.mp3", "dog.lrc", "dog.mp3"}, {"old.mp3"}, {}},
+      {"a GBK name whose last byte is that of \"\\\"",
+       [&] {
+         write("z/" + gequ + "x.mp3");
+         write("z/" + gequ + "/old.lrc");
+       },
+       "z/" + gequ, true, {"cat.lrc", "cat.mp3", "dog.lrc", "dog.mp3"}, {"old.lrc"}, {}},
+      {"the learner's own songs, hidden ones and links among them",
+       [&] {
+         for (const std::string& f : std::vector<std::string>{"song.mp3", "Lecture.MP3", "notes.lrc", ".hidden.mp3", "my song.mp3", GbkToUtf8("音乐") + ".mp3",
+                               "thesis.doc", ".bashrc"})
+           write("h/" + f);
+         write("target.bin", "kept");
+         fs::create_symlink(m_temp.Host("target.bin"), m_temp.Host("h/link.mp3"));
+       },
+       "h", true, {".bashrc", "cat.lrc", "cat.mp3", "dog.lrc", "dog.mp3", "thesis.doc"},
+       {".hidden.mp3", "Lecture.MP3", "link.mp3", "my song.mp3", "notes.lrc", "song.mp3", GbkToUtf8("音乐") + ".mp3"}, {}},
+      {"a dangling link and the learner's own lyrics named as export files",
+       [&] {
+         fs::create_directories(m_temp.Host("d"));
+         fs::create_symlink(m_temp.Host("work/zaz/planted.bin"), m_temp.Host("d/cat.mp3"));
+         write("d/dog.lrc");
+       },
+       "d", false, {"cat.mp3", "cat1.lrc", "cat1.mp3", "dog.lrc", "dog.mp3"}, {},
+       {"提示:有1个单词未能生成MP3文件：文件" + ToProgramPath(m_temp.Host("d/dog.lrc")).str() + "已存在。"}},
+      {"a trash that takes nothing",
+       [&] {
+         write("t/song.mp3");
+         fs::remove_all(trash);
+         std::ofstream(trash) << "not a folder";
+       },
+       "t", true, {"cat.lrc", "cat.mp3", "dog.lrc", "dog.mp3", "song.mp3"}, {},
+       {"提示:有1个文件未能移到回收站，仍留在文件夹中：" + ToProgramPath(m_temp.Host("t/song.mp3")).str()}},
+  };
+  for (const Row& row : rows) {
+    trash = ScratchTrash();
+    row.arrange();
+    const fs::path chosen = m_temp.Host(row.chosen);
+    const auto before = Snapshot(m_temp.Path(), chosen);
+    boxes.clear();
+    ListSource source(Words{{"cat", "猫"}, {"dog", "狗"}});
+    Mp3ExportSettings settings;
+    settings.m_bClearFolder = row.clear;
+    CProgressDlg progress;
+    ExportWordsToFolder(workDir, ToProgramPath(chosen.string()), settings, source, progress, nullptr, "警告");
+    EXPECT_EQ(Names(chosen), row.after) << row.what;
+    EXPECT_EQ(Snapshot(m_temp.Path(), chosen), before) << row.what << ": nothing outside the chosen folder changes";
+    std::vector<std::string> trashed = fs::exists(trash / "files") ? Names(trash / "files") : std::vector<std::string>{};
+    EXPECT_EQ(trashed, row.trashed) << row.what;
+    EXPECT_EQ(boxes, row.boxes) << row.what;
+  }
+  EXPECT_FALSE(fs::exists(m_temp.Host("work/zaz/planted.bin")));
+  if (fs::is_regular_file(trash)) fs::remove(trash);
 }
 
 }  // namespace

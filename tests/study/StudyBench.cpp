@@ -20,6 +20,7 @@
 #include "study/WordSound.h"
 #include "tests/media/PictureSupport.h"
 #include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/support/ScratchTrash.h"
 #include "tools/wordlib/DatabaseSchemas.h"
 
 namespace {
@@ -159,6 +160,11 @@ void ExportFirstWords(benchmark::State& state, BenchFolder& f, int words) {
   std::filesystem::create_directories(outside.Host("out"));
   const CString out = outside.Program("out").c_str();
   for (auto _ : state) {
+    // Each round clears the last one's files into a trash of the bench's own,
+    // emptied first so that every round finds it alike.
+    state.PauseTiming();
+    ScratchTrash();
+    state.ResumeTiming();
     FirstWords source(words);
     CProgressDlg progress;
     ExportWordsToFolder(f.m_app.m_strWorkDir, out, {}, source, progress, nullptr, "警告");

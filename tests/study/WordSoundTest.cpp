@@ -13,11 +13,13 @@
 #include "engine/EngineApp.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Paths.h"
+#include "study/DlgToMp3Set.h"
 #include "study/SoundLibrary.h"
 #include "study/WordSound.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/support/TestText.h"
 #include "tests/support/RecordBoxes.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -209,6 +211,25 @@ TEST_F(WordSoundTest, CacheHoldsOneFilePerPlayableWordAndStaysInItsFolder) {
   EXPECT_TRUE(fs::exists(dir.Host("listword/keep")));
   EXPECT_FALSE(fs::exists(dir.Host("listword/pear.mp3")));
   EXPECT_TRUE(boxes.empty());
+}
+
+// The cache folder made a link to a folder elsewhere: emptying it and
+// filling it never reach through the link out of the program folder.
+TEST_F(WordSoundTest, ACacheFolderThatIsALinkIsNeitherEmptiedNorFilled) {
+  TempFolder elsewhere;
+  elsewhere.Write("keep.txt", "mine");
+  elsewhere.Write("song.mp3", "mine");
+  fs::create_directory_symlink(elsewhere.Path(), dir.Host("listword"));
+  CListWordSounds cache(app);
+  cache.ExtractListWordSounds({"apple", "pear"});
+  cache.EmptyCache();
+  CDlgTOMP3SET::EmptyFolder(cache.CacheFolder());
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(elsewhere.Path())) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"keep.txt", "song.mp3"}));
+  EXPECT_EQ(elsewhere.Read("song.mp3"), "mine");
+  EXPECT_TRUE(fs::is_symlink(dir.Host("listword")));
 }
 
 TEST(CacheName, RejectsSeparatorsReservedCharactersAndDots) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/LastError.h"
 #include "platform/base/Paths.h"
 #include "platform/ui/controls/Dialog.h"
 #include "platform/ui/controls/ListBox.h"
@@ -134,7 +135,14 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFO info) {
 
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST list, LPSTR path) {
   if (!list || !path) return FALSE;
-  int n = std::min(list->path.GetLength(), static_cast<int>(MAX_PATH) - 1);
+  // A cut path would name another folder (a parent, or a sibling whose name
+  // begins the same): a path that does not fit is no path.
+  const int n = list->path.GetLength();
+  if (n > static_cast<int>(MAX_PATH) - 1) {
+    path[0] = '\0';
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
   std::memcpy(path, list->path.GetString(), static_cast<size_t>(n));
   path[n] = '\0';
   return TRUE;

@@ -1,7 +1,8 @@
 #pragma once
 // The folder browser: a modal dialog of our own that lists folders only,
 // with the caller's title, a way up, and the chosen folder given back as
-// an item list whose path SHGetPathFromIDList copies out (a program path).
+// an item list whose path SHGetPathFromIDList copies out (a program path; one
+// longer than MAX_PATH - 1 bytes is not copied: FALSE, ERROR_INSUFFICIENT_BUFFER).
 // Cancel gives nothing.
 
 #include <string>

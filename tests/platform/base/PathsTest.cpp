@@ -113,6 +113,22 @@ TEST(Paths, ProgramFolderHasTheProgramForm) {
   EXPECT_EQ(ToProgramPath("/"), CString(""));
 }
 
+// Only separators go from the end: "乗" (81 5C) ends in the byte of "\".
+TEST(Paths, TrailingSeparatorsGoOnlyAtCharacterBoundaries) {
+  struct Case {
+    std::string host;
+    const char* program;
+  } cases[] = {
+      {"/x/" + GbkToUtf8("歌曲乗"), "\\x\\歌曲乗"},
+      {"/x/" + GbkToUtf8("歌曲乗") + "/", "\\x\\歌曲乗"},
+      {"/x/" + GbkToUtf8("乗") + "//", "\\x\\乗"},
+      {"/x/music ", "\\x\\music "},
+      {"//", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToProgramPath(c.host), CString(c.program)) << c.host;
+  EXPECT_EQ(ToHostPath(CString("\\x\\歌曲乗")), "/x/" + GbkToUtf8("歌曲乗"));
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,210 @@
+#include "platform/base/HostFolder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/base/Encoding.h"
+#include "platform/base/FileHooks.h"
+#include "platform/base/Trash.h"
+
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+FolderIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+// The path the kernel keeps for an open folder.
+std::string PathOfDescriptor(int fd) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  std::vector<char> buffer(4096);
+  for (;;) {
+    const ssize_t n = readlink(link.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(n));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// Calls `visit` with the host name of each entry of an open folder.
+template <typename Visit>
+void ForEachEntry(int fd, Visit visit) {
+  const int copy = openat(fd, ".", kFolderFlags);
+  if (copy < 0) return;
+  DIR* dir = fdopendir(copy);
+  if (!dir) {
+    close(copy);
+    return;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    visit(name);
+  }
+  closedir(dir);
+}
+
+void CollectTree(int fd, FolderIdentities& seen, std::size_t limit) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !seen.insert(IdentityOf(st)).second) return;
+  std::vector<std::string> subFolders;
+  ForEachEntry(fd, [&](const std::string& name) {
+    struct stat entry;
+    if (fstatat(fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(entry.st_mode)) subFolders.push_back(name);
+  });
+  for (const std::string& name : subFolders) {
+    if (seen.size() >= limit) return;
+    const int child = openat(fd, name.c_str(), kFolderFlags | O_NOFOLLOW);
+    if (child < 0) continue;
+    CollectTree(child, seen, limit);
+    close(child);
+  }
+}
+
+}  // namespace
+
+FolderIdentities FolderTreeIdentities(const std::string& hostPath, std::size_t limit) {
+  FolderIdentities seen;
+  const int fd = open(hostPath.c_str(), kFolderFlags);
+  if (fd < 0) return seen;
+  CollectTree(fd, seen, limit);
+  close(fd);
+  return seen;
+}
+
+CHostFolder::~CHostFolder() {
+  if (m_fd >= 0) close(m_fd);
+}
+
+CHostFolder::CHostFolder(CHostFolder&& other) noexcept : m_fd(other.m_fd), m_path(std::move(other.m_path)) {
+  other.m_fd = -1;
+}
+
+CHostFolder& CHostFolder::operator=(CHostFolder&& other) noexcept {
+  if (this != &other) {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = other.m_fd;
+    m_path = std::move(other.m_path);
+    other.m_fd = -1;
+  }
+  return *this;
+}
+
+int CHostFolder::Open(const std::string& hostPath, bool followLastLink) {
+  const int fd = open(hostPath.c_str(), kFolderFlags | (followLastLink ? 0 : O_NOFOLLOW));
+  if (fd < 0) return errno;
+  *this = CHostFolder();
+  m_fd = fd;
+  m_path = PathOfDescriptor(fd);
+  return 0;
+}
+
+int CHostFolder::OpenChild(const CHostFolder& parent, const CString& name) {
+  if (!parent.IsOpen()) return EBADF;
+  const std::string host = GbkToUtf8(name.view());
+  if (host.empty() || host.find('/') != std::string::npos) return EINVAL;
+  const int fd = openat(parent.m_fd, host.c_str(), kFolderFlags | O_NOFOLLOW);
+  if (fd < 0) return errno;
+  *this = CHostFolder();
+  m_fd = fd;
+  m_path = PathOfDescriptor(fd);
+  return 0;
+}
+
+bool CHostFolder::IsStillAtPath() const {
+  struct stat held, named;
+  return IsOpen() && !m_path.empty() && fstat(m_fd, &held) == 0 && stat(m_path.c_str(), &named) == 0 &&
+         IdentityOf(held) == IdentityOf(named);
+}
+
+bool CHostFolder::IsWithin(const FolderIdentities& folders) const {
+  if (!IsOpen()) return false;
+  int fd = openat(m_fd, ".", kFolderFlags);
+  while (fd >= 0) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) break;
+    if (folders.count(IdentityOf(st))) {
+      close(fd);
+      return true;
+    }
+    const int parent = openat(fd, "..", kFolderFlags);
+    struct stat above;
+    const bool atRoot = parent < 0 || fstat(parent, &above) != 0 || IdentityOf(above) == IdentityOf(st);
+    close(fd);
+    fd = atRoot ? -1 : parent;
+    if (atRoot && parent >= 0) close(parent);
+  }
+  if (fd >= 0) close(fd);
+  return false;
+}
+
+std::vector<std::string> CHostFolder::FileNames() const {
+  std::vector<std::string> names;
+  if (!IsOpen()) return names;
+  ForEachEntry(m_fd, [&](const std::string& name) {
+    struct stat st;
+    // stat follows a link: a link to a folder is a folder; a dangling link is a file.
+    if (fstatat(m_fd, name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) return;
+    if (fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    names.push_back(name);
+  });
+  return names;
+}
+
+int CHostFolder::WriteFile(const CString& name, const void* data, std::size_t size, int times, bool exclusive) const {
+  if (!IsOpen()) return EBADF;
+  const std::string host = GbkToUtf8(name.view());
+  if (host.empty() || host == "." || host == ".." || host.find('/') != std::string::npos) return EINVAL;
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | (exclusive ? O_EXCL : O_NONBLOCK);
+  const int fd = openat(m_fd, host.c_str(), flags, 0644);
+  if (fd < 0) return errno == ENXIO ? EACCES : errno;
+  struct stat st;
+  // A pipe or device of that name is no file to replace.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return EACCES;
+  }
+  // Tests make every write fail as on a full disk.
+  int error = FileWriteFault();
+  if (error == 0 && !exclusive && (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0)) error = errno;
+  const char* bytes = static_cast<const char*>(data);
+  for (int i = 0; i < times && error == 0; ++i) {
+    for (std::size_t done = 0; done < size && error == 0;) {
+      const ssize_t n = write(fd, bytes + done, size - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno != EINTR) {
+        error = errno;
+      }
+    }
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  // A short or empty file would pass for a whole one: none is left.
+  if (error != 0) unlinkat(m_fd, host.c_str(), 0);
+  return error;
+}
+
+int CHostFolder::RemoveFile(const std::string& hostName) const {
+  if (!IsOpen()) return EBADF;
+  // Announced as every deletion of the file layer is: a database kept open
+  // on the file lets go of it first, one in use elsewhere stays.
+  CFileChange change(m_path + "/" + hostName);
+  if (!change.Allowed()) return EBUSY;
+  return unlinkat(m_fd, hostName.c_str(), 0) == 0 ? 0 : errno;
+}
+
+bool CHostFolder::TrashFile(const std::string& hostName, std::string* reason) const {
+  // The trash works by path: only while the path still leads to this folder.
+  if (!IsStillAtPath()) {
+    if (reason) *reason = "the folder is no longer at " + m_path;
+    return false;
+  }
+  return MoveToTrash(m_path + "/" + hostName, reason);
+}
