@@ -218,7 +218,6 @@ void ExportWordsToFolder(const CString& workDir, const CString& folder, const Mp
     ExportWordsToFolder(workDir, held, settings, source, progress, progressParent, caption);
 }
 
-
 void RunMp3Export(const CString& workDir, CExportSource& source, CWnd* progressParent, const char* caption) {
   char path[MAX_PATH] = {};
   BROWSEINFO info{};
