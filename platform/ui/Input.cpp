@@ -179,6 +179,23 @@ void PostPointerMove(const Hit& hit) {
   ::PostMessage(target, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(hit.client.x, hit.client.y));
 }
 
+// The pointer is on no window's client area: the window of each top-level
+// window that heard it last hears a move far outside it, unless a modal window
+// still holds it (it hears once it is free and a window goes away again).
+void TellPointerElsewhere() {
+  InputState& in = In();
+  in.pointerTop = nullptr;
+  for (auto it = in.lastPointerWindow.begin(); it != in.lastPointerWindow.end();) {
+    WindowRef last = FindWindowRecord(it->second);
+    if (last && !EnabledChain(*last)) {
+      ++it;
+      continue;
+    }
+    if (last) ::PostMessage(last->handle, WM_MOUSEMOVE, MouseFlags(), MAKELPARAM(kElsewhere, kElsewhere));
+    it = in.lastPointerWindow.erase(it);
+  }
+}
+
 void ScrollBarClick(const Hit& hit) {
   bool vertical = hit.area == HTVSCROLL;
   const WindowRecord& r = *hit.window;
@@ -328,6 +345,7 @@ void DeliverDueMouseMove() {
   Hit hit = HitTest(in.mouse);
   if (!hit.window || hit.area != HTCLIENT) {
     in.moveDue = false;
+    TellPointerElsewhere();
     return;
   }
   // A window still held by a closing modal one hears of it once it is free again.

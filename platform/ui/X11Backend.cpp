@@ -182,7 +182,7 @@ class X11Backend final : public UiBackend {
     attributes.background_pixmap = None;  // the first image paints it, without a flash of another colour
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | StructureNotifyMask | FocusChangeMask;
+                            PointerMotionMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
     Window window = XCreateWindow(m_display, m_root, rect.left, rect.top, static_cast<unsigned>(width),
                                   static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                                   CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
@@ -527,6 +527,14 @@ class X11Backend final : public UiBackend {
         const XMotionEvent& m = event.xmotion;
         CPoint at = PointerOnScreen(*native, m.send_event, m.x, m.y, m.x_root, m.y_root);
         InjectMouseMove(at.x, at.y);
+        break;
+      }
+      case LeaveNotify: {
+        // No motion is reported once the pointer is outside: the layer hears
+        // where it went, so that it knows the pointer left its windows.
+        const XCrossingEvent& c = event.xcrossing;
+        if (c.mode == NotifyNormal && !native->rect.PtInRect(CPoint(c.x_root, c.y_root)))
+          InjectMouseMove(c.x_root, c.y_root);
         break;
       }
       case ButtonPress:

@@ -104,4 +104,27 @@ TEST_F(DisplayTest, KeysBringTheirCodesAndTheirTextAndTwoQuickClicksADoubleClick
   EXPECT_EQ(wnd.Of(WM_LBUTTONDBLCLK).size(), 1u);
 }
 
+// The pointer leaving the program's windows for a place outside them is heard
+// there: the layer knows where it is, and a window it comes back to first hears
+// that it was elsewhere.
+TEST_F(DisplayTest, ThePointerLeavingEveryWindowIsKnownToHaveLeft) {
+  RecordingWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(200, 200, 200))),
+                           "qm-display-leave", WS_POPUP | WS_VISIBLE, CRect(40, 40, 140, 100), nullptr, 0));
+  ASSERT_TRUE(PumpUntil([&] { return m_probe->FindWindow("qm-display-leave") != 0; }));
+  PumpFor(100);
+  m_probe->MovePointer(60, 50);
+  ASSERT_TRUE(PumpUntil([&] { return !wnd.Of(WM_MOUSEMOVE).empty(); })) << "the pointer came in";
+  m_probe->MovePointer(400, 300);
+  POINT at{};
+  ASSERT_TRUE(PumpUntil([&] { return ::GetCursorPos(&at) && at.x == 400; })) << "the pointer left";
+  EXPECT_EQ(at.y, 300);
+  wnd.received.clear();
+  m_probe->MovePointer(70, 60);
+  ASSERT_TRUE(PumpUntil([&] { return wnd.Of(WM_MOUSEMOVE).size() >= 2; }));
+  std::vector<CPoint> heard;
+  for (auto& m : wnd.Of(WM_MOUSEMOVE)) heard.push_back(CPoint(m.lParam));
+  EXPECT_EQ(heard, (std::vector<CPoint>{{-32768, -32768}, {30, 20}}));
+}
+
 }  // namespace

@@ -189,9 +189,10 @@ TEST_F(InputTest, TrackMouseEventReportsHoverAndLeave) {
 // After a window above it goes away, the window under the pointer hears where
 // the pointer is. When the pointer had been elsewhere meanwhile, that window
 // and the one of its top-level window that heard the pointer last first hear
-// a move far outside them, so that nothing they lit stays lit.
+// a move far outside them, so that nothing they lit stays lit; with the
+// pointer off every window, only the one that heard it last hears that.
 TEST_F(InputTest, AWindowThePointerComesBackToHearsFirstThatItWasElsewhere) {
-  const CPoint elsewhere(-32768, -32768), onOwner(120, 20), onChild(10, 10);
+  const CPoint elsewhere(-32768, -32768), onOwner(120, 20), onChild(10, 10), offAll(500, 500);
   struct Case {
     const char* what;
     std::vector<CPoint> whileOpen;  // pointer moves while the dialog is up; the last one is where it stays
@@ -202,6 +203,9 @@ TEST_F(InputTest, AWindowThePointerComesBackToHearsFirstThatItWasElsewhere) {
       {"over the owner held by the dialog", {{60, 60}, onOwner}, {elsewhere, onOwner}, {}},
       {"never away from the owner", {}, {onOwner}, {}},
       {"into the dialog and back onto the owner's child", {{150, 150}, onChild}, {elsewhere}, {elsewhere, onChild}},
+      // Off every window when the dialog closes: nothing the owner lit stays lit.
+      {"into the dialog and off every window", {{150, 150}, offAll}, {elsewhere}, {}},
+      {"over the owner held by the dialog and off every window", {{60, 60}, offAll}, {elsewhere}, {}},
   };
   auto moves = [](RecordingWnd& w) {
     std::vector<CPoint> heard;

@@ -50,6 +50,12 @@ unsigned long XProbe::FindWindow(const std::string& title) {
   return Find(D(m_display), DefaultRootWindow(D(m_display)), title);
 }
 
+void XProbe::MovePointer(int x, int y) {
+  Display* d = D(m_display);
+  XWarpPointer(d, 0, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
+  XFlush(d);
+}
+
 void XProbe::Click(unsigned long window, int x, int y) {
   Display* d = D(m_display);
   // The pointer moves there first: the press is taken at the pointer's place.

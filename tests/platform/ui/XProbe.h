@@ -16,6 +16,8 @@ class XProbe {
   unsigned long FindWindow(const std::string& title);
   // Sends a left button press and release at a point of the window.
   void Click(unsigned long window, int x, int y);
+  // Moves the display's pointer to a point of the screen, as a hand on the mouse would.
+  void MovePointer(int x, int y);
   // Sends a key press and release, by the key's X name ("a", "Return"), with shift held or not.
   void Key(unsigned long window, const char* name, bool shift);
   // What the display shows of the window.
