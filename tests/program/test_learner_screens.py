@@ -159,6 +159,20 @@ class LearnerScreens(walk.ScreenRun):
                         == run.region(self.shot_rows("lit-after-browser"), *export_button),
                         "the export button is dark again once its folder browser closed")
 
+        # The courseware demo's 书签; its bookmark screen is closed by a key with the pointer off the program's
+        # windows.
+        code, log, stderr = self.run_program("\n".join([
+            *run.DEMO_SIGN_IN, *steps(f"click {walk.screen(494, 388)}", "wait 800"), "move 5 5", "wait 300",
+            self.shot("lit-demo-first"),
+            *steps(f"click {walk.screen(605, 565)}", "wait 300", "move 5 5", "key ESCAPE", "wait 300"),
+            self.shot("lit-after-bookmark"), ""]))
+        self.assertEqual(code, 3, stderr)
+        self.assertEqual([Path(f[1].replace("\\", "/")).name for f in log if f[0] == "menu"][-1], "dlgbm.txt")
+        bookmark_button = (677, 629, 757, 667)
+        self.assertTrue(run.region(self.shot_rows("lit-demo-first"), *bookmark_button)
+                        == run.region(self.shot_rows("lit-after-bookmark"), *bookmark_button),
+                        "书签 is dark again once its screen closed with the pointer off every window")
+
     def test_smart_review_with_new_intervals_writes_the_review_index_and_the_settings(self):
         code, log, stderr = self.run_program("\n".join([
             *run.DEMO_SIGN_IN, *steps(REVIEW_TILE, "wait 500"), self.shot("review-first"),
