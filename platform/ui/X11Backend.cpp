@@ -530,11 +530,13 @@ class X11Backend final : public UiBackend {
         break;
       }
       case LeaveNotify: {
-        // No motion is reported once the pointer is outside: the layer hears
-        // where it went, so that it knows the pointer left its windows.
+        // No motion is reported off the program's windows: the layer hears
+        // where the pointer went, so that it knows the pointer left them. Onto
+        // another of its windows (or another program's window above one) the
+        // pointer's place there is left to that window's own events.
         const XCrossingEvent& c = event.xcrossing;
-        if (c.mode == NotifyNormal && !native->rect.PtInRect(CPoint(c.x_root, c.y_root)))
-          InjectMouseMove(c.x_root, c.y_root);
+        const CPoint at(c.x_root, c.y_root);
+        if (c.mode == NotifyNormal && !OnOwnWindow(at)) InjectMouseMove(at.x, at.y);
         break;
       }
       case ButtonPress:
@@ -579,6 +581,13 @@ class X11Backend final : public UiBackend {
       default:
         break;
     }
+  }
+
+  bool OnOwnWindow(CPoint at) const {
+    for (const auto& [id, native] : m_windows) {
+      if (native.rect.PtInRect(at)) return true;
+    }
+    return false;
   }
 
   // A real event's root coordinates hold even for a window moved by its title
