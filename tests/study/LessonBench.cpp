@@ -16,6 +16,9 @@
 #include "platform/ui/Wnd.h"
 #include "study/QMTL5.h"
 #include "study/QMTL6.h"
+#include "study/QMTL7.h"
+#include "study/QMTL8.h"
+#include "study/QMTL9.h"
 #include "study/WordList.h"
 #include "tests/accounts/TestLearnerApp.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
@@ -163,5 +166,113 @@ void BM_StartMeaningChoiceOnOneGroup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartMeaningChoiceOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+
+// The other lessons started on one group of a whole book, to their first
+// question (word by word: to its first word shown).
+template <class Lesson>
+void StartOnOneGroup(benchmark::State& state, const char* name) {
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, words, ClipOf(words));
+  CString title = name;
+  for (auto _ : state) {
+    Lesson lesson(folder.m_app, folder.m_learner, &title);
+    lesson.m_hView = folder.m_view.m_hWnd;
+    lesson.StartLesson();
+    if (lesson.Rows().GetItemCount() != words) state.SkipWithError("the group is not the whole book");
+    state.PauseTiming();
+    lesson.RunCommand("QMTLEXIT");
+    state.ResumeTiming();
+  }
+}
+void BM_StartWordChoiceOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL6>(s, "选择单词"); }
+void BM_StartListeningTestOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL6>(s, "听力测试"); }
+void BM_StartDictationOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL7>(s, "单词听写"); }
+void BM_StartMissingLetterOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL8>(s, "单词拼写"); }
+void BM_StartSmartSpellingOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL9>(s, "智能拼写"); }
+void BM_StartWordByWordOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL5>(s, "逐词浏览"); }
+BENCHMARK(BM_StartWordChoiceOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartListeningTestOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartDictationOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartMissingLetterOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartSmartSpellingOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWordByWordOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+
+void EmptyLearnerTables(LessonFolder& folder) {
+  _ConnectionPtr conn;
+  conn.CreateInstance("ADODB.Connection");
+  conn->Open(_bstr_t("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.m_dir.Program("zaz\\qmuser_li.mdb") +
+                     ";"),
+             "", "", adModeUnknown);
+  conn->Execute(_bstr_t("DELETE FROM LED"), nullptr, adCmdText);
+  conn->Execute(_bstr_t("DELETE FROM 遗忘词"), nullptr, adCmdText);
+  conn->Close();
+}
+
+// Leaving a four-answer test on one group of a whole book with every word
+// answered wrong: the marks into the forgotten words and every row into the
+// review records, both empty before.
+void BM_LeaveTestOnOneGroupAllWrong(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, words, ClipOf(words));
+  CString title = "选择单词";
+  for (auto _ : state) {
+    state.PauseTiming();
+    EmptyLearnerTables(folder);
+    CQMTL6 lesson(folder.m_app, folder.m_learner, &title);
+    lesson.m_hView = folder.m_view.m_hWnd;
+    lesson.StartLesson();
+    for (int row = 0; row < words; ++row) {
+      lesson.IncrementWordCounter(row, "出现");
+      lesson.RecordAnswer(row, false);
+    }
+    state.ResumeTiming();
+    lesson.RunCommand("QMTLEXIT");
+  }
+}
+BENCHMARK(BM_LeaveTestOnOneGroupAllWrong)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A four-answer test whose group moves are open to the benchmark.
+struct GroupTest : CQMTL6 {
+  using CQMTL6::CQMTL6;
+  using CQMTL6::ChangeGroup;
+  using CQMTL6::LoadTestGroup;
+};
+
+// Moving to the next group of 20 in a test, the marks and the review records
+// of the group left saved, in a whole book and one eight times as long.
+void BM_NextGroupOf20InTest(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, 20, ClipOf(words));
+  CString title = "选择单词";
+  GroupTest lesson(folder.m_app, folder.m_learner, &title);
+  lesson.m_hView = folder.m_view.m_hWnd;
+  lesson.StartLesson();
+  int group = 1;
+  for (auto _ : state) {
+    for (int row = 0; row < 20; ++row) lesson.RecordAnswer(row, row % 2 == 0);
+    group = group % (words / 20) + 1;
+    lesson.ChangeGroup(group);
+  }
+  lesson.RunCommand("QMTLEXIT");
+}
+BENCHMARK(BM_NextGroupOf20InTest)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+
+// The group box's road in a test: the last group of a whole book and of one
+// eight times as long loaded, nothing saved.
+void BM_GroupBoxToLastGroupInTest(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, 20, ClipOf(words));
+  CString title = "选择单词";
+  GroupTest lesson(folder.m_app, folder.m_learner, &title);
+  lesson.m_hView = folder.m_view.m_hWnd;
+  lesson.StartLesson();
+  bool last = true;
+  for (auto _ : state) {
+    lesson.LoadTestGroup(last ? (words + 19) / 20 : 1);
+    last = !last;
+  }
+  lesson.RunCommand("QMTLEXIT");
+}
+BENCHMARK(BM_GroupBoxToLastGroupInTest)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
