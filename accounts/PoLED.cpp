@@ -5,6 +5,7 @@
 #include "accounts/LearnerApp.h"
 #include "accounts/ReviewSchedule.h"
 #include "accounts/WordRecordIndex.h"
+#include "accounts/WriteBatch.h"
 #include "platform/base/MessageBox.h"
 
 namespace {
@@ -51,9 +52,11 @@ int CPoLED::UpdateWordRecord(const CWordListRows* list) {
   }
   const CString studyKind = LearnerApp() ? LearnerApp()->GetStudyKind() : CString();
   try {
-    // A group as long as a book looks up every word: the records are read
-    // into an index once instead of being searched from the top each time.
+    // A group as long as a book looks up and writes every word: the records
+    // are read into an index once instead of being searched from the top
+    // each time, and written in one transaction.
     CWordRecordIndex records(m_pRecordset);
+    CWriteBatch batch(m_pConnection);
     auto add = [&](const StudiedRow& row) {
       AddRecord(row);
       records.Added(row.word);
@@ -87,6 +90,7 @@ int CPoLED::UpdateWordRecord(const CWordListRows* list) {
         if (records.Seek(row.word)) ReviewRecord(row);
       }
     }
+    batch.Commit();
     m_pRecordset->Close();
   } catch (const _com_error& e) {
     // Rows already written stay; the pass ends and says why.

@@ -5,6 +5,7 @@
 
 #include "accounts/LearnerDatabases.h"
 #include "accounts/WordRecordIndex.h"
+#include "accounts/WriteBatch.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
@@ -46,9 +47,11 @@ bool UpdateForgottenWords(const _ConnectionPtr& connection, const CLessonWordLis
   bool ok = true;
   try {
     rowCount = std::min(rowCount, list.GetItemCount());
-    // A group as long as a book looks up every word: the table is read into
-    // an index once instead of being searched from the top each time.
+    // A group as long as a book looks up and writes every word: the table is
+    // read into an index once instead of being searched from the top each
+    // time, and written in one transaction.
     CWordRecordIndex records(rs);
+    CWriteBatch batch(connection);
     for (int i = 0; i < rowCount; ++i) {
       CString mark = list.GetItemText(i, WordColumn::Mark);
       if (mark != "MEM" && mark != "FGT") continue;
@@ -75,6 +78,7 @@ bool UpdateForgottenWords(const _ConnectionPtr& connection, const CLessonWordLis
         records.Added(word);
       }
     }
+    batch.Commit();
   } catch (const _com_error& e) {
     Warn(static_cast<const char*>(e.Description()), "警告");
     ok = false;

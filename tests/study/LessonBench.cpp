@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -175,12 +176,15 @@ void StartOnOneGroup(benchmark::State& state, const char* name) {
   LessonFolder folder(words, words, ClipOf(words));
   CString title = name;
   for (auto _ : state) {
-    Lesson lesson(folder.m_app, folder.m_learner, &title);
-    lesson.m_hView = folder.m_view.m_hWnd;
-    lesson.StartLesson();
-    if (lesson.Rows().GetItemCount() != words) state.SkipWithError("the group is not the whole book");
+    auto lesson = std::make_unique<Lesson>(folder.m_app, folder.m_learner, &title);
+    lesson->m_hView = folder.m_view.m_hWnd;
+    lesson->StartLesson();
+    if (lesson->Rows().GetItemCount() != words) state.SkipWithError("the group is not the whole book");
+    // The exit and the end of the lesson (which empties its clip cache) are
+    // not part of the start.
     state.PauseTiming();
-    lesson.RunCommand("QMTLEXIT");
+    lesson->RunCommand("QMTLEXIT");
+    lesson.reset();
     state.ResumeTiming();
   }
 }
@@ -197,7 +201,9 @@ BENCHMARK(BM_StartMissingLetterOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(ben
 BENCHMARK(BM_StartSmartSpellingOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartWordByWordOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
-void EmptyLearnerTables(LessonFolder& folder) {
+// Review records emptied; the forgotten words emptied, or holding every word
+// of the book.
+void EmptyLearnerTables(LessonFolder& folder, bool forgotten = false) {
   _ConnectionPtr conn;
   conn.CreateInstance("ADODB.Connection");
   conn->Open(_bstr_t("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.m_dir.Program("zaz\\qmuser_li.mdb") +
@@ -205,38 +211,51 @@ void EmptyLearnerTables(LessonFolder& folder) {
              "", "", adModeUnknown);
   conn->Execute(_bstr_t("DELETE FROM LED"), nullptr, adCmdText);
   conn->Execute(_bstr_t("DELETE FROM 遗忘词"), nullptr, adCmdText);
+  if (forgotten)
+    conn->Execute(_bstr_t("INSERT INTO 遗忘词 SELECT 'w' || ID, '词义', 's', 2 FROM userindex"), nullptr, adCmdText);
   conn->Close();
 }
 
+// A four-answer test whose group moves and end are open to the benchmark.
+struct GroupTest : CQMTL6 {
+  using CQMTL6::CQMTL6;
+  using CQMTL6::ChangeGroup;
+  using CQMTL6::LeaveTest;
+  using CQMTL6::LoadTestGroup;
+};
+
 // Leaving a four-answer test on one group of a whole book with every word
-// answered wrong: the marks into the forgotten words and every row into the
-// review records, both empty before.
-void BM_LeaveTestOnOneGroupAllWrong(benchmark::State& state) {
+// answered wrong (each added to the forgotten words) or right (each taken out
+// of them, where all stood before): the marks into the forgotten words and
+// every row into the review records, which start empty.
+void BM_LeaveTestOnOneGroup(benchmark::State& state) {
   const int words = static_cast<int>(state.range(0));
+  const bool right = state.range(1) != 0;
   LessonFolder folder(words, words, ClipOf(words));
   CString title = "选择单词";
   for (auto _ : state) {
     state.PauseTiming();
-    EmptyLearnerTables(folder);
-    CQMTL6 lesson(folder.m_app, folder.m_learner, &title);
-    lesson.m_hView = folder.m_view.m_hWnd;
-    lesson.StartLesson();
+    EmptyLearnerTables(folder, right);
+    auto lesson = std::make_unique<GroupTest>(folder.m_app, folder.m_learner, &title);
+    lesson->m_hView = folder.m_view.m_hWnd;
+    lesson->StartLesson();
     for (int row = 0; row < words; ++row) {
-      lesson.IncrementWordCounter(row, "出现");
-      lesson.RecordAnswer(row, false);
+      lesson->IncrementWordCounter(row, "出现");
+      lesson->RecordAnswer(row, right);
     }
     state.ResumeTiming();
-    lesson.RunCommand("QMTLEXIT");
+    lesson->LeaveTest();
+    state.PauseTiming();
+    lesson->RunCommand("QMTLEXIT");
+    lesson.reset();
+    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_LeaveTestOnOneGroupAllWrong)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-// A four-answer test whose group moves are open to the benchmark.
-struct GroupTest : CQMTL6 {
-  using CQMTL6::CQMTL6;
-  using CQMTL6::ChangeGroup;
-  using CQMTL6::LoadTestGroup;
-};
+BENCHMARK(BM_LeaveTestOnOneGroup)
+    ->ArgsProduct({{kBook, kLongBook}, {0, 1}})
+    ->ArgNames({"words", "right"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // Moving to the next group of 20 in a test, the marks and the review records
 // of the group left saved, in a whole book and one eight times as long.
