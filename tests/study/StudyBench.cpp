@@ -143,6 +143,34 @@ void BM_NotebookStepsOfBook(benchmark::State& state) {
 }
 BENCHMARK(BM_NotebookStepsOfBook)->Arg(3709)->Arg(8 * 3709)->Unit(benchmark::kMillisecond);
 
+// A notebook that long cleared ("清空"), record by record.
+void BM_ClearNotebookOfBook(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  BenchFolder f(words, 1);
+  const std::string user = f.m_dir.Host("zaz/qmuser_li.mdb");
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      _ConnectionPtr conn = OpenConnection(f.m_dir.Program("zaz\\qmuser_li.mdb"));
+      conn->Execute(_bstr_t(("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                             std::to_string(words - 1) +
+                             ") INSERT INTO notebook1 (ID, word, meaning, symbol) SELECT i + 1, 'w' || i, '词义', "
+                             "'w;d' FROM n WHERE (SELECT count(*) FROM notebook1) = 0")
+                                .c_str()),
+                    nullptr, adCmdText);
+      conn->Close();
+    }
+    CNotebookModel model;
+    model.Open(f.m_app.m_strWorkDir, "li", "1");
+    state.ResumeTiming();
+    if (!model.ClearNotebook()) state.SkipWithError("not cleared");
+    state.PauseTiming();
+    model.Close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ClearNotebookOfBook)->Arg(3709)->Arg(8 * 3709)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // From the screen's creation to its first drawing, picture and word included.
 void ShowNotebook(benchmark::State& state, BenchFolder& f, int words) {
   std::filesystem::create_directories(f.m_dir.Host("zaz/bmp"));
