@@ -3,8 +3,8 @@
 // whole word list and adds or deletes records as it goes (the review records,
 // the forgotten words). A lookup finds what "MoveFirst, then Find
 // word=#...#" finds: the first record whose word equals the text with ASCII
-// letters of either case alike. The first few lookups search as Find does (a
-// group of twenty finds its words without reading every record); after them
+// letters of either case alike. The first lookups search as Find does (a group
+// of twenty finds its words without reading every record); after them
 // the records are read once into an index, so a list of n words over m
 // records costs about n + m steps rather than n scans of m records.
 
@@ -20,6 +20,9 @@ class CWordRecordIndex {
   // The record set stays the caller's; it must stay open while this is used.
   explicit CWordRecordIndex(const _RecordsetPtr& records) : m_rs(records) {}
 
+  // Lookups that search before the records are read into the index.
+  static constexpr int kScansBeforeIndex = 32;
+
   // Moves to the word's first record; false, past the last record, when no
   // record holds the word. Throws _com_error on a database error.
   bool Seek(const CString& word);
@@ -34,8 +37,6 @@ class CWordRecordIndex {
   // Deleted places before the original place `place`.
   long DeletedBefore(long place) const;
   void MarkDeleted(long place);
-
-  static constexpr int kScansBeforeIndex = 16;
 
   _RecordsetPtr m_rs;
   int m_nScans = 0;

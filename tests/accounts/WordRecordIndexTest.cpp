@@ -29,14 +29,14 @@ TEST(WordRecordIndexTest, FindsWhatFindFindsThroughAddsAndDeletes) {
       nullptr, adCmdText);
   std::vector<Step> steps;
   // Past the first searches the index is read; every step is checked in both.
-  for (int round = 0; round < 2; ++round) {
+  while (static_cast<int>(steps.size()) <= CWordRecordIndex::kScansBeforeIndex) {
     steps.push_back({'s', "APPLE", "r1"});
     steps.push_back({'s', "w#x", "r4"});
     steps.push_back({'s', "", "r5"});
     steps.push_back({'s', "missing", "-"});
     steps.push_back({'s', "PEAR", "r2"});
-    for (int i = 0; i < 6; ++i) steps.push_back({'s', "pear", "r2"});
   }
+  steps.push_back({'s', "pear", "r2"});
   const std::vector<Step> changes = {
       {'d', "apple", "r1"}, {'s', "Apple", "r3"},  {'a', "APPLE", "n1"}, {'d', "apple", "r3"},
       {'s', "apple", "n1"}, {'d', "pear", "r2"},   {'s', "pear", "r7"},  {'a', "fig", "n2"},

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/WordRecordIndex.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
 #include "study/ForgottenWords.h"
@@ -123,16 +124,17 @@ TEST_F(ForgottenWordsTest, GroupPassesRaiseLowerAndRemoveForgottenWords) {
   // A group longer than the first few searches: later words are found
   // through the table read once, with the adds and removals of the pass.
   learner->Execute(_bstr_t("DELETE FROM 遗忘词"), nullptr, adCmdText);
+  const int scans = CWordRecordIndex::kScansBeforeIndex, words = scans + 4;
   Marks first{{"Cat", "FGT"}}, second;
-  for (int i = 0; i < 20; ++i) first.push_back({"f" + std::to_string(i), "FGT"});
-  for (int i = 0; i < 16; ++i) second.push_back({"f" + std::to_string(i), "FGT"});
+  for (int i = 0; i < words; ++i) first.push_back({"f" + std::to_string(i), "FGT"});
+  for (int i = 0; i < scans; ++i) second.push_back({"f" + std::to_string(i), "FGT"});
   second.insert(second.end(), {{"CAT", "FGT"}, {"f0", "MEM"}, {"f0", "FGT"}, {"f1", "MEM"}, {"cat", "MEM"},
                                {"cat", "FGT"}, {"F2", "FGT"}});
   for (const Marks& pass : {first, second}) EXPECT_TRUE(UpdateForgottenWords(learner, Group(pass), int(pass.size())));
   std::vector<std::string> expected;
-  for (int i = 2; i < 20; ++i) {
+  for (int i = 2; i < words; ++i) {
     const std::string w = "f" + std::to_string(i);
-    expected.push_back(w + " m-" + w + " s-" + w + (i == 2 ? " 3" : i < 16 ? " 2" : " 1"));
+    expected.push_back(w + " m-" + w + " s-" + w + (i == 2 ? " 3" : i < scans ? " 2" : " 1"));
   }
   expected.insert(expected.end(), {"f0 m-f0 s-f0 1", "cat m-cat s-cat 1"});
   EXPECT_EQ(Forgotten(), expected);

@@ -92,6 +92,12 @@ class LessonFolder {
   CWnd m_view;
 };
 
+// The senior-high book and one eight times as long; the long book's clips
+// are shorter, so that its sound library stays small.
+constexpr int kBook = 3709;
+constexpr int kLongBook = 8 * kBook;
+int ClipOf(int words) { return words > kBook ? 600 : kClip; }
+
 void BM_WordClickToSentencesDrawn(benchmark::State& state) {
   LessonFolder folder;
   CString title = "列表浏览";
@@ -108,8 +114,11 @@ void BM_WordClickToSentencesDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_WordClickToSentencesDrawn)->Unit(benchmark::kMillisecond);
 
+// Groups of 20 in a book of 60 words, of a whole book and of one eight times
+// as long.
 void BM_NextGroupWordByWordToFirstWordSpoken(benchmark::State& state) {
-  LessonFolder folder;
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, 20, ClipOf(words));
   CString title = "逐词浏览";
   CQMTL5 lesson(folder.m_app, folder.m_learner, &title);
   lesson.m_hView = folder.m_view.m_hWnd;
@@ -125,13 +134,7 @@ void BM_NextGroupWordByWordToFirstWordSpoken(benchmark::State& state) {
   }
   lesson.RunCommand("QMTLEXIT");
 }
-BENCHMARK(BM_NextGroupWordByWordToFirstWordSpoken)->Unit(benchmark::kMillisecond);
-
-// The senior-high book and one eight times as long; the long book's clips
-// are shorter, so that its sound library stays small.
-constexpr int kBook = 3709;
-constexpr int kLongBook = 8 * kBook;
-int ClipOf(int words) { return words > kBook ? 600 : kClip; }
+BENCHMARK(BM_NextGroupWordByWordToFirstWordSpoken)->Arg(kWords)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
 // List browsing opened on one group of a whole book: its rows read and the
 // clip of every word cut out for the list, to the lesson's start returning.
