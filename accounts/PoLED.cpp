@@ -4,6 +4,8 @@
 
 #include "accounts/LearnerApp.h"
 #include "accounts/ReviewSchedule.h"
+#include "accounts/WordRecordIndex.h"
+#include "accounts/WriteBatch.h"
 #include "platform/base/MessageBox.h"
 
 namespace {
@@ -38,12 +40,6 @@ COleDateTime CPoLED::NextReviewTime(const COleDateTime& date, int index) const {
   return date + COleDateTimeSpan(m_nT[index], 0, 0, 0);
 }
 
-bool CPoLED::FindWord(const CString& word) {
-  m_pRecordset->MoveFirst();
-  m_pRecordset->Find(_bstr_t("word=#" + word + "#"), 0, adSearchForward);
-  return !m_pRecordset->adoEOF;
-}
-
 int CPoLED::UpdateWordRecord(const CWordListRows* list) {
   int count = list ? list->GetItemCount() : 0;
   if (count <= 0) return 0;
@@ -56,6 +52,15 @@ int CPoLED::UpdateWordRecord(const CWordListRows* list) {
   }
   const CString studyKind = LearnerApp() ? LearnerApp()->GetStudyKind() : CString();
   try {
+    // A group as long as a book looks up and writes every word: the records
+    // are read into an index once instead of being searched from the top
+    // each time, and written in one transaction.
+    CWordRecordIndex records(m_pRecordset);
+    CWriteBatch batch(m_pConnection);
+    auto add = [&](const StudiedRow& row) {
+      AddRecord(row);
+      records.Added(row.word);
+    };
     bool empty = m_pRecordset->GetadoEOF() && m_pRecordset->GetBOF();
     for (int i = 0; i < count; ++i) {
       CString studiedText = list->GetItemText(i, WordColumn::TimeShown);
@@ -73,18 +78,19 @@ int CPoLED::UpdateWordRecord(const CWordListRows* list) {
       if (empty) {
         // A word twice in one list (a forgotten word added to a group that
         // holds it) still gets one record.
-        if (!FindWord(row.word)) AddRecord(row);
+        if (!records.Seek(row.word)) add(row);
       } else if (studyKind == "初记") {
-        if (!FindWord(row.word)) {
-          AddRecord(row);
+        if (!records.Seek(row.word)) {
+          add(row);
         } else if (row.Rated()) {
           SetDegreeIfRated(row);
           m_pRecordset->Update();
         }
       } else if (studyKind == "复习") {
-        if (FindWord(row.word)) ReviewRecord(row);
+        if (records.Seek(row.word)) ReviewRecord(row);
       }
     }
+    batch.Commit();
     m_pRecordset->Close();
   } catch (const _com_error& e) {
     // Rows already written stay; the pass ends and says why.

@@ -32,8 +32,6 @@ class CPoLED {
   // The date plus the interval of the given slot, in whole days. Slots past
   // the ladder's end take its last interval.
   COleDateTime NextReviewTime(const COleDateTime& date, int index) const;
-  // Searches the open table from its first record for the word.
-  bool FindWord(const CString& word);
   static CString VariantToCString(const _variant_t& value) { return ::VariantToCString(value); }
 
   int GetInterval(int index) const { return m_nT[index]; }

@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "accounts/LearnerDatabases.h"
+#include "accounts/WordRecordIndex.h"
+#include "accounts/WriteBatch.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
@@ -15,14 +17,6 @@ namespace {
 constexpr int kFillerRedraws = 200;
 
 short ClampTo16(long value) { return static_cast<short>(std::clamp<long>(value, SHRT_MIN, SHRT_MAX)); }
-
-// Moves to the word's record; false when the table has none.
-bool FindWord(const _RecordsetPtr& rs, const CString& word) {
-  if (rs->adoEOF && rs->BOF) return false;
-  rs->MoveFirst();
-  rs->Find(_bstr_t("word=#" + word + "#"), 0, adSearchForward);
-  return !rs->adoEOF;
-}
 
 }  // namespace
 
@@ -53,17 +47,23 @@ bool UpdateForgottenWords(const _ConnectionPtr& connection, const CLessonWordLis
   bool ok = true;
   try {
     rowCount = std::min(rowCount, list.GetItemCount());
+    // A group as long as a book looks up and writes every word: the table is
+    // read into an index once instead of being searched from the top each
+    // time, and written in one transaction.
+    CWordRecordIndex records(rs);
+    CWriteBatch batch(connection);
     for (int i = 0; i < rowCount; ++i) {
       CString mark = list.GetItemText(i, WordColumn::Mark);
       if (mark != "MEM" && mark != "FGT") continue;
       CString word = list.GetItemText(i, WordColumn::Word);
       // Always searched, also when the table started empty: a word standing
       // twice in a group must not get two records.
-      bool found = FindWord(rs, word);
+      bool found = records.Seek(word);
       if (mark == "MEM") {
         if (found) {
           rs->Delete(adAffectCurrent);
           rs->Update();
+          records.Deleted();
         }
       } else if (found) {
         rs->PutCollect("fcount", _variant_t(ClampTo16(atol(VariantToCString(rs->GetCollect("fcount"))) + 1)));
@@ -75,8 +75,10 @@ bool UpdateForgottenWords(const _ConnectionPtr& connection, const CLessonWordLis
         rs->PutCollect("symbol", _variant_t(list.GetItemText(i, WordColumn::Symbol)));
         rs->PutCollect("fcount", _variant_t(short{1}));
         rs->Update();
+        records.Added(word);
       }
     }
+    batch.Commit();
   } catch (const _com_error& e) {
     Warn(static_cast<const char*>(e.Description()), "警告");
     ok = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accounts/LearnerDatabases.h"
+#include "accounts/WriteBatch.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
 
@@ -198,10 +199,15 @@ bool CNotebookModel::DeleteWord() {
 bool CNotebookModel::ClearNotebook() {
   if (m_nCount <= 0 || !IsOpen()) return false;
   ClearList();
-  for (m_rs->MoveFirst(); !m_rs->adoEOF; m_rs->MoveNext()) {
+  // From the last row, in one transaction: a delete from the front would
+  // move every row after it in the record set, a notebook of thousands of
+  // words thousands of times over.
+  CWriteBatch batch(m_conn);
+  for (m_rs->MoveLast(); !(m_rs->adoEOF && m_rs->BOF); m_rs->MoveLast()) {
     m_rs->Delete(adAffectCurrent);
     m_rs->Update();
   }
+  batch.Commit();
   m_nCount = 0;
   m_nPosition = 0;
   ClearDisplayed();

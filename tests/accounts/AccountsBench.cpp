@@ -1,12 +1,16 @@
-// The learner's waits: confirming a book of 3709 words, the review records'
-// save step at a group change, smart review over 3709 review records, and
-// the due-word reminder filled with 500 words after the sign-in.
+// The learner's waits: confirming a book of 3709 words (and one eight times
+// longer), the review records' save step at a group change, smart review over
+// 3709 and 29672 review records, the due-word reminder filled with 500, 3709
+// and 29672 words after the sign-in, and the book choice listing the demo's
+// books and eight times as many.
 
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "accounts/BookShelf.h"
 #include "accounts/DlgNotify.h"
+#include "accounts/DlgSelBook.h"
 #include "accounts/DlgZNFX.h"
 #include "accounts/DueWords.h"
 #include "media/PrivateMessages.h"
@@ -24,11 +28,12 @@
 namespace {
 
 constexpr int kWords = 3709;
+constexpr int kLongBook = 8 * kWords;
 
 // A word library whose book "大书" (table big) holds 3709 words (or `words`),
-// and learner "tom" with a settings row and 3709 review records.
+// and learner "tom" with a settings row and 3709 review records (or `records`).
 struct BigFolder {
-  explicit BigFolder(int words = kWords) {
+  explicit BigFolder(int words = kWords, int records = kWords) {
     const std::string n = std::to_string(words);
     Exec(folder.Zaz("wordlib.mdb"),
          {wordlib::BookTable("big"),
@@ -40,7 +45,7 @@ struct BigFolder {
     Exec(folder.Zaz("qmuser_tom.mdb"),
          {"INSERT INTO userrecord (本次选择书库, 出题顺序, 是否分组, 每组题数, 总单词数, 当前组) "
           "VALUES ('新课程标准&&Xkb', '按书中顺序', 1, 20, 3709, 1)",
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3709) "
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(records) + ") "
           "INSERT INTO LED (word, degree, time0, nexttime) SELECT 'w' || i, i % 5, '2026-12-01 10:00:00', "
           "'2026-12-02 10:00:00' FROM n"});
     app.workDir = folder.work.c_str();
@@ -76,9 +81,10 @@ BENCHMARK(BM_ConfirmBookOf3709WordsLibraryClosed)->Arg(0)->Unit(benchmark::kMill
 void BM_ConfirmBookOf29672Words(benchmark::State& state) { ConfirmBook(state, false, 8 * kWords); }
 BENCHMARK(BM_ConfirmBookOf29672Words)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The save step of a 20-word group in a review, over 3709 records.
-void BM_SaveGroupOf20Over3709Records(benchmark::State& state) {
-  BigFolder big;
+// The save step of a 20-word group in a review, over 3709 records and
+// eight times as many.
+void BM_SaveGroupOf20OverRecords(benchmark::State& state) {
+  BigFolder big(kWords, static_cast<int>(state.range(0)));
   big.app.studyKind = "复习";
   RowList list;
   for (int i = 0; i < 20; ++i) {
@@ -93,12 +99,13 @@ void BM_SaveGroupOf20Over3709Records(benchmark::State& state) {
     if (!led.UpdateWordRecord(&list)) state.SkipWithError("not saved");
   }
 }
-BENCHMARK(BM_SaveGroupOf20Over3709Records)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGroupOf20OverRecords)->Arg(kWords)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
-// The review index over 3709 records in each order.
-void BM_ReviewIndexOf3709Records(benchmark::State& state) {
+// The review index over 3709 records in each order, and over eight times as
+// many records.
+void BM_ReviewIndexOfRecords(benchmark::State& state) {
   static const char* const orders[] = {"随机", "按学习时序", "按字母多少", "按字典升序", "按字典逆序"};
-  BigFolder big;
+  BigFolder big(kWords, static_cast<int>(state.range(1)));
   CDlgZNFX dlg;
   dlg.m_filter = CReviewFilter{2, 0, 0, 0, 0};
   dlg.m_strOrder = orders[state.range(0)];
@@ -107,27 +114,32 @@ void BM_ReviewIndexOf3709Records(benchmark::State& state) {
   }
   state.SetLabel(GbkToUtf8(orders[state.range(0)]));
 }
-BENCHMARK(BM_ReviewIndexOf3709Records)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReviewIndexOfRecords)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {kWords}})
+    ->ArgsProduct({{0, 2}, {kLongBook}})
+    ->Unit(benchmark::kMillisecond);
 
-// Smart review opening with 3709 records listed (headless window layer).
-void BM_SmartReviewOpensWith3709Records(benchmark::State& state) {
+// Smart review opening with 3709 records listed, and eight times as many
+// (headless window layer).
+void BM_SmartReviewOpensWithRecords(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
   if (!UiStartup(UiBackendKind::Headless)) {
     state.SkipWithError("no window layer");
     return;
   }
   {
-    BigFolder big;
+    BigFolder big(kWords, records);
     for (auto _ : state) {
       CDlgZNFX dlg;
       dlg.m_filter.nMode = 2;
       dlg.Create(IDD_ZNFX);
-      if (dlg.m_nTotal != kWords) state.SkipWithError("not listed");
+      if (dlg.m_nTotal != records) state.SkipWithError("not listed");
       dlg.DestroyWindow();
     }
   }
   UiShutdown();
 }
-BENCHMARK(BM_SmartReviewOpensWith3709Records)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartReviewOpensWithRecords)->Arg(kWords)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
 // A view stand-in that opens the reminder when the loader asks for it.
 class ReminderHost : public CWnd {
@@ -146,14 +158,16 @@ class ReminderHost : public CWnd {
 };
 
 // From the loader's start (the sign-in's OK) to the reminder holding all
-// 500 due words; the loop stays free for the main menu meanwhile.
-void BM_ReminderFilledWith500DueWords(benchmark::State& state) {
+// due words (500, a book's 3709 and eight times as many); the loop stays free
+// for the main menu meanwhile.
+void BM_ReminderFilledWithDueWords(benchmark::State& state) {
+  const int due = static_cast<int>(state.range(0));
   UiStartup(UiBackendKind::Headless);
   {
     WorkFolder folder;
     CreateLearnerDatabase(folder.work.c_str(), "tom");
     Exec(folder.Zaz("qmuser_tom.mdb"),
-         {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+         {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(due) + ") "
           "INSERT INTO LED (word, bookname, degree, nexttime) SELECT 'word' || i, 'book' || (i % 7), i % 5, "
           "'2020-01-01 10:00:00' FROM n"});
     for (auto _ : state) {
@@ -166,11 +180,11 @@ void BM_ReminderFilledWith500DueWords(benchmark::State& state) {
       params.hView = host.GetSafeHwnd();
       host.handOver = params.handOver;
       CDueWordLoader loader(std::move(params));
-      for (int waited = 0; waited < 10000; ++waited) {
-        if (host.reminder && host.reminder->m_listWords.GetCount() == 500) break;
+      for (int waited = 0; waited < 600000; ++waited) {
+        if (host.reminder && host.reminder->m_listWords.GetCount() == due) break;
         PumpFor(1);
       }
-      if (!host.reminder || host.reminder->m_listWords.GetCount() != 500) state.SkipWithError("not filled");
+      if (!host.reminder || host.reminder->m_listWords.GetCount() != due) state.SkipWithError("not filled");
       if (host.reminder) host.reminder->DestroyWindow();
       loader.Join();
       host.DestroyWindow();
@@ -178,6 +192,36 @@ void BM_ReminderFilledWith500DueWords(benchmark::State& state) {
   }
   UiShutdown();
 }
-BENCHMARK(BM_ReminderFilledWith500DueWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReminderFilledWithDueWords)->Arg(500)->Arg(kWords)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+
+// The book choice opened to its lists: the demo's 99 books and eight notebooks
+// of 3709 words each, and eight times as many books and words.
+void BM_BookChoiceOpens(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  UiStartup(UiBackendKind::Headless);
+  {
+    BigFolder big(10, 0);
+    const std::string books = std::to_string(99 * scale), words = std::to_string(kWords * scale);
+    Exec(big.folder.Zaz("wordlib.mdb"),
+         {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + books + ") "
+          "INSERT INTO 书库索引 SELECT '书' || i, 10, 'big' FROM n"},
+         wordlib::kWordLibraryPassword);
+    std::vector<std::string> notebooks;
+    for (int n = 1; n <= 8; ++n)
+      notebooks.push_back("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + words + ") "
+                          "INSERT INTO notebook" + std::to_string(n) + " (ID, word, meaning) SELECT i, 'w' || i, '意思' FROM n");
+    Exec(big.folder.Zaz("qmuser_tom.mdb"), notebooks);
+    for (auto _ : state) {
+      CDlgSelBook dlg;
+      dlg.Create(IDD_SELBOOK);
+      state.PauseTiming();
+      dlg.DestroyWindow();
+      state.ResumeTiming();
+    }
+    state.counters["books"] = static_cast<double>(ListBookEntries(big.app.workDir, "tom").books.size());
+  }
+  UiShutdown();
+}
+BENCHMARK(BM_BookChoiceOpens)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "accounts/WordRecordIndex.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Numbers.h"
 #include "study/ForgottenWords.h"
@@ -120,6 +121,23 @@ TEST_F(ForgottenWordsTest, GroupPassesRaiseLowerAndRemoveForgottenWords) {
     for (const Marks& pass : c.passes) EXPECT_TRUE(UpdateForgottenWords(learner, Group(pass), int(pass.size())));
     EXPECT_EQ(Forgotten(), c.table) << c.what;
   }
+  // A group longer than the first few searches: later words are found
+  // through the table read once, with the adds and removals of the pass.
+  learner->Execute(_bstr_t("DELETE FROM 遗忘词"), nullptr, adCmdText);
+  const int scans = CWordRecordIndex::kScansBeforeIndex, words = scans + 4;
+  Marks first{{"Cat", "FGT"}}, second;
+  for (int i = 0; i < words; ++i) first.push_back({"f" + std::to_string(i), "FGT"});
+  for (int i = 0; i < scans; ++i) second.push_back({"f" + std::to_string(i), "FGT"});
+  second.insert(second.end(), {{"CAT", "FGT"}, {"f0", "MEM"}, {"f0", "FGT"}, {"f1", "MEM"}, {"cat", "MEM"},
+                               {"cat", "FGT"}, {"F2", "FGT"}});
+  for (const Marks& pass : {first, second}) EXPECT_TRUE(UpdateForgottenWords(learner, Group(pass), int(pass.size())));
+  std::vector<std::string> expected;
+  for (int i = 2; i < words; ++i) {
+    const std::string w = "f" + std::to_string(i);
+    expected.push_back(w + " m-" + w + " s-" + w + (i == 2 ? " 3" : i < scans ? " 2" : " 1"));
+  }
+  expected.insert(expected.end(), {"f0 m-f0 s-f0 1", "cat m-cat s-cat 1"});
+  EXPECT_EQ(Forgotten(), expected);
   // Rows past the group's row count (filler rows) are never carried over.
   learner->Execute(_bstr_t("DELETE FROM 遗忘词"), nullptr, adCmdText);
   EXPECT_TRUE(UpdateForgottenWords(learner, Group({{"cat", "FGT"}, {"w9", "FGT"}}), 1));
@@ -135,6 +153,16 @@ TEST_F(ForgottenWordsTest, MissingTableIsReportedAndKeepsTheConnectionForTheRevi
   ASSERT_EQ(learner->State, adStateOpen);
   learner->Execute(_bstr_t("INSERT INTO LED (word) VALUES ('cat')"), nullptr, adCmdText);
   EXPECT_FALSE(OpenTable(learner, "LED")->adoEOF);
+}
+
+TEST_F(ForgottenWordsTest, ADatabaseErrorMidwayStopsAndKeepsTheWordsCarriedOver) {
+  learner->Execute(_bstr_t("INSERT INTO 遗忘词 (word, fcount) VALUES ('x', 1)"), nullptr, adCmdText);
+  learner->Execute(_bstr_t("CREATE TRIGGER refuse_c BEFORE INSERT ON 遗忘词 WHEN NEW.word = 'c' "
+                           "BEGIN SELECT RAISE(ABORT, 'full'); END"),
+                   nullptr, adCmdText);
+  EXPECT_FALSE(UpdateForgottenWords(learner, Group({{"a", "FGT"}, {"x", "MEM"}, {"c", "FGT"}, {"d", "FGT"}}), 4));
+  EXPECT_EQ(boxes, std::vector<std::string>{"警告:full"});
+  EXPECT_EQ(Forgotten(), std::vector<std::string>{"a m-a s-a 1"});
 }
 
 TEST_F(ForgottenWordsTest, SmallGroupsAreToppedUpToEightWithDistinctFillers) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "platform/ui/Wnd.h"
 #include "study/QMTL5.h"
 #include "study/QMTL6.h"
+#include "study/QMTL7.h"
+#include "study/QMTL8.h"
+#include "study/QMTL9.h"
 #include "study/WordList.h"
 #include "tests/accounts/TestLearnerApp.h"
 #include "tests/platform/ui/controls/ControlsTestSupport.h"
@@ -88,6 +92,12 @@ class LessonFolder {
   CWnd m_view;
 };
 
+// The senior-high book and one eight times as long; the long book's clips
+// are shorter, so that its sound library stays small.
+constexpr int kBook = 3709;
+constexpr int kLongBook = 8 * kBook;
+int ClipOf(int words) { return words > kBook ? 600 : kClip; }
+
 void BM_WordClickToSentencesDrawn(benchmark::State& state) {
   LessonFolder folder;
   CString title = "列表浏览";
@@ -104,8 +114,11 @@ void BM_WordClickToSentencesDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_WordClickToSentencesDrawn)->Unit(benchmark::kMillisecond);
 
+// Groups of 20 in a book of 60 words, of a whole book and of one eight times
+// as long.
 void BM_NextGroupWordByWordToFirstWordSpoken(benchmark::State& state) {
-  LessonFolder folder;
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, 20, ClipOf(words));
   CString title = "逐词浏览";
   CQMTL5 lesson(folder.m_app, folder.m_learner, &title);
   lesson.m_hView = folder.m_view.m_hWnd;
@@ -121,13 +134,7 @@ void BM_NextGroupWordByWordToFirstWordSpoken(benchmark::State& state) {
   }
   lesson.RunCommand("QMTLEXIT");
 }
-BENCHMARK(BM_NextGroupWordByWordToFirstWordSpoken)->Unit(benchmark::kMillisecond);
-
-// The senior-high book and one eight times as long; the long book's clips
-// are shorter, so that its sound library stays small.
-constexpr int kBook = 3709;
-constexpr int kLongBook = 8 * kBook;
-int ClipOf(int words) { return words > kBook ? 600 : kClip; }
+BENCHMARK(BM_NextGroupWordByWordToFirstWordSpoken)->Arg(kWords)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
 // List browsing opened on one group of a whole book: its rows read and the
 // clip of every word cut out for the list, to the lesson's start returning.
@@ -163,5 +170,131 @@ void BM_StartMeaningChoiceOnOneGroup(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartMeaningChoiceOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+
+// The other lessons started on one group of a whole book, to their first
+// question (word by word: to its first word shown).
+template <class Lesson>
+void StartOnOneGroup(benchmark::State& state, const char* name) {
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, words, ClipOf(words));
+  CString title = name;
+  for (auto _ : state) {
+    auto lesson = std::make_unique<Lesson>(folder.m_app, folder.m_learner, &title);
+    lesson->m_hView = folder.m_view.m_hWnd;
+    lesson->StartLesson();
+    if (lesson->Rows().GetItemCount() != words) state.SkipWithError("the group is not the whole book");
+    // The exit and the end of the lesson (which empties its clip cache) are
+    // not part of the start.
+    state.PauseTiming();
+    lesson->RunCommand("QMTLEXIT");
+    lesson.reset();
+    state.ResumeTiming();
+  }
+}
+void BM_StartWordChoiceOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL6>(s, "选择单词"); }
+void BM_StartListeningTestOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL6>(s, "听力测试"); }
+void BM_StartDictationOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL7>(s, "单词听写"); }
+void BM_StartMissingLetterOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL8>(s, "单词拼写"); }
+void BM_StartSmartSpellingOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL9>(s, "智能拼写"); }
+void BM_StartWordByWordOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL5>(s, "逐词浏览"); }
+BENCHMARK(BM_StartWordChoiceOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartListeningTestOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartDictationOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartMissingLetterOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartSmartSpellingOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartWordByWordOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+
+// Review records emptied; the forgotten words emptied, or holding every word
+// of the book.
+void EmptyLearnerTables(LessonFolder& folder, bool forgotten = false) {
+  _ConnectionPtr conn;
+  conn.CreateInstance("ADODB.Connection");
+  conn->Open(_bstr_t("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder.m_dir.Program("zaz\\qmuser_li.mdb") +
+                     ";"),
+             "", "", adModeUnknown);
+  conn->Execute(_bstr_t("DELETE FROM LED"), nullptr, adCmdText);
+  conn->Execute(_bstr_t("DELETE FROM 遗忘词"), nullptr, adCmdText);
+  if (forgotten)
+    conn->Execute(_bstr_t("INSERT INTO 遗忘词 SELECT 'w' || ID, '词义', 's', 2 FROM userindex"), nullptr, adCmdText);
+  conn->Close();
+}
+
+// A four-answer test whose group moves and end are open to the benchmark.
+struct GroupTest : CQMTL6 {
+  using CQMTL6::CQMTL6;
+  using CQMTL6::ChangeGroup;
+  using CQMTL6::LeaveTest;
+  using CQMTL6::LoadTestGroup;
+};
+
+// Leaving a four-answer test on one group of a whole book with every word
+// answered wrong (each added to the forgotten words) or right (each taken out
+// of them, where all stood before): the marks into the forgotten words and
+// every row into the review records, which start empty.
+void BM_LeaveTestOnOneGroup(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  const bool right = state.range(1) != 0;
+  LessonFolder folder(words, words, ClipOf(words));
+  CString title = "选择单词";
+  for (auto _ : state) {
+    state.PauseTiming();
+    EmptyLearnerTables(folder, right);
+    auto lesson = std::make_unique<GroupTest>(folder.m_app, folder.m_learner, &title);
+    lesson->m_hView = folder.m_view.m_hWnd;
+    lesson->StartLesson();
+    for (int row = 0; row < words; ++row) {
+      lesson->IncrementWordCounter(row, "出现");
+      lesson->RecordAnswer(row, right);
+    }
+    state.ResumeTiming();
+    lesson->LeaveTest();
+    state.PauseTiming();
+    lesson->RunCommand("QMTLEXIT");
+    lesson.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LeaveTestOnOneGroup)
+    ->ArgsProduct({{kBook, kLongBook}, {0, 1}})
+    ->ArgNames({"words", "right"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// Moving to the next group of 20 in a test, the marks and the review records
+// of the group left saved, in a whole book and one eight times as long.
+void BM_NextGroupOf20InTest(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, 20, ClipOf(words));
+  CString title = "选择单词";
+  GroupTest lesson(folder.m_app, folder.m_learner, &title);
+  lesson.m_hView = folder.m_view.m_hWnd;
+  lesson.StartLesson();
+  int group = 1;
+  for (auto _ : state) {
+    for (int row = 0; row < 20; ++row) lesson.RecordAnswer(row, row % 2 == 0);
+    group = group % (words / 20) + 1;
+    lesson.ChangeGroup(group);
+  }
+  lesson.RunCommand("QMTLEXIT");
+}
+BENCHMARK(BM_NextGroupOf20InTest)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+
+// The group box's road in a test: the last group of a whole book and of one
+// eight times as long loaded, nothing saved.
+void BM_GroupBoxToLastGroupInTest(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  LessonFolder folder(words, 20, ClipOf(words));
+  CString title = "选择单词";
+  GroupTest lesson(folder.m_app, folder.m_learner, &title);
+  lesson.m_hView = folder.m_view.m_hWnd;
+  lesson.StartLesson();
+  bool last = true;
+  for (auto _ : state) {
+    lesson.LoadTestGroup(last ? (words + 19) / 20 : 1);
+    last = !last;
+  }
+  lesson.RunCommand("QMTLEXIT");
+}
+BENCHMARK(BM_GroupBoxToLastGroupInTest)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,9 +32,9 @@ constexpr int kClip = 6000;  // about a second and a half at 32 kbit/s
 // learner "li" whose notebook1 holds every word.
 class BenchFolder {
  public:
-  explicit BenchFolder(int words = kWords) {
+  explicit BenchFolder(int words = kWords, int clip = kClip) {
     std::filesystem::create_directories(m_dir.Host("zaz"));
-    std::string lib(static_cast<size_t>(words) * kClip, '\x55');
+    std::string lib(static_cast<size_t>(words) * static_cast<size_t>(clip), '\x55');
     std::ofstream(m_dir.Host("zaz/soundlib.lib"), std::ios::binary) << lib;
     const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                                 std::to_string(words - 1) + ") ";
@@ -43,8 +43,8 @@ class BenchFolder {
     user.push_back("INSERT INTO userrecord (本次选择书库) VALUES ('四级词汇')");
     for (const char* table : {"soundindex", "soundindexmp3"}) {
       sql.push_back(std::string("CREATE TABLE ") + table + " (word TEXT, libindex INTEGER, bufferlength INTEGER)");
-      sql.push_back(numbers + "INSERT INTO " + table + " SELECT 'w' || i, i * " + std::to_string(kClip) + ", " +
-                    std::to_string(kClip) + " FROM n");
+      sql.push_back(numbers + "INSERT INTO " + table + " SELECT 'w' || i, i * " + std::to_string(clip) + ", " +
+                    std::to_string(clip) + " FROM n");
     }
     user.push_back(numbers + "INSERT INTO notebook1 (ID, word, meaning, symbol) SELECT i + 1, 'w' || i, '词义', 'w;d' FROM n");
     MakeDatabase(m_dir.Host("zaz/wordlib.mdb"), m_dir.Program("zaz\\wordlib.mdb"), sql, "4873quivadren");
@@ -114,9 +114,65 @@ class DrawnOnce : public CDlgNBook {
   bool m_bDrawn = false;
 };
 
+// A notebook of a whole book's 3709 words and of eight times as many, opened
+// and closed (its rows renumbered on the way out).
+void BM_OpenAndCloseNotebookOfBook(benchmark::State& state) {
+  BenchFolder f(static_cast<int>(state.range(0)), 1);
+  for (auto _ : state) {
+    CNotebookModel model;
+    benchmark::DoNotOptimize(model.Open(f.m_app.m_strWorkDir, "li", "1"));
+    model.Close();
+  }
+}
+BENCHMARK(BM_OpenAndCloseNotebookOfBook)->Arg(3709)->Arg(8 * 3709)->Unit(benchmark::kMillisecond);
+
+// The notebook screen's steps over a notebook that long: a list entry
+// chosen near the end, a note stored, the next word, a word deleted.
+void BM_NotebookStepsOfBook(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  BenchFolder f(words, 1);
+  CNotebookModel model;
+  model.Open(f.m_app.m_strWorkDir, "li", "1");
+  for (auto _ : state) {
+    model.SelectListEntry(static_cast<int>(model.m_list.size()) - 2);
+    model.StoreNote("笔记", "书");
+    model.NextWord();
+    model.DeleteWord();
+  }
+  model.Close();
+}
+BENCHMARK(BM_NotebookStepsOfBook)->Arg(3709)->Arg(8 * 3709)->Unit(benchmark::kMillisecond);
+
+// A notebook that long cleared ("清空"), record by record.
+void BM_ClearNotebookOfBook(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  BenchFolder f(words, 1);
+  const std::string user = f.m_dir.Host("zaz/qmuser_li.mdb");
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      _ConnectionPtr conn = OpenConnection(f.m_dir.Program("zaz\\qmuser_li.mdb"));
+      conn->Execute(_bstr_t(("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                             std::to_string(words - 1) +
+                             ") INSERT INTO notebook1 (ID, word, meaning, symbol) SELECT i + 1, 'w' || i, '词义', "
+                             "'w;d' FROM n WHERE (SELECT count(*) FROM notebook1) = 0")
+                                .c_str()),
+                    nullptr, adCmdText);
+      conn->Close();
+    }
+    CNotebookModel model;
+    model.Open(f.m_app.m_strWorkDir, "li", "1");
+    state.ResumeTiming();
+    if (!model.ClearNotebook()) state.SkipWithError("not cleared");
+    state.PauseTiming();
+    model.Close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ClearNotebookOfBook)->Arg(3709)->Arg(8 * 3709)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // From the screen's creation to its first drawing, picture and word included.
-void BM_ShowNotebookOf500(benchmark::State& state) {
-  BenchFolder& f = Folder();
+void ShowNotebook(benchmark::State& state, BenchFolder& f, int words) {
   std::filesystem::create_directories(f.m_dir.Host("zaz/bmp"));
   std::ofstream(f.m_dir.Host("zaz/bmp/笔记本管理.bmp"), std::ios::binary) << FlatBmpFile(800, 600);
   UiStartup(UiBackendKind::Headless);
@@ -124,11 +180,17 @@ void BM_ShowNotebookOf500(benchmark::State& state) {
     DrawnOnce screen(f.m_app.m_strWorkDir, "li", "1");
     benchmark::DoNotOptimize(screen.DoModal());
     // A screen that ended unseen would time nothing worth knowing.
-    if (!screen.m_bDrawn || screen.m_model.m_nCount != kWords) state.SkipWithError("the notebook was not drawn");
+    if (!screen.m_bDrawn || screen.m_model.m_nCount != words) state.SkipWithError("the notebook was not drawn");
   }
   UiShutdown();
 }
+void BM_ShowNotebookOf500(benchmark::State& state) { ShowNotebook(state, Folder(), kWords); }
 BENCHMARK(BM_ShowNotebookOf500)->Unit(benchmark::kMillisecond);
+void BM_ShowNotebookOfBook(benchmark::State& state) {
+  BenchFolder f(static_cast<int>(state.range(0)), 1);
+  ShowNotebook(state, f, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_ShowNotebookOfBook)->Arg(3709)->Arg(8 * 3709)->Unit(benchmark::kMillisecond);
 
 class FirstWords : public CExportSource {
  public:
