@@ -145,6 +145,15 @@ bool CHostFolder::IsWithin(const FolderIdentities& folders) const {
   return false;
 }
 
+bool CHostFolder::IsInTrash() const {
+  FolderIdentities trash;
+  for (const std::string& path : TrashFolderPaths(m_path)) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) trash.insert(IdentityOf(st));
+  }
+  return IsWithin(trash);
+}
+
 std::vector<std::string> CHostFolder::FileNames() const {
   std::vector<std::string> names;
   if (!IsOpen()) return names;

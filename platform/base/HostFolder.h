@@ -51,6 +51,9 @@ class CHostFolder {
   // True when this folder, or a folder above it (its ".." chain up to the
   // root), is one of `folders`.
   bool IsWithin(const FolderIdentities& folders) const;
+  // True when this folder is a trash folder or lies in one (see Trash.h):
+  // what it holds was thrown away already.
+  bool IsInTrash() const;
 
   // The host names (UTF-8) of the entries that are not folders: files,
   // links to files and dangling links. A link to a folder counts as a folder.

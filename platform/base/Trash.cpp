@@ -1,6 +1,7 @@
 #include "platform/base/Trash.h"
 
 #include <gio/gio.h>
+#include <unistd.h>
 
 bool MoveToTrash(const std::string& hostPath, std::string* reason) {
   // The local file system's own implementation: no desktop service is asked,
@@ -12,4 +13,16 @@ bool MoveToTrash(const std::string& hostPath, std::string* reason) {
   if (error) g_error_free(error);
   g_object_unref(file);
   return moved;
+}
+
+std::vector<std::string> TrashFolderPaths(const std::string& hostPath) {
+  std::vector<std::string> folders{std::string(g_get_user_data_dir()) + "/Trash"};
+  const std::string uid = std::to_string(getuid());
+  for (std::string above = hostPath; !above.empty();) {
+    const std::size_t slash = above.find_last_of('/');
+    above.erase(slash == std::string::npos ? 0 : slash);
+    folders.push_back(above + "/.Trash-" + uid);
+    folders.push_back(above + "/.Trash/" + uid);
+  }
+  return folders;
 }

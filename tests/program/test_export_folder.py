@@ -25,6 +25,7 @@ from learner_road import (BROWSING_EXIT, EXIT, LIST_BROWSING, SUB_MENU_BACK, TOM
 NAME, PASSWORD = "李明", "pw8"
 SETTINGS_CAPTION = "生成MP3功能设置"
 TOO_LONG = "所选文件夹的路径太长，请选择路径较短的文件夹。"
+IN_TRASH = "不能把MP3文件存放在回收站中，请选择其他文件夹。"
 BROWSER_OK, SETTINGS_OK, CLEAR_BOX = "click-control 1", "click-control 1", "click-control 1060"
 GEQU = "歌曲乗"  # its GBK bytes end in 0x5C, the byte of "\"
 
@@ -132,6 +133,16 @@ class ExportFolder(unittest.TestCase):
             (base / "h").mkdir()
             return base / "h"
 
+        def the_trash_itself(base):
+            # What the learner threw away earlier, with the place it came from.
+            trash = base / "data" / "Trash"
+            (trash / "info").mkdir(parents=True)
+            (trash / "files").mkdir()
+            (trash / "files" / "song.mp3").write_bytes(own)
+            (trash / "info" / "song.mp3.trashinfo").write_text(
+                f"[Trash Info]\nPath={base / 'x' / 'song.mp3'}\nDeletionDate=2026-01-01T00:00:00\n")
+            return trash / "files"
+
         rows = [
             # (arrange, clear, refusal message or None, names trashed, names the chosen folder ends with)
             (music_beside_its_trimmed_name, True, None, [], self.group_names()),
@@ -144,6 +155,7 @@ class ExportFolder(unittest.TestCase):
             (dangling_link_named_as_the_first_export_file, False, None, [],
              sorted(self.group_names([f"{first_stem}.mp3"]) + [f"{first_stem}.mp3"])),
             (clip_cache_made_a_link_elsewhere, True, None, [], self.group_names()),
+            (the_trash_itself, True, IN_TRASH, ["song.mp3"], ["song.mp3"]),
         ]
         for n, (arrange, clear, refusal, trashed, after) in enumerate(rows):
             with self.subTest(arrange.__name__):
@@ -160,6 +172,7 @@ class ExportFolder(unittest.TestCase):
                             if p.suffix.lower() in (".mp3", ".lrc", ".bin") and p.is_file()
                             and "listword" not in p.relative_to(program).parts and p.name != "word1.mp3"}
                 outside = snapshot(base, {program, chosen, data, config})
+                trash = snapshot(data, set())
                 sounds = program_sounds()
 
                 settings = [CLEAR_BOX] if not clear else []
@@ -185,7 +198,9 @@ class ExportFolder(unittest.TestCase):
                 # Cleared files are in the trash, each with the place it came from.
                 files = data / "Trash" / "files"
                 self.assertEqual(sorted(p.name for p in files.iterdir()) if files.exists() else [], trashed)
-                for name in trashed:
+                if refusal:
+                    self.assertEqual(snapshot(data, set()), trash, "a refused folder changes no trash")
+                for name in trashed if not refusal else []:
                     info = (data / "Trash" / "info" / f"{name}.trashinfo").read_text(encoding="utf-8")
                     self.assertIn(f"Path={chosen / name}", unquote(info))
                 # Nothing outside the chosen folder changed: the learner's other files, the program's sounds.

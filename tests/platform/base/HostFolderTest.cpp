@@ -185,4 +185,32 @@ TEST_F(HostFolderTest, TrashedFilesCanBePutBackAndAFileThatCannotGoStays) {
   fs::remove(trash);
 }
 
+TEST_F(HostFolderTest, AFolderInATrashIsKnownWhateverTheTrashOrTheNameLeadingThere) {
+  const fs::path trash = ScratchTrash();
+  const std::string uid = std::to_string(getuid());
+  for (const fs::path& made : {trash / "files" / "old", fs::path(m_temp.Host("vol/.Trash-" + uid + "/files")),
+                               fs::path(m_temp.Host("vol/.Trash/" + uid + "/files")),
+                               fs::path(m_temp.Host("vol/.Trash-" + uid + "x/files"))})
+    fs::create_directories(made);
+  fs::create_directory_symlink(trash / "files", m_temp.Host("home/bin"));
+  struct Case {
+    std::string host;
+    bool inTrash;
+  } cases[] = {
+      {(trash / "files").string(), true},
+      {(trash / "files" / "old").string(), true},
+      {m_temp.Host("home/bin"), true},  // a link to the trash
+      {m_temp.Host("vol/.Trash-" + uid + "/files"), true},
+      {m_temp.Host("vol/.Trash/" + uid), true},
+      {m_temp.Host("vol/.Trash-" + uid + "x/files"), false},
+      {m_temp.Host("vol"), false},
+      {m_temp.Host("home/music"), false},
+  };
+  for (const Case& c : cases) {
+    CHostFolder folder;
+    ASSERT_EQ(folder.Open(c.host), 0) << c.host;
+    EXPECT_EQ(folder.IsInTrash(), c.inTrash) << c.host;
+  }
+}
+
 }  // namespace
