@@ -118,9 +118,16 @@ int CHostFolder::OpenChild(const CHostFolder& parent, const CString& name) {
   return 0;
 }
 
-bool CHostFolder::IsStillAtPath() const {
+std::string CHostFolder::Path() const {
+  const std::string now = IsOpen() ? PathOfDescriptor(m_fd) : std::string();
+  return now.empty() ? m_path : now;
+}
+
+bool CHostFolder::IsStillAtPath() const { return IsAt(Path()); }
+
+bool CHostFolder::IsAt(const std::string& path) const {
   struct stat held, named;
-  return IsOpen() && !m_path.empty() && fstat(m_fd, &held) == 0 && stat(m_path.c_str(), &named) == 0 &&
+  return IsOpen() && !path.empty() && fstat(m_fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
          IdentityOf(held) == IdentityOf(named);
 }
 
@@ -147,7 +154,7 @@ bool CHostFolder::IsWithin(const FolderIdentities& folders) const {
 
 bool CHostFolder::IsInTrash() const {
   FolderIdentities trash;
-  for (const std::string& path : TrashFolderPaths(m_path)) {
+  for (const std::string& path : TrashFolderPaths(Path())) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) trash.insert(IdentityOf(st));
   }
@@ -204,16 +211,17 @@ int CHostFolder::RemoveFile(const std::string& hostName) const {
   if (!IsOpen()) return EBADF;
   // Announced as every deletion of the file layer is: a database kept open
   // on the file lets go of it first, one in use elsewhere stays.
-  CFileChange change(m_path + "/" + hostName);
+  CFileChange change(Path() + "/" + hostName);
   if (!change.Allowed()) return EBUSY;
   return unlinkat(m_fd, hostName.c_str(), 0) == 0 ? 0 : errno;
 }
 
 bool CHostFolder::TrashFile(const std::string& hostName, std::string* reason) const {
-  // The trash works by path: only while the path still leads to this folder.
-  if (!IsStillAtPath()) {
-    if (reason) *reason = "the folder is no longer at " + m_path;
+  // The trash works by path: the folder's own, only while it leads there.
+  const std::string path = Path();
+  if (!IsAt(path)) {
+    if (reason) *reason = "the folder is no longer at " + path;
     return false;
   }
-  return MoveToTrash(m_path + "/" + hostName, reason);
+  return MoveToTrash(path + "/" + hostName, reason);
 }

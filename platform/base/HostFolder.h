@@ -44,9 +44,11 @@ class CHostFolder {
   int OpenChild(const CHostFolder& parent, const CString& name);
   bool IsOpen() const { return m_fd >= 0; }
 
-  // The host path the folder had when it was opened, links resolved.
-  const std::string& Path() const { return m_path; }
-  // True while Path() still names this very folder.
+  // The host path the folder has now, links resolved: a rename since it was
+  // opened moves it along (the path it was opened at, should the system not
+  // tell).
+  std::string Path() const;
+  // True while Path() names this very folder (not once it is deleted).
   bool IsStillAtPath() const;
   // True when this folder, or a folder above it (its ".." chain up to the
   // root), is one of `folders`.
@@ -73,6 +75,9 @@ class CHostFolder {
   bool TrashFile(const std::string& hostName, std::string* reason) const;
 
  private:
+  // True when the host path names this very folder.
+  bool IsAt(const std::string& path) const;
+
   int m_fd = -1;
   std::string m_path;
 };

@@ -13,6 +13,8 @@ Usage: test_export_folder.py PROGRAM_EXECUTABLE PROGRAM_FOLDER"""
 import os
 import shutil
 import sys
+import threading
+import time
 import unittest
 from pathlib import Path
 from urllib.parse import unquote
@@ -181,7 +183,7 @@ class ExportFolder(unittest.TestCase):
                 script = [*signed_up(NAME, PASSWORD), *paced(WORD_BROWSING, LIST_BROWSING, "wait 300"),
                           *paced(TOMP3, "wait 300", BROWSER_OK, "wait 400"), *after_export,
                           *paced(BROWSING_EXIT, SUB_MENU_BACK), EXIT, "wait 3000", ""]
-                env = {**os.environ, "HOME": str(chosen), "XDG_DATA_HOME": str(data), "XDG_CONFIG_HOME": str(config)}
+                env = {**os.environ, "HOME": str(home), "XDG_DATA_HOME": str(data), "XDG_CONFIG_HOME": str(config)}
                 code, log, stderr = self.run_program("\n".join(script), env=env)
                 self.assertEqual(code, 0, [stderr, *log[-20:]])
 
@@ -207,6 +209,63 @@ class ExportFolder(unittest.TestCase):
                 self.assertEqual(snapshot(base, {program, chosen, data, config}), outside)
                 self.assertEqual(program_sounds(), sounds)
                 self.assertFalse((program / "zaz" / "planted.bin").exists())
+
+    def test_a_folder_moved_while_the_settings_are_open_is_the_one_cleared_and_written(self):
+        own = b"the learner's own"
+
+        def renamed(chosen, moved):
+            chosen.rename(moved)
+
+        def replaced(chosen, moved):
+            chosen.rename(moved)
+            chosen.mkdir()
+            (chosen / "new.mp3").write_bytes(own)
+
+        for move in (renamed, replaced):
+            with self.subTest(move.__name__):
+                base = self.scratch / move.__name__
+                self.folder = program = base / "program"
+                shutil.copytree(run.FOLDER, program, ignore=run.DATABASE_SIDE_FILES)
+                # The browser starts in the home and its one folder is chosen: the home stays where it is.
+                home, data, moved_flag = base / "home", base / "data", base / "moved-flag"
+                chosen, moved = home / "music", home / "moved"
+                chosen.mkdir(parents=True)
+                (chosen / "song.mp3").write_bytes(own)
+                replacement = {"new.mp3": own} if move is replaced else None
+                log_file = self.scratch / "log.txt"
+                log_file.unlink(missing_ok=True)
+
+                def move_when_the_settings_are_open():
+                    deadline = time.monotonic() + 60
+                    while time.monotonic() < deadline:
+                        if log_file.exists() and "mark\tsettings open" in log_file.read_text(encoding="utf-8"):
+                            move(chosen, moved)
+                            moved_flag.touch()
+                            return
+                        time.sleep(0.05)
+
+                mover = threading.Thread(target=move_when_the_settings_are_open)
+                mover.start()
+                script = [*signed_up(NAME, PASSWORD), *paced(WORD_BROWSING, LIST_BROWSING, "wait 300"),
+                          *paced(TOMP3, "wait 300", "key DOWN", BROWSER_OK, "wait 400", "mark settings open",
+                                 f"wait-file 60000 {moved_flag}", SETTINGS_OK), "wait 2500",
+                          *paced(BROWSING_EXIT, SUB_MENU_BACK), EXIT, "wait 3000", ""]
+                env = {**os.environ, "HOME": str(home), "XDG_DATA_HOME": str(data),
+                       "XDG_CONFIG_HOME": str(base / "config")}
+                code, log, stderr = self.run_program("\n".join(script), env=env)
+                mover.join()
+                self.assertEqual(code, 0, [stderr, *log[-20:]])
+                self.assertTrue(moved_flag.exists(), "moved while the settings were open")
+
+                # The folder chosen is cleared into the trash and written under its new name, without a word.
+                self.assertEqual([f[1:] for f in log if f[0] == "box"], [])
+                self.assertEqual(export_names(moved), self.group_names())
+                self.assertEqual(sorted(p.name for p in (data / "Trash" / "files").iterdir()), ["song.mp3"])
+                info = (data / "Trash" / "info" / "song.mp3.trashinfo").read_text(encoding="utf-8")
+                self.assertIn(f"Path={moved / 'song.mp3'}", unquote(info))
+                # A folder that took the old name is not the one chosen.
+                if replacement:
+                    self.assertEqual({p.name: p.read_bytes() for p in chosen.iterdir()}, replacement)
 
 
 if __name__ == "__main__":
