@@ -183,7 +183,7 @@ class ExportFolder(unittest.TestCase):
                 script = [*signed_up(NAME, PASSWORD), *paced(WORD_BROWSING, LIST_BROWSING, "wait 300"),
                           *paced(TOMP3, "wait 300", BROWSER_OK, "wait 400"), *after_export,
                           *paced(BROWSING_EXIT, SUB_MENU_BACK), EXIT, "wait 3000", ""]
-                env = {**os.environ, "HOME": str(home), "XDG_DATA_HOME": str(data), "XDG_CONFIG_HOME": str(config)}
+                env = {**os.environ, "HOME": str(chosen), "XDG_DATA_HOME": str(data), "XDG_CONFIG_HOME": str(config)}
                 code, log, stderr = self.run_program("\n".join(script), env=env)
                 self.assertEqual(code, 0, [stderr, *log[-20:]])
 
