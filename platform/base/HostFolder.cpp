@@ -119,8 +119,9 @@ int CHostFolder::OpenChild(const CHostFolder& parent, const CString& name) {
 }
 
 std::string CHostFolder::Path() const {
+  // A deleted folder's path reads "<path> (deleted)", which names nothing.
   const std::string now = IsOpen() ? PathOfDescriptor(m_fd) : std::string();
-  return now.empty() ? m_path : now;
+  return IsAt(now) ? now : m_path;
 }
 
 bool CHostFolder::IsStillAtPath() const { return IsAt(Path()); }

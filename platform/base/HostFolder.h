@@ -45,8 +45,8 @@ class CHostFolder {
   bool IsOpen() const { return m_fd >= 0; }
 
   // The host path the folder has now, links resolved: a rename since it was
-  // opened moves it along (the path it was opened at, should the system not
-  // tell).
+  // opened moves it along. A folder deleted since keeps the path it was
+  // opened at.
   std::string Path() const;
   // True while Path() names this very folder (not once it is deleted).
   bool IsStillAtPath() const;

@@ -100,6 +100,7 @@ TEST_F(HostFolderTest, TheHeldFolderStaysTheChosenOneWhenItsNameMoves) {
   fs::create_directory(gone);
   fs::remove_all(m_temp.Host("home/gone"));
   EXPECT_FALSE(folder.IsStillAtPath());
+  EXPECT_EQ(folder.Path(), fs::canonical(m_temp.Host("home")).string() + "/music");
   EXPECT_FALSE(folder.TrashFile("b.mp3", &reason));
 }
 
