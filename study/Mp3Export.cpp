@@ -87,8 +87,11 @@ bool IsInsideProgramFolder(const CString& workDir, const CString& folder) {
 }
 
 bool RefuseProgramFolder(const CString& workDir, const CHostFolder& folder) {
-  if (!IsInsideProgramFolder(workDir, folder)) return false;
-  MessageBox(nullptr, kProgramFolderRefused, "提示", MB_OK | MB_ICONWARNING);
+  const char* refusal = IsInsideProgramFolder(workDir, folder) ? kProgramFolderRefused
+                        : folder.IsInTrash()                   ? kTrashFolderRefused
+                                                               : nullptr;
+  if (!refusal) return false;
+  MessageBox(nullptr, refusal, "提示", MB_OK | MB_ICONWARNING);
   return true;
 }
 

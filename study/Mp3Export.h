@@ -65,6 +65,9 @@ int ClearExportFiles(const CHostFolder& folder, CString* firstKept);
 
 // The refusal of an export into the program's own folders.
 inline constexpr char kProgramFolderRefused[] = "不能把MP3文件存放在程序的文件夹中，请选择其他文件夹。";
+// The refusal of an export into the desktop's trash: clearing it would move
+// what was thrown away once more, and files written there are no one's.
+inline constexpr char kTrashFolderRefused[] = "不能把MP3文件存放在回收站中，请选择其他文件夹。";
 // The refusal of a folder whose path does not fit in MAX_PATH - 1 bytes.
 inline constexpr char kFolderPathTooLong[] = "所选文件夹的路径太长，请选择路径较短的文件夹。";
 // True when the folder is the program folder or the work folder, or lies
@@ -73,7 +76,8 @@ inline constexpr char kFolderPathTooLong[] = "所选文件夹的路径太长，�
 bool IsInsideProgramFolder(const CString& workDir, const CHostFolder& folder);
 // The same for a folder text (one that does not open is not inside).
 bool IsInsideProgramFolder(const CString& workDir, const CString& folder);
-// Says kProgramFolderRefused and answers true for such a folder.
+// Says kProgramFolderRefused and answers true for such a folder; the same
+// with kTrashFolderRefused for a folder in the trash.
 bool RefuseProgramFolder(const CString& workDir, const CHostFolder& folder);
 // Opens the folder a chosen path names exactly (no name trimmed or matched in
 // another case); says why when it does not open. False then.

@@ -118,9 +118,17 @@ int CHostFolder::OpenChild(const CHostFolder& parent, const CString& name) {
   return 0;
 }
 
-bool CHostFolder::IsStillAtPath() const {
+std::string CHostFolder::Path() const {
+  // A deleted folder's path reads "<path> (deleted)", which names nothing.
+  const std::string now = IsOpen() ? PathOfDescriptor(m_fd) : std::string();
+  return IsAt(now) ? now : m_path;
+}
+
+bool CHostFolder::IsStillAtPath() const { return IsAt(Path()); }
+
+bool CHostFolder::IsAt(const std::string& path) const {
   struct stat held, named;
-  return IsOpen() && !m_path.empty() && fstat(m_fd, &held) == 0 && stat(m_path.c_str(), &named) == 0 &&
+  return IsOpen() && !path.empty() && fstat(m_fd, &held) == 0 && stat(path.c_str(), &named) == 0 &&
          IdentityOf(held) == IdentityOf(named);
 }
 
@@ -143,6 +151,15 @@ bool CHostFolder::IsWithin(const FolderIdentities& folders) const {
   }
   if (fd >= 0) close(fd);
   return false;
+}
+
+bool CHostFolder::IsInTrash() const {
+  FolderIdentities trash;
+  for (const std::string& path : TrashFolderPaths(Path())) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) trash.insert(IdentityOf(st));
+  }
+  return IsWithin(trash);
 }
 
 std::vector<std::string> CHostFolder::FileNames() const {
@@ -195,16 +212,17 @@ int CHostFolder::RemoveFile(const std::string& hostName) const {
   if (!IsOpen()) return EBADF;
   // Announced as every deletion of the file layer is: a database kept open
   // on the file lets go of it first, one in use elsewhere stays.
-  CFileChange change(m_path + "/" + hostName);
+  CFileChange change(Path() + "/" + hostName);
   if (!change.Allowed()) return EBUSY;
   return unlinkat(m_fd, hostName.c_str(), 0) == 0 ? 0 : errno;
 }
 
 bool CHostFolder::TrashFile(const std::string& hostName, std::string* reason) const {
-  // The trash works by path: only while the path still leads to this folder.
-  if (!IsStillAtPath()) {
-    if (reason) *reason = "the folder is no longer at " + m_path;
+  // The trash works by path: the folder's own, only while it leads there.
+  const std::string path = Path();
+  if (!IsAt(path)) {
+    if (reason) *reason = "the folder is no longer at " + path;
     return false;
   }
-  return MoveToTrash(m_path + "/" + hostName, reason);
+  return MoveToTrash(path + "/" + hostName, reason);
 }

@@ -44,13 +44,18 @@ class CHostFolder {
   int OpenChild(const CHostFolder& parent, const CString& name);
   bool IsOpen() const { return m_fd >= 0; }
 
-  // The host path the folder had when it was opened, links resolved.
-  const std::string& Path() const { return m_path; }
-  // True while Path() still names this very folder.
+  // The host path the folder has now, links resolved: a rename since it was
+  // opened moves it along. A folder deleted since keeps the path it was
+  // opened at.
+  std::string Path() const;
+  // True while Path() names this very folder (not once it is deleted).
   bool IsStillAtPath() const;
   // True when this folder, or a folder above it (its ".." chain up to the
   // root), is one of `folders`.
   bool IsWithin(const FolderIdentities& folders) const;
+  // True when this folder is a trash folder or lies in one (see Trash.h):
+  // what it holds was thrown away already.
+  bool IsInTrash() const;
 
   // The host names (UTF-8) of the entries that are not folders: files,
   // links to files and dangling links. A link to a folder counts as a folder.
@@ -70,6 +75,9 @@ class CHostFolder {
   bool TrashFile(const std::string& hostName, std::string* reason) const;
 
  private:
+  // True when the host path names this very folder.
+  bool IsAt(const std::string& path) const;
+
   int m_fd = -1;
   std::string m_path;
 };

@@ -13,6 +13,8 @@ Usage: test_export_folder.py PROGRAM_EXECUTABLE PROGRAM_FOLDER"""
 import os
 import shutil
 import sys
+import threading
+import time
 import unittest
 from pathlib import Path
 from urllib.parse import unquote
@@ -25,6 +27,7 @@ from learner_road import (BROWSING_EXIT, EXIT, LIST_BROWSING, SUB_MENU_BACK, TOM
 NAME, PASSWORD = "李明", "pw8"
 SETTINGS_CAPTION = "生成MP3功能设置"
 TOO_LONG = "所选文件夹的路径太长，请选择路径较短的文件夹。"
+IN_TRASH = "不能把MP3文件存放在回收站中，请选择其他文件夹。"
 BROWSER_OK, SETTINGS_OK, CLEAR_BOX = "click-control 1", "click-control 1", "click-control 1060"
 GEQU = "歌曲乗"  # its GBK bytes end in 0x5C, the byte of "\"
 
@@ -132,6 +135,16 @@ class ExportFolder(unittest.TestCase):
             (base / "h").mkdir()
             return base / "h"
 
+        def the_trash_itself(base):
+            # What the learner threw away earlier, with the place it came from.
+            trash = base / "data" / "Trash"
+            (trash / "info").mkdir(parents=True)
+            (trash / "files").mkdir()
+            (trash / "files" / "song.mp3").write_bytes(own)
+            (trash / "info" / "song.mp3.trashinfo").write_text(
+                f"[Trash Info]\nPath={base / 'x' / 'song.mp3'}\nDeletionDate=2026-01-01T00:00:00\n")
+            return trash / "files"
+
         rows = [
             # (arrange, clear, refusal message or None, names trashed, names the chosen folder ends with)
             (music_beside_its_trimmed_name, True, None, [], self.group_names()),
@@ -144,6 +157,7 @@ class ExportFolder(unittest.TestCase):
             (dangling_link_named_as_the_first_export_file, False, None, [],
              sorted(self.group_names([f"{first_stem}.mp3"]) + [f"{first_stem}.mp3"])),
             (clip_cache_made_a_link_elsewhere, True, None, [], self.group_names()),
+            (the_trash_itself, True, IN_TRASH, ["song.mp3"], ["song.mp3"]),
         ]
         for n, (arrange, clear, refusal, trashed, after) in enumerate(rows):
             with self.subTest(arrange.__name__):
@@ -160,6 +174,7 @@ class ExportFolder(unittest.TestCase):
                             if p.suffix.lower() in (".mp3", ".lrc", ".bin") and p.is_file()
                             and "listword" not in p.relative_to(program).parts and p.name != "word1.mp3"}
                 outside = snapshot(base, {program, chosen, data, config})
+                trash = snapshot(data, set())
                 sounds = program_sounds()
 
                 settings = [CLEAR_BOX] if not clear else []
@@ -185,13 +200,72 @@ class ExportFolder(unittest.TestCase):
                 # Cleared files are in the trash, each with the place it came from.
                 files = data / "Trash" / "files"
                 self.assertEqual(sorted(p.name for p in files.iterdir()) if files.exists() else [], trashed)
-                for name in trashed:
+                if refusal:
+                    self.assertEqual(snapshot(data, set()), trash, "a refused folder changes no trash")
+                for name in trashed if not refusal else []:
                     info = (data / "Trash" / "info" / f"{name}.trashinfo").read_text(encoding="utf-8")
                     self.assertIn(f"Path={chosen / name}", unquote(info))
                 # Nothing outside the chosen folder changed: the learner's other files, the program's sounds.
                 self.assertEqual(snapshot(base, {program, chosen, data, config}), outside)
                 self.assertEqual(program_sounds(), sounds)
                 self.assertFalse((program / "zaz" / "planted.bin").exists())
+
+    def test_a_folder_moved_while_the_settings_are_open_is_the_one_cleared_and_written(self):
+        own = b"the learner's own"
+
+        def renamed(chosen, moved):
+            chosen.rename(moved)
+
+        def replaced(chosen, moved):
+            chosen.rename(moved)
+            chosen.mkdir()
+            (chosen / "new.mp3").write_bytes(own)
+
+        for move in (renamed, replaced):
+            with self.subTest(move.__name__):
+                base = self.scratch / move.__name__
+                self.folder = program = base / "program"
+                shutil.copytree(run.FOLDER, program, ignore=run.DATABASE_SIDE_FILES)
+                # The browser starts in the home and its one folder is chosen: the home stays where it is.
+                home, data, moved_flag = base / "home", base / "data", base / "moved-flag"
+                chosen, moved = home / "music", home / "moved"
+                chosen.mkdir(parents=True)
+                (chosen / "song.mp3").write_bytes(own)
+                replacement = {"new.mp3": own} if move is replaced else None
+                log_file = self.scratch / "log.txt"
+                log_file.unlink(missing_ok=True)
+
+                def move_when_the_settings_are_open():
+                    deadline = time.monotonic() + 60
+                    while time.monotonic() < deadline:
+                        if log_file.exists() and "mark\tsettings open" in log_file.read_text(encoding="utf-8"):
+                            move(chosen, moved)
+                            moved_flag.touch()
+                            return
+                        time.sleep(0.05)
+
+                mover = threading.Thread(target=move_when_the_settings_are_open)
+                mover.start()
+                script = [*signed_up(NAME, PASSWORD), *paced(WORD_BROWSING, LIST_BROWSING, "wait 300"),
+                          *paced(TOMP3, "wait 300", "key DOWN", BROWSER_OK, "wait 400", "mark settings open",
+                                 f"wait-file 60000 {moved_flag}", SETTINGS_OK), "wait 2500",
+                          *paced(BROWSING_EXIT, SUB_MENU_BACK), EXIT, "wait 3000", ""]
+                env = {**os.environ, "HOME": str(home), "XDG_DATA_HOME": str(data),
+                       "XDG_CONFIG_HOME": str(base / "config")}
+                code, log, stderr = self.run_program("\n".join(script), env=env)
+                mover.join()
+                self.assertEqual(code, 0, [stderr, *log[-20:]])
+                self.assertTrue(moved_flag.exists(), "moved while the settings were open")
+
+                # The folder chosen is cleared into the trash and written under its new name, without a word.
+                self.assertEqual([f[1:] for f in log if f[0] == "box"], [])
+                self.assertEqual(export_names(moved), self.group_names())
+                self.assertEqual(sorted(p.name for p in (data / "Trash" / "files").iterdir()), ["song.mp3"])
+                info = (data / "Trash" / "info" / "song.mp3.trashinfo").read_text(encoding="utf-8")
+                self.assertIn(f"Path={moved / 'song.mp3'}", unquote(info))
+                # A folder that took the old name is not the one chosen.
+                if replacement:
+                    self.assertEqual({p.name: p.read_bytes() for p in chosen.iterdir()}, replacement)
 
 
 if __name__ == "__main__":

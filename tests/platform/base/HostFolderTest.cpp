@@ -79,14 +79,29 @@ TEST_F(HostFolderTest, TheHeldFolderStaysTheChosenOneWhenItsNameMoves) {
   ASSERT_EQ(folder.Open(m_temp.Host("home/music")), 0);
   fs::rename(m_temp.Host("home/music"), m_temp.Host("home/moved"));
   fs::create_directory_symlink(m_temp.Host("prog/zaz/sentwav"), m_temp.Host("home/music"));
-  EXPECT_FALSE(folder.IsStillAtPath());
+  // Its path follows it to its new name; the old name leads elsewhere.
+  EXPECT_EQ(folder.Path(), fs::canonical(m_temp.Host("home/moved")).string());
+  EXPECT_TRUE(folder.IsStillAtPath());
   const char clip[] = "clip";
   EXPECT_EQ(folder.WriteFile("a.mp3", clip, 4, 1, true), 0);
+  EXPECT_EQ(folder.WriteFile("b.mp3", clip, 4, 1, true), 0);
   EXPECT_TRUE(fs::exists(m_temp.Host("home/moved/a.mp3")));
   EXPECT_TRUE(fs::is_empty(m_temp.Host("prog/zaz/sentwav")));
+  const fs::path trash = ScratchTrash();
   std::string reason;
-  EXPECT_FALSE(folder.TrashFile("a.mp3", &reason)) << "the trash goes by path, which now leads elsewhere";
-  EXPECT_TRUE(fs::exists(m_temp.Host("home/moved/a.mp3")));
+  EXPECT_TRUE(folder.TrashFile("a.mp3", &reason)) << reason;
+  EXPECT_FALSE(fs::exists(m_temp.Host("home/moved/a.mp3")));
+  EXPECT_TRUE(fs::exists(trash / "files" / "a.mp3"));
+  EXPECT_TRUE(fs::is_empty(m_temp.Host("prog/zaz/sentwav")));
+
+  // A folder deleted meanwhile is at no path: nothing goes to the trash by a name.
+  const fs::path gone = fs::canonical(m_temp.Host("home/moved"));
+  fs::rename(gone, m_temp.Host("home/gone"));
+  fs::create_directory(gone);
+  fs::remove_all(m_temp.Host("home/gone"));
+  EXPECT_FALSE(folder.IsStillAtPath());
+  EXPECT_EQ(folder.Path(), fs::canonical(m_temp.Host("home")).string() + "/music");
+  EXPECT_FALSE(folder.TrashFile("b.mp3", &reason));
 }
 
 // A bind mount shows a folder of the program under another path with no link
@@ -183,6 +198,34 @@ TEST_F(HostFolderTest, TrashedFilesCanBePutBackAndAFileThatCannotGoStays) {
   EXPECT_FALSE(reason.empty());
   EXPECT_TRUE(fs::exists(home + "song.mp3"));
   fs::remove(trash);
+}
+
+TEST_F(HostFolderTest, AFolderInATrashIsKnownWhateverTheTrashOrTheNameLeadingThere) {
+  const fs::path trash = ScratchTrash();
+  const std::string uid = std::to_string(getuid());
+  for (const fs::path& made : {trash / "files" / "old", fs::path(m_temp.Host("vol/.Trash-" + uid + "/files")),
+                               fs::path(m_temp.Host("vol/.Trash/" + uid + "/files")),
+                               fs::path(m_temp.Host("vol/.Trash-" + uid + "x/files"))})
+    fs::create_directories(made);
+  fs::create_directory_symlink(trash / "files", m_temp.Host("home/bin"));
+  struct Case {
+    std::string host;
+    bool inTrash;
+  } cases[] = {
+      {(trash / "files").string(), true},
+      {(trash / "files" / "old").string(), true},
+      {m_temp.Host("home/bin"), true},  // a link to the trash
+      {m_temp.Host("vol/.Trash-" + uid + "/files"), true},
+      {m_temp.Host("vol/.Trash/" + uid), true},
+      {m_temp.Host("vol/.Trash-" + uid + "x/files"), false},
+      {m_temp.Host("vol"), false},
+      {m_temp.Host("home/music"), false},
+  };
+  for (const Case& c : cases) {
+    CHostFolder folder;
+    ASSERT_EQ(folder.Open(c.host), 0) << c.host;
+    EXPECT_EQ(folder.IsInTrash(), c.inTrash) << c.host;
+  }
 }
 
 }  // namespace
