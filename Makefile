@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
 PACKAGES := build-essential cmake ninja-build pkg-config ccache \
-	libsdl2-dev libx11-dev libxext-dev libxrandr-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev libgif-dev \
+	libsdl2-dev libx11-dev libx11-xcb-dev libxext-dev libxrandr-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev libgif-dev \
 	libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
 	libfluidsynth-dev timgm6mb-soundfont libsqlcipher-dev libglib2.0-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \

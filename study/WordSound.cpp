@@ -116,7 +116,7 @@ bool OpenOwnFolder(const CString& folder, CHostFolder& held) {
 void EmptyFolder(const CString& folder) {
   CHostFolder held;
   if (!OpenOwnFolder(folder, held)) return;
-  for (const std::string& name : held.FileNames()) held.RemoveFile(name);
+  held.RemoveAllFiles();
 }
 
 CString CListWordSounds::CacheFolder() const {

@@ -15,7 +15,8 @@ class CEngineApp;
 // Deletes every file of a folder; sub-folders (and what links to folders
 // point at) stay, and a file that cannot be deleted is left. A folder text
 // that is empty or a root does nothing, and so does one that is a link: what
-// the program empties of its own never lies outside its folders.
+// the program empties of its own never lies outside its folders. The folder
+// holds clips, never a database, so the database layer is not asked first.
 void EmptyFolder(const CString& folder);
 // Opens a folder of the program's own: not the root, and not through a link
 // at its end. False when it cannot be held so.

@@ -33,7 +33,8 @@ std::string PathOfDescriptor(int fd) {
   }
 }
 
-// Calls `visit` with the host name of each entry of an open folder.
+// Calls `visit` with the host name and the listed type (DT_REG, DT_DIR, ...,
+// DT_UNKNOWN where the file system gives none) of each entry of an open folder.
 template <typename Visit>
 void ForEachEntry(int fd, Visit visit) {
   const int copy = openat(fd, ".", kFolderFlags);
@@ -46,7 +47,7 @@ void ForEachEntry(int fd, Visit visit) {
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    visit(name);
+    visit(name, entry->d_type);
   }
   closedir(dir);
 }
@@ -55,7 +56,7 @@ void CollectTree(int fd, FolderIdentities& seen, std::size_t limit) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !seen.insert(IdentityOf(st)).second) return;
   std::vector<std::string> subFolders;
-  ForEachEntry(fd, [&](const std::string& name) {
+  ForEachEntry(fd, [&](const std::string& name, unsigned char) {
     struct stat entry;
     if (fstatat(fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(entry.st_mode)) subFolders.push_back(name);
   });
@@ -165,11 +166,18 @@ bool CHostFolder::IsInTrash() const {
 std::vector<std::string> CHostFolder::FileNames() const {
   std::vector<std::string> names;
   if (!IsOpen()) return names;
-  ForEachEntry(m_fd, [&](const std::string& name) {
+  ForEachEntry(m_fd, [&](const std::string& name, unsigned char type) {
+    // The listing's type spares a stat per entry (a clip cache holds
+    // thousands); only a link, or an entry the file system gives no type,
+    // is looked at once more.
     struct stat st;
+    if (type == DT_UNKNOWN) {
+      if (fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+    }
+    if (type == DT_DIR) return;
     // stat follows a link: a link to a folder is a folder; a dangling link is a file.
-    if (fstatat(m_fd, name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) return;
-    if (fstatat(m_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (type == DT_LNK && fstatat(m_fd, name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) return;
     names.push_back(name);
   });
   return names;
@@ -179,18 +187,26 @@ int CHostFolder::WriteFile(const CString& name, const void* data, std::size_t si
   if (!IsOpen()) return EBADF;
   const std::string host = GbkToUtf8(name.view());
   if (host.empty() || host == "." || host == ".." || host.find('/') != std::string::npos) return EINVAL;
-  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | (exclusive ? O_EXCL : O_NONBLOCK);
-  const int fd = openat(m_fd, host.c_str(), flags, 0644);
-  if (fd < 0) return errno == ENXIO ? EACCES : errno;
-  struct stat st;
-  // A pipe or device of that name is no file to replace.
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return EACCES;
+  // A new file is a plain empty file by itself, so the common case (a cache
+  // just emptied, a free name) costs the open alone; only a name already
+  // taken is checked and cut to nothing before it is written again.
+  const int newFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+  int fd = openat(m_fd, host.c_str(), newFlags, 0644);
+  const bool created = fd >= 0;
+  if (!created && (exclusive || errno != EEXIST)) return errno == ENXIO ? EACCES : errno;
+  if (!created) {
+    fd = openat(m_fd, host.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) return errno == ENXIO ? EACCES : errno;
+    struct stat st;
+    // A pipe or device of that name is no file to replace.
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      close(fd);
+      return EACCES;
+    }
   }
   // Tests make every write fail as on a full disk.
   int error = FileWriteFault();
-  if (error == 0 && !exclusive && (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0)) error = errno;
+  if (error == 0 && !created && (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0)) error = errno;
   const char* bytes = static_cast<const char*>(data);
   for (int i = 0; i < times && error == 0; ++i) {
     for (std::size_t done = 0; done < size && error == 0;) {
@@ -215,6 +231,14 @@ int CHostFolder::RemoveFile(const std::string& hostName) const {
   CFileChange change(Path() + "/" + hostName);
   if (!change.Allowed()) return EBUSY;
   return unlinkat(m_fd, hostName.c_str(), 0) == 0 ? 0 : errno;
+}
+
+int CHostFolder::RemoveAllFiles() const {
+  int failed = 0;
+  for (const std::string& name : FileNames()) {
+    if (unlinkat(m_fd, name.c_str(), 0) != 0 && errno != ENOENT) ++failed;
+  }
+  return failed;
 }
 
 bool CHostFolder::TrashFile(const std::string& hostName, std::string* reason) const {

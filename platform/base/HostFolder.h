@@ -69,6 +69,11 @@ class CHostFolder {
   int WriteFile(const CString& name, const void* data, std::size_t size, int times, bool exclusive) const;
   // Deletes the entry `hostName` if it is not a folder. 0 or an errno value.
   int RemoveFile(const std::string& hostName) const;
+  // Deletes every entry that is not a folder, as RemoveFile one by one would,
+  // but for a folder of the program's own that holds no database (a clip
+  // cache): the database layer is not asked about each file, so each costs
+  // its unlink alone. The number of entries that could not be deleted.
+  int RemoveAllFiles() const;
   // Moves the entry `hostName` to the desktop's trash (see Trash.h); a link
   // goes as a link. False with the reason when it could not go: it is left
   // where it is.

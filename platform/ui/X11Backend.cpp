@@ -15,6 +15,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/extensions/XShm.h>
@@ -38,8 +39,9 @@
 
 namespace {
 
-// Presents smaller than this go over the connection; larger ones through
-// shared memory, which saves the copy but costs a round trip.
+// Presents smaller than this go over the connection, as one request without
+// a read after it; larger ones through shared memory, which saves the copy
+// but costs a round trip.
 constexpr int kSharedPresentPixels = 128 * 128;
 constexpr Time kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
@@ -127,6 +129,7 @@ class X11Backend final : public UiBackend {
   bool Start() {
     m_display = XOpenDisplay(nullptr);
     if (!m_display) return false;
+    m_connection = XGetXCBConnection(m_display);
     XSetErrorHandler(NoteError);
     m_screen = DefaultScreen(m_display);
     m_root = RootWindow(m_display, m_screen);
@@ -138,6 +141,7 @@ class X11Backend final : public UiBackend {
     m_green = Channel(m_visual->green_mask);
     m_blue = Channel(m_visual->blue_mask);
     m_shared = m_directPixels && XShmQueryExtension(m_display) && ImageByteOrder(m_display) == LSBFirst;
+    m_rawPixels = m_directPixels && ImageByteOrder(m_display) == LSBFirst && BitsPerPixelOf(m_depth) == 32;
     const char* names[] = {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING", "_NET_WM_NAME", "UTF8_STRING",
                            "_MOTIF_WM_HINTS", "_NET_ACTIVE_WINDOW", "_NET_WM_PID"};
     static_assert(sizeof(names) / sizeof(names[0]) == kAtomCount);
@@ -316,19 +320,35 @@ class X11Backend final : public UiBackend {
     if (!m_inputMethodTried) OpenInputMethod();
   }
 
+  // The loop asks for events several times a pass; the socket is read only
+  // when something may be there, so a pass woken by a timer alone (the main
+  // menu's star) reads nothing.
   void DispatchPendingEvents() override {
-    while (XPending(m_display) > 0) {
-      XEvent event;
-      XNextEvent(m_display, &event);
-      if (XFilterEvent(&event, None)) continue;  // the input method took it
-      Handle(event);
+    for (;;) {
+      while (XEventsQueued(m_display, QueuedAlready) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        if (XFilterEvent(&event, None)) continue;  // the input method took it
+        Handle(event);
+      }
+      if (!MayHaveUnreadEvents()) return;
+      m_socketReadable = false;
+      const int read = XEventsQueued(m_display, QueuedAfterReading);
+      NoteReadSoFar();
+      if (read == 0) return;
     }
   }
 
   void Wait(int timeoutMs) override {
-    if (XPending(m_display) > 0) return;  // sends what is queued, too
+    // Requests Xlib still holds go out first; XFlush also reads, so only when there are some.
+    if (XNextRequest(m_display) != m_flushedBefore) {
+      XFlush(m_display);
+      m_flushedBefore = XNextRequest(m_display);
+    }
+    if (XEventsQueued(m_display, QueuedAlready) > 0 || MayHaveUnreadEvents()) return;
     pollfd waits[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake, POLLIN, 0}};
     poll(waits, 2, timeoutMs < 0 ? -1 : timeoutMs);
+    if (waits[0].revents != 0) m_socketReadable = true;  // events, or a closed connection to notice
     if (waits[1].revents & POLLIN) {
       eventfd_t count = 0;
       eventfd_read(m_wake, &count);
@@ -371,6 +391,28 @@ class X11Backend final : public UiBackend {
     XShmSegmentInfo segment{};
     bool shared = false;
   };
+
+  // True when events may wait unread: the last wait saw the socket readable,
+  // or the connection has read from it since the loop last did (waiting for
+  // a reply, or for room to write), and may hold events it read along in a
+  // queue that the socket no longer shows.
+  bool MayHaveUnreadEvents() const {
+    return m_socketReadable || xcb_total_read(m_connection) != m_readSoFar;
+  }
+  void NoteReadSoFar() { m_readSoFar = xcb_total_read(m_connection); }
+
+  // The display's bits per pixel for images of a depth; 0 when it has no format for it.
+  int BitsPerPixelOf(int depth) const {
+    int count = 0;
+    int bits = 0;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(m_display, &count)) {
+      for (int i = 0; i < count; ++i) {
+        if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+      }
+      XFree(formats);
+    }
+    return bits;
+  }
 
   Native* Find(int id) {
     auto it = m_windows.find(id);
@@ -477,14 +519,39 @@ class X11Backend final : public UiBackend {
     if (area.IsRectEmpty()) return;
     const auto w = static_cast<unsigned>(area.Width());
     const auto h = static_cast<unsigned>(area.Height());
-    if (native.shared && area.Width() * area.Height() >= kSharedPresentPixels) {
+    const bool small = area.Width() * area.Height() < kSharedPresentPixels;
+    if (native.shared && !small) {
       XShmPutImage(m_display, native.window, native.gc, native.image, area.left, area.top, area.left, area.top, w, h,
                    False);
       XSync(m_display, False);  // the copy must not change while the display still reads it
+    } else if (small && m_rawPixels) {
+      PutSmall(native, area);
     } else {
       XPutImage(m_display, native.window, native.gc, native.image, area.left, area.top, area.left, area.top, w, h);
       XFlush(m_display);
+      m_flushedBefore = XNextRequest(m_display);
     }
+  }
+
+  // A small box (an animation's frame) goes straight over the connection:
+  // XFlush would read the socket twice after each write, which a frame at
+  // rest does not need; events that arrive meanwhile wake the wait.
+  void PutSmall(Native& native, const CRect& area) {
+    const XImage* image = native.image;
+    const size_t rowBytes = static_cast<size_t>(area.Width()) * 4;
+    m_rows.resize(rowBytes * static_cast<size_t>(area.Height()));
+    for (int y = 0; y < area.Height(); ++y) {
+      std::memcpy(m_rows.data() + rowBytes * static_cast<size_t>(y),
+                  image->data + static_cast<size_t>(area.top + y) * image->bytes_per_line + area.left * 4, rowBytes);
+    }
+    // Xlib hands over what it still holds first, so the order of requests stays.
+    xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(native.window),
+                  static_cast<xcb_gcontext_t>(XGContextFromGC(native.gc)), static_cast<uint16_t>(area.Width()),
+                  static_cast<uint16_t>(area.Height()), static_cast<int16_t>(area.left), static_cast<int16_t>(area.top),
+                  0, static_cast<uint8_t>(m_depth), static_cast<uint32_t>(m_rows.size()),
+                  reinterpret_cast<const uint8_t*>(m_rows.data()));
+    xcb_flush(m_connection);
+    m_flushedBefore = XNextRequest(m_display);
   }
 
   // The locale's input method, with its tables (compose sequences, or a
@@ -692,9 +759,15 @@ class X11Backend final : public UiBackend {
   bool m_directPixels = false;
   Channel m_red, m_green, m_blue;
   bool m_shared = false;
+  bool m_rawPixels = false;  // the copy's rows are the display's pixels as they stand
   Atom m_atoms[kAtomCount] = {};
   mutable CSize m_screenSize{0, 0};
   int m_wake = -1;
+  xcb_connection_t* m_connection = nullptr;  // the same connection, for writes that need no read after them
+  bool m_socketReadable = true;
+  std::uint64_t m_readSoFar = 0;      // bytes the connection had read when the loop last read
+  unsigned long m_flushedBefore = 0;  // Xlib's next request when it last flushed
+  std::vector<char> m_rows;           // a present's rows, one after another
   XIM m_inputMethod = nullptr;
   bool m_inputMethodTried = false;
   std::map<int, Native> m_windows;

@@ -141,6 +141,7 @@ TEST_F(HostFolderTest, FilesAreCreatedOnlyUnderAFreeNameAndNeverThroughALink) {
   fs::create_symlink(m_temp.Host("prog/zaz/kept.bin"), home + "tofile.mp3");
   std::ofstream(m_temp.Host("prog/zaz/kept.bin")) << "program";
   fs::create_directories(home + "sub.mp3");
+  fs::create_directory_symlink(home + "sub.mp3", home + "tosub.mp3");
   mkfifo((home + "pipe.mp3").c_str(), 0644);
   CHostFolder folder;
   ASSERT_EQ(folder.Open(home), 0);
@@ -153,7 +154,7 @@ TEST_F(HostFolderTest, FilesAreCreatedOnlyUnderAFreeNameAndNeverThroughALink) {
       {"taken.mp3", true, EEXIST},    {"dangling.mp3", true, EEXIST}, {"tofile.mp3", true, EEXIST},
       {"sub.mp3", true, EEXIST},      {"pipe.mp3", true, EEXIST},     {"dangling.mp3", false, ELOOP},
       {"tofile.mp3", false, ELOOP},   {"pipe.mp3", false, EACCES},    {"..", true, EINVAL},
-      {"new.mp3", true, 0},           {"taken.mp3", false, 0},
+      {"new.mp3", true, 0},           {"taken.mp3", false, 0},        {"fresh.mp3", false, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(folder.WriteFile(c.name, clip, 2, 3, c.exclusive), c.error) << c.name << c.exclusive;
   EXPECT_FALSE(fs::exists(m_temp.Host("prog/zaz/planted.bin")));
@@ -166,7 +167,18 @@ TEST_F(HostFolderTest, FilesAreCreatedOnlyUnderAFreeNameAndNeverThroughALink) {
   // Files are what is not a folder: links to files and dangling links too.
   std::vector<std::string> names = folder.FileNames();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"dangling.mp3", "new.mp3", "pipe.mp3", "taken.mp3", "tofile.mp3"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"dangling.mp3", "fresh.mp3", "new.mp3", "pipe.mp3", "taken.mp3",
+                                              "tofile.mp3"}));
+
+  // Removing them all leaves the folders, the link to one, and what the links pointed at.
+  std::ofstream(home + "sub.mp3/inside.mp3") << "kept";
+  EXPECT_EQ(folder.RemoveAllFiles(), 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(home)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"sub.mp3", "tosub.mp3"}));
+  EXPECT_TRUE(fs::exists(home + "sub.mp3/inside.mp3"));
+  EXPECT_TRUE(fs::exists(m_temp.Host("prog/zaz/kept.bin")));
 }
 
 TEST_F(HostFolderTest, TrashedFilesCanBePutBackAndAFileThatCannotGoStays) {

@@ -2,8 +2,10 @@
 // opens, synthesised clicks and keys reach it, and what the display shows of
 // it equals its surface.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/platform/ui/XProbe.h"
@@ -125,6 +127,31 @@ TEST_F(DisplayTest, ThePointerLeavingEveryWindowIsKnownToHaveLeft) {
   std::vector<CPoint> heard;
   for (auto& m : wnd.Of(WM_MOUSEMOVE)) heard.push_back(CPoint(m.lParam));
   EXPECT_EQ(heard, (std::vector<CPoint>{{-32768, -32768}, {30, 20}}));
+}
+
+// The loop reads the connection only when something may be waiting. A click
+// that the connection read along while it sent a present (a small box goes
+// straight out, a large one waits for a reply) is in no socket any more,
+// and must still arrive without any other wake-up.
+TEST_F(DisplayTest, AClickReadAlongWithAPresentStillArrives) {
+  for (const CRect place : {CRect(20, 20, 120, 120), CRect(20, 20, 320, 260)}) {
+    CClickWnd wnd;
+    const CString title = place.Width() < 128 ? "qm-display-small" : "qm-display-large";
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, nullptr, ::CreateSolidBrush(RGB(30, 60, 200))), title,
+                             WS_POPUP | WS_VISIBLE, place, nullptr, 0));
+    unsigned long xw = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (xw = m_probe->FindWindow(title.GetString())) != 0; }));
+    PumpFor(100);
+    for (int round = 0; round < 3; ++round) {
+      const int x = 10 + round;
+      m_probe->Click(xw, x, 30);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the click is on the program's socket
+      FillClient(wnd.m_hWnd, CRect(CPoint(0, 0), place.Size()), 0x102030u * static_cast<unsigned>(round + 1));
+      PresentPendingDrawing();
+      ASSERT_TRUE(PumpUntil([&] { return wnd.lastDown.x == x; }, 2000)) << title.GetString() << ", round " << round;
+    }
+    wnd.DestroyWindow();
+  }
 }
 
 }  // namespace
