@@ -114,6 +114,23 @@ std::string Resolve(const std::string& path) {
   return result.empty() ? "/" : result;
 }
 
+// The program lower-cases whole paths, its own folder's part too: that part is
+// the program folder itself, even where a folder of the same name in other
+// letter case stands beside it, so it takes the folder's exact name first.
+std::string WithProgramFolderNamed(std::string path) {
+  // The program folder as a program path names it (a name in GBK bytes reads
+  // as UTF-8 there), and as it is on disk.
+  static const std::string* asNamed = new std::string(ExactHostPath(GetProgramFolder()));
+  const std::string& onDisk = StartFolder();
+  const std::string& named = *asNamed;
+  if (onDisk.size() <= 1 || path.size() < named.size()) return path;
+  if (path.size() > named.size() && path[named.size()] != '/') return path;
+  for (size_t i = 0; i < named.size(); ++i) {
+    if (AsciiLower(path[i]) != AsciiLower(named[i])) return path;
+  }
+  return path.replace(0, named.size(), onDisk);
+}
+
 }  // namespace
 
 bool IsProgramFolderKnown() { return !StartFolder().empty() && !g_startFolderUnreadable; }
@@ -131,7 +148,7 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
   return length;
 }
 
-std::string ToHostPath(const char* programPath) { return Resolve(ExactHostPath(programPath)); }
+std::string ToHostPath(const char* programPath) { return Resolve(WithProgramFolderNamed(ExactHostPath(programPath))); }
 
 std::string ExactHostPath(const char* programPath) {
   std::string path = GbkToUtf8(programPath ? programPath : "");

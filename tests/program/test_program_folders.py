@@ -2,7 +2,8 @@
 """The program run from the folders a learner's machine may hold it in, each a copy of the demo folder:
 a name with blanks, Chinese and capitals; a name holding a character whose GBK trail byte is "\\" (乗 is
 81 5C); a folder reached through a symbolic link; a path longer than MAX_PATH; a name whose bytes on disk
-are GBK, as unpacking an archive made on Windows leaves it. From each, a new learner signs up and in, opens
+are GBK, as unpacking an archive made on Windows leaves it; a name with capitals beside a folder of the same
+name in small letters (the program lower-cases whole paths). From each, a new learner signs up and in, opens
 a sub-menu and goes back, and exits: the pictures, sounds and menus are found under the folder, its account
 is written into its own "zaz" and nothing lands outside it.
 
@@ -23,13 +24,15 @@ NAME, PASSWORD = "张三", "pw"
 CLICK_SOUND = "\\menuwav\\default0.wav"
 # Ten names of 28 bytes make the folder's path longer than MAX_PATH (260) wherever the scratch root is.
 LONG = "/".join(f"很长的文件夹名字 segment {n}" for n in range(10))
-# (what the folder is, its path below the scratch root, the name it is entered through or None)
+# (what the folder is, its path below the scratch root, the name it is entered through or None, a folder
+# made beside it or None)
 FOLDERS = [
-    ("blanks, Chinese and capitals", os.fsdecode("home/张三/我的 Software/轻松 学单词".encode()), None),
-    ("a trail byte 0x5C", os.fsdecode("乗車 淺/禱籠 乗".encode()), None),
-    ("a link", "real place/程序", "my link"),
-    ("longer than MAX_PATH", LONG, None),
-    ("a name in GBK bytes", os.fsdecode("软件/".encode() + "轻松 学单词 乗".encode("gbk")), None),
+    ("blanks, Chinese and capitals", "home/张三/我的 Software/轻松 学单词", None, None),
+    ("a trail byte 0x5C", "乗車 淺/禱籠 乗", None, None),
+    ("a link", "real place/程序", "my link", None),
+    ("longer than MAX_PATH", LONG, None, None),
+    ("a name in GBK bytes", os.fsdecode("软件/".encode() + "轻松 学单词 乗".encode("gbk")), None, None),
+    ("capitals beside small letters", "Apps/轻松学单词", None, "apps"),
 ]
 
 
@@ -52,10 +55,12 @@ def files_below(folder: Path, leave_out: Path):
 
 class ProgramFolders(unittest.TestCase):
     def test_the_program_runs_from_each_folder_as_from_the_demo_folder(self):
-        for label, below, link in FOLDERS:
+        for label, below, link, beside in FOLDERS:
             with self.subTest(label):
                 scratch = Path(tempfile.mkdtemp(prefix="qm-folders-"))
                 try:
+                    if beside:
+                        (scratch / beside).mkdir()
                     self.run_from(scratch, scratch / below, scratch / link if link else None)
                 finally:
                     shutil.rmtree(scratch, ignore_errors=True)
