@@ -2,7 +2,7 @@
 """The program run from the folders a learner's machine may hold it in, each a copy of the demo folder:
 a name with blanks, Chinese and capitals; a name holding a character whose GBK trail byte is "\\" (乗 is
 81 5C); a folder reached through a symbolic link; a path longer than MAX_PATH; a name whose bytes on disk
-are GBK, as unpacking an archive made on Windows leaves it; a name with capitals beside a folder of the same
+are GBK, as unpacking an archive made on Windows leaves it, or neither UTF-8 nor GBK; a name with capitals beside a folder of the same
 name in small letters (the program lower-cases whole paths). From each, a new learner signs up and in, opens
 a sub-menu and goes back, and exits: the pictures, sounds and menus are found under the folder, its account
 is written into its own "zaz" and nothing lands outside it.
@@ -33,18 +33,22 @@ FOLDERS = [
     ("longer than MAX_PATH", LONG, None, None),
     ("a name in GBK bytes", os.fsdecode("软件/".encode() + "轻松 学单词 乗".encode("gbk")), None, None),
     ("capitals beside small letters", "Apps/轻松学单词", None, "apps"),
+    ("a name in neither UTF-8 nor GBK", os.fsdecode(b"caf\xe9 x\x80/program"), None, None),
 ]
 
 
 def program_form(host: Path) -> str:
     """The program's form of a host folder as its log shows it: the physical path, each name read as UTF-8
-    or, where it is not, as the GBK bytes it is."""
+    or, where it is not, as the GBK bytes it is, or else with "?" for each byte above ASCII."""
     names = []
     for name in os.fsencode(os.path.realpath(host)).split(b"/")[1:]:
-        try:
-            names.append(name.decode("utf-8"))
-        except UnicodeDecodeError:
-            names.append(name.decode("gb18030"))
+        for decode in (lambda: name.decode("utf-8"), lambda: name.decode("gbk"),
+                       lambda: "".join(chr(b) if b < 0x80 else "?" for b in name)):
+            try:
+                names.append(decode())
+                break
+            except UnicodeDecodeError:
+                pass
     return "\\" + "\\".join(names)
 
 
