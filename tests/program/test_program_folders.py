@@ -109,6 +109,35 @@ class ProgramFolders(unittest.TestCase):
         self.assertEqual(files_below(scratch, folder), ["log.txt", "main.png", "script.txt"],
                          "nothing written outside the program folder")
 
+    def test_a_message_naming_a_long_path_stays_on_the_screen(self):
+        scratch = Path(tempfile.mkdtemp(prefix="qm-folders-"))
+        try:
+            folder = scratch / LONG
+            folder.parent.mkdir(parents=True)
+            shutil.copytree(run.FOLDER, folder, ignore=run.DATABASE_SIDE_FILES)
+            (folder / "menufile.txt").unlink()
+            shot = scratch / "box.png"
+            script = scratch / "script.txt"
+            script.write_text(f"wait-box 10000\nwait 300\nshot {shot}\nanswer OK\nwait 1000\n", encoding="utf-8")
+            log_file = scratch / "log.txt"
+            done = run.subprocess.run(
+                [str(run.EXECUTABLE), "--headless", "--script", str(script), "--log", str(log_file), "--seed", "1"],
+                cwd=folder, capture_output=True, timeout=120)
+            log = [line.split("\t")[1:] for line in log_file.read_text(encoding="utf-8").splitlines()]
+            self.assertEqual(done.returncode, 1, log)
+            self.assertEqual([f[1] for f in log if f[0] == "box"],
+                             [run.MENU_MESSAGE.format(program_form(folder))], "the whole path is named")
+            (_, _, x, y, width, height), = [f for f in log if f[0] == "window"]
+            x, y, width, height = int(x), int(y), int(width), int(height)
+            self.assertTrue(0 <= x and x + width <= 1024 and 0 <= y and y + height <= 768, (x, y, width, height))
+            # Below the title bar the text is drawn in the box, broken into lines.
+            _, _, rows = run.read_png(shot)
+            dark = [any(sum(p) < 200 for p in row[x:x + width]) for row in rows[y + 20:y + height]]
+            lines = sum(1 for n, d in enumerate(dark) if d and (n == 0 or not dark[n - 1]))
+            self.assertGreaterEqual(lines, 2, "the text is broken into lines")
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+
 
 if __name__ == "__main__":
     if not run.EXECUTABLE.exists() or not run.FOLDER.is_dir():
