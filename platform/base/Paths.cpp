@@ -136,8 +136,9 @@ std::string WithProgramFolderNamed(std::string path) {
 bool IsProgramFolderKnown() { return !StartFolder().empty() && !g_startFolderUnreadable; }
 
 CString GetProgramFolder() {
-  const std::string& host = StartFolder();
-  return ToProgramPath(host == "/" ? std::string() : host);
+  // Converted once: the start folder never changes.
+  static const CString* folder = new CString(ToProgramPath(StartFolder() == "/" ? std::string() : StartFolder()));
+  return *folder;
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
