@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The program run from the folders a learner's machine may hold it in, each a copy of the demo folder:
 a name with blanks, Chinese and capitals; a name holding a character whose GBK trail byte is "\\" (乗 is
-81 5C); a folder reached through a symbolic link; a path longer than MAX_PATH; a name whose bytes on disk
-are GBK, as unpacking an archive made on Windows leaves it, or neither UTF-8 nor GBK; a name with capitals beside a folder of the same
-name in small letters (the program lower-cases whole paths). From each, a new learner signs up and in, opens
-a sub-menu and goes back, and exits: the pictures, sounds and menus are found under the folder, its account
-is written into its own "zaz" and nothing lands outside it.
+81 5C); a folder reached through a symbolic link (the program names it by the folder's own path); a path
+longer than MAX_PATH; a name whose bytes on disk are GBK, as unpacking an archive made on Windows leaves
+it, or neither UTF-8 nor GBK; a name with capitals beside a folder of the same name in small letters (the
+program lower-cases whole paths). From each, a new learner signs up and in, opens a sub-menu and goes
+back, and exits: the pictures, sounds and menus are found under the folder, its account is written into
+its own "zaz" and nothing lands outside it. A message naming a path that long stays on the screen.
 
 Usage: test_program_folders.py PROGRAM_EXECUTABLE PROGRAM_FOLDER"""
 
@@ -22,7 +23,7 @@ import test_program_run as run  # noqa: E402
 
 NAME, PASSWORD = "张三", "pw"
 CLICK_SOUND = "\\menuwav\\default0.wav"
-# Ten names of 28 bytes make the folder's path longer than MAX_PATH (260) wherever the scratch root is.
+# Ten names of 26 bytes (in GBK) make the folder's path longer than MAX_PATH (260) wherever the scratch root is.
 LONG = "/".join(f"很长的文件夹名字 segment {n}" for n in range(10))
 # (what the folder is, its path below the scratch root, the name it is entered through or None, a folder
 # made beside it or None)
