@@ -27,20 +27,19 @@ struct ErrorManager {
 constexpr size_t kMessageSize = 256;
 
 // "JPEG :\nCan't open %s\n" in at most kMessageSize - 1 bytes: a name too
-// long is cut at a character boundary and ends with "...".
+// long (a picture deep in the learner's folders) keeps its end, the file's
+// own name, after "...", cut at a character boundary.
 void ShowCannotOpen(const CString& fileName) {
   static const char kHead[] = "JPEG :\nCan't open ";
   static const char kTail[] = "\n";
   const size_t room = kMessageSize - 1 - (sizeof kHead - 1) - (sizeof kTail - 1);
   std::string name = fileName.str();
   if (name.size() > room) {
-    size_t keep = 0;
-    while (keep < name.size()) {
-      size_t len = IsGbkLeadByte(static_cast<unsigned char>(name[keep])) && keep + 1 < name.size() ? 2 : 1;
-      if (keep + len > room - 3) break;
-      keep += len;
+    size_t from = 0;
+    while (name.size() - from > room - 3) {
+      from += IsGbkLeadByte(static_cast<unsigned char>(name[from])) && from + 1 < name.size() ? 2 : 1;
     }
-    name = name.substr(0, keep) + "...";
+    name = "..." + name.substr(from);
   }
   char text[kMessageSize];
   std::snprintf(text, sizeof text, "%s%s%s", kHead, name.c_str(), kTail);

@@ -84,6 +84,11 @@ bool IsValidGbk(std::string_view gbk) {
   return FromGbk().Convert(gbk, out, "", 1);
 }
 
+bool IsValidUtf8(std::string_view utf8) {
+  std::string out;
+  return ToGbk().Convert(utf8, out, "", 1);
+}
+
 std::u32string GbkToUtf32(std::string_view gbk) {
   const std::string utf8 = GbkToUtf8(gbk);
   std::u32string out;

@@ -13,3 +13,5 @@ std::u32string GbkToUtf32(std::string_view gbk);
 
 // True when every byte sequence of the text converts from GB18030.
 bool IsValidGbk(std::string_view gbk);
+// True when the text is UTF-8 throughout.
+bool IsValidUtf8(std::string_view utf8);

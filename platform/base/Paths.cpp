@@ -71,6 +71,23 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+// A name kept on disk in GBK bytes (as unpacking an archive made on Windows
+// leaves it) comes into the program as those bytes, and the program asks for
+// it in UTF-8: the name of `folder` that is the GBK form of `utf8Name`.
+std::string FindGbkName(const std::string& folder, const std::string& utf8Name) {
+  const std::string gbk = Utf8ToGbk(utf8Name);
+  if (gbk == utf8Name) return std::string();
+  if (Exists(folder + "/" + gbk)) return gbk;
+  return FindNameIgnoringCase(folder, gbk);
+}
+
+// The program's text of one host name: UTF-8 converted, or a name that is not
+// UTF-8 but is GBK kept as the bytes it is.
+std::string ProgramName(const std::string& hostName) {
+  if (!IsValidUtf8(hostName) && IsValidGbk(hostName)) return hostName;
+  return Utf8ToGbk(hostName);
+}
+
 // Resolves an absolute host path component by component.
 std::string Resolve(const std::string& path) {
   std::string result;  // without a trailing "/"; empty stands for the root
@@ -85,6 +102,7 @@ std::string Resolve(const std::string& path) {
     std::string candidate = result + "/" + part;
     if (!missing && part != ".." && !Exists(candidate)) {
       std::string found = FindNameIgnoringCase(result, part);
+      if (found.empty()) found = FindGbkName(result, part);
       if (found.empty()) {
         missing = true;
       } else {
@@ -96,13 +114,31 @@ std::string Resolve(const std::string& path) {
   return result.empty() ? "/" : result;
 }
 
+// The program lower-cases whole paths, its own folder's part too: that part is
+// the program folder itself, even where a folder of the same name in other
+// letter case stands beside it, so it takes the folder's exact name first.
+std::string WithProgramFolderNamed(std::string path) {
+  // The program folder as a program path names it (a name in GBK bytes reads
+  // as UTF-8 there), and as it is on disk.
+  static const std::string* asNamed = new std::string(ExactHostPath(GetProgramFolder()));
+  const std::string& onDisk = StartFolder();
+  const std::string& named = *asNamed;
+  if (onDisk.size() <= 1 || path.size() < named.size()) return path;
+  if (path.size() > named.size() && path[named.size()] != '/') return path;
+  for (size_t i = 0; i < named.size(); ++i) {
+    if (AsciiLower(path[i]) != AsciiLower(named[i])) return path;
+  }
+  return path.replace(0, named.size(), onDisk);
+}
+
 }  // namespace
 
 bool IsProgramFolderKnown() { return !StartFolder().empty() && !g_startFolderUnreadable; }
 
 CString GetProgramFolder() {
-  const std::string& host = StartFolder();
-  return ToProgramPath(host == "/" ? std::string() : host);
+  // Converted once: the start folder never changes.
+  static const CString* folder = new CString(ToProgramPath(StartFolder() == "/" ? std::string() : StartFolder()));
+  return *folder;
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
@@ -113,7 +149,7 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
   return length;
 }
 
-std::string ToHostPath(const char* programPath) { return Resolve(ExactHostPath(programPath)); }
+std::string ToHostPath(const char* programPath) { return Resolve(WithProgramFolderNamed(ExactHostPath(programPath))); }
 
 std::string ExactHostPath(const char* programPath) {
   std::string path = GbkToUtf8(programPath ? programPath : "");
@@ -137,10 +173,15 @@ CString ToProgramPath(const std::string& hostPath) {
   // in GBK a last byte 0x5C can be the trail byte of a character.
   std::string host = hostPath;
   while (!host.empty() && host.back() == '/') host.pop_back();
-  std::string gbk = Utf8ToGbk(host);
-  // Only "/" bytes of the UTF-8 text are separators; GBK "/" never occurs as a
-  // trail byte, so replacing after conversion is safe.
-  std::replace(gbk.begin(), gbk.end(), '/', '\\');
+  // Each name converts on its own: one name in GBK bytes among UTF-8 ones.
+  std::string gbk;
+  for (size_t start = 0;;) {
+    const size_t slash = host.find('/', start);
+    gbk += ProgramName(host.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    gbk += '\\';
+    start = slash + 1;
+  }
   return CString(gbk);
 }
 

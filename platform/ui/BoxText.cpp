@@ -15,23 +15,28 @@ void SelectBoxFont(CDC& dc, CFont& font) {
 
 }  // namespace
 
-CSize MeasureBoxText(const CString& text, bool prefixes) {
+CSize MeasureBoxText(const CString& text, bool prefixes, int wrapWidth) {
   CDC dc;
   dc.CreateCompatibleDC(nullptr);
   CFont font;
   SelectBoxFont(dc, font);
+  const UINT format = DT_CALCRECT | DT_LEFT | (prefixes ? 0 : DT_NOPREFIX);
   CRect r(0, 0, 0, 0);
-  dc.DrawText(text, &r, DT_CALCRECT | DT_LEFT | (prefixes ? 0 : DT_NOPREFIX));
+  dc.DrawText(text, &r, format);
+  if (wrapWidth > 0 && r.Width() > wrapWidth) {
+    r = CRect(0, 0, wrapWidth, 0);
+    dc.DrawText(text, &r, format | DT_WORDBREAK);
+  }
   return r.Size();
 }
 
 void DrawBoxText(Surface& surface, CPoint origin, const CRect& clip, const CRect& rect, const CString& text,
-                 std::uint32_t pixel, bool prefixes) {
+                 std::uint32_t pixel, bool prefixes, bool wrap) {
   CDC dc;
   dc.AttachSurface(&surface, origin, clip, nullptr);
   CFont font;
   SelectBoxFont(dc, font);
   dc.SetTextColor(PixelToColor(pixel));
   CRect r = rect;
-  dc.DrawText(text, &r, DT_LEFT | (prefixes ? 0 : DT_NOPREFIX));
+  dc.DrawText(text, &r, DT_LEFT | (prefixes ? 0 : DT_NOPREFIX) | (wrap ? DT_WORDBREAK : 0));
 }

@@ -6,8 +6,11 @@
 
 // The size of the text's lines in pixels.
 // With `prefixes`, "&" underlines the next character (button labels).
-CSize MeasureBoxText(const CString& text, bool prefixes = false);
+// With a `wrapWidth`, lines wider than it break after blanks and between
+// double-byte characters (a word wider than it stays whole).
+CSize MeasureBoxText(const CString& text, bool prefixes = false, int wrapWidth = 0);
 // Draws the text's lines into `rect` (client coordinates of a target whose
-// client origin is `origin` in the surface), clipped to `clip`.
+// client origin is `origin` in the surface), clipped to `clip`; `wrap` breaks
+// them at the width of `rect`.
 void DrawBoxText(Surface& surface, CPoint origin, const CRect& clip, const CRect& rect, const CString& text,
-                 std::uint32_t pixel, bool prefixes = false);
+                 std::uint32_t pixel, bool prefixes = false, bool wrap = false);

@@ -28,6 +28,7 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonGap = 10;
 constexpr int kPadding = 20;
+constexpr int kScreenMargin = 40;  // the least room a wrapped box leaves at each side of the screen
 // The flat look of the layer's own windows: a light face, dark text, and the
 // default answer as the one filled button.
 constexpr std::uint32_t kBoxFace = 0xFAFAFA;
@@ -95,18 +96,23 @@ class CMessageBoxWnd : public CWnd {
   int DefaultAnswer() const { return m_buttons[static_cast<size_t>(m_default)].answer; }
 
   int Run(HWND owner) {
-    CSize textSize = MeasureBoxText(m_text);
     bool icon = (m_type & MB_ICONMASK) != 0;
+    // A long text (a path deep in the learner's folders) wraps, so that the
+    // box and all of its text stay on the screen.
+    const CRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    const int wrapWidth = screen.Width() - 2 * kScreenMargin - 6 - 2 * kPadding - (icon ? 32 + 12 : 0);
+    CSize textSize = MeasureBoxText(m_text, false, wrapWidth);
+    m_wrapped = MeasureBoxText(m_text).cx > wrapWidth;
     int contentWidth = textSize.cx + (icon ? 32 + 12 : 0);
     int buttonsWidth = static_cast<int>(m_buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
     int clientWidth = std::max({contentWidth, buttonsWidth, 200}) + 2 * kPadding;
     int clientHeight = std::max(textSize.cy, icon ? 32 : 0) + 2 * kPadding + kButtonHeight + 14;
     int width = clientWidth + 6;
     int height = clientHeight + 6 + 18;
-    CRect area(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    CRect area = screen;
     if (::IsWindow(owner) && ::IsWindowVisible(owner) && !::IsIconic(owner)) ::GetWindowRect(owner, &area);
-    int x = area.left + (area.Width() - width) / 2;
-    int y = area.top + (area.Height() - height) / 2;
+    int x = std::clamp(area.left + (area.Width() - width) / 2, 0, std::max(0, screen.right - width));
+    int y = std::clamp(area.top + (area.Height() - height) / 2, 0, std::max(0, screen.bottom - height));
     // The buttons at the bottom right, as the desktop's dialogs place them.
     int bx = clientWidth - kPadding + 4 - buttonsWidth;
     int by = clientHeight - 14 - kButtonHeight;
@@ -162,7 +168,7 @@ class CMessageBoxWnd : public CWnd {
       };
       fill(CRect(0, 0, target.clip.Width(), target.clip.Height()), kBoxFace);
       DrawIcon(fill);
-      DrawBoxText(s, target.origin, target.clip, m_textRect, m_text, kBoxText);
+      DrawBoxText(s, target.origin, target.clip, m_textRect, m_text, kBoxText, false, m_wrapped);
       for (size_t i = 0; i < m_buttons.size(); ++i) {
         const CRect& r = m_buttons[i].rect;
         bool isDefault = static_cast<int>(i) == m_default;
@@ -255,6 +261,7 @@ class CMessageBoxWnd : public CWnd {
   int m_default = 0;
   int m_pressed = -1;
   CRect m_textRect;
+  bool m_wrapped = false;  // the text is broken into lines at the box's width
 };
 
 CMessageBoxWnd* g_openBox = nullptr;

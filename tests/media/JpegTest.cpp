@@ -15,6 +15,7 @@
 
 #include "media/Dib.h"
 #include "media/JpegFile.h"
+#include "platform/base/Encoding.h"
 #include "tests/media/PictureSupport.h"
 #include "tests/support/TempFolder.h"
 
@@ -188,8 +189,17 @@ TEST_F(JpegRead, FilesThatCannotBeReadLeaveThePictureEmpty) {
   EXPECT_EQ(JpegFile::ReadRGB((m_dir / longName).string().c_str(), &w, &h), nullptr);
   EXPECT_EQ(w, 0u);
   EXPECT_EQ(h, 0u);
+  // A path too long for the text keeps its end, the file's name, after "...";
+  // a double-byte character is never split.
   const std::string& text = boxes.texts.at(0);
-  EXPECT_EQ(text.substr(text.size() - 4), "...\n");
+  EXPECT_EQ(text.rfind("JPEG :\nCan't open ...", 0), 0u) << text;
+  EXPECT_EQ(text.substr(text.size() - 12), "nnnnnnnnnnn\n");
+  const std::string deep = (m_dir / "乗").string() + std::string(300, 'x') + "\\" + "图片乗.jpg";
+  JpegFile::ReadRGB(deep.c_str(), &w, &h);
+  const std::string& gbk = boxes.texts.at(1);
+  EXPECT_EQ(gbk.substr(gbk.size() - 12), "\\图片乗.jpg\n") << gbk;
+  EXPECT_LE(gbk.size(), 255u);
+  EXPECT_TRUE(IsValidGbk(gbk)) << gbk;
 }
 
 TEST(JpegBuffers, RowOperations) {

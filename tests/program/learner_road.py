@@ -3,6 +3,7 @@ screen, sign-in lines, and readers of the learner's databases as the program sto
 encrypted with its password, the learner's own database plain)."""
 
 import ctypes
+import os
 import sqlite3
 from pathlib import Path
 
@@ -91,7 +92,7 @@ def encrypted_rows(path: Path, key: str, sql: str):
     """The rows of a query on a database encrypted with `key`; integers and texts (UTF-8 in the file)."""
     lib = _Cipher.load()
     db, statement = ctypes.c_void_p(), ctypes.c_void_p()
-    if lib.sqlite3_open_v2(str(path).encode(), ctypes.byref(db), 1, None) != 0:  # read-only
+    if lib.sqlite3_open_v2(os.fsencode(path), ctypes.byref(db), 1, None) != 0:  # read-only
         raise RuntimeError(f"{path} does not open")
     try:
         lib.sqlite3_key(db, key.encode(), len(key.encode()))

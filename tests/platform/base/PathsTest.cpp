@@ -129,6 +129,32 @@ TEST(Paths, TrailingSeparatorsGoOnlyAtCharacterBoundaries) {
   EXPECT_EQ(ToHostPath(CString("\\x\\歌曲乗")), "/x/" + GbkToUtf8("歌曲乗"));
 }
 
+// A name kept on disk in GBK bytes, as unpacking an archive made on Windows
+// leaves it, comes into the program as those bytes and leads back to itself,
+// in any ASCII case, with new files beside it; a "\" trail byte stays inside.
+TEST(Paths, NamesInGbkBytesLeadBackToThemselves) {
+  TempFolder dir;
+  const std::string gbkName = "My \xC8\xED\xBC\xFE\x81\x5C";  // "My 软件乗" in GBK bytes
+  dir.Write(gbkName + "/bmp/x.bmp", "picture");
+  const std::string folder = dir.Host(gbkName);
+
+  const CString program = ToProgramPath(folder + "/bmp/x.bmp");
+  EXPECT_EQ(program, dir.Program("My 软件乗\\bmp\\x.bmp"));
+  struct Case {
+    CString program;
+    std::string host;
+  } cases[] = {
+      {program, folder + "/bmp/x.bmp"},
+      {dir.Program("my 软件乗\\BMP\\X.bmp"), folder + "/bmp/x.bmp"},
+      {dir.Program("My 软件乗\\zaz\\新.mdb"), folder + "/zaz/" + GbkToUtf8("新") + ".mdb"},
+      {dir.Program("My 软件乗"), folder},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToHostPath(c.program), c.host) << GbkToUtf8(c.program.view());
+
+  // A name in UTF-8 keeps its conversion even where it would also be GBK.
+  EXPECT_EQ(ToProgramPath("/x/" + GbkToUtf8("软件") + "/y"), CString("\\x\\软件\\y"));
+}
+
 }  // namespace
 
 namespace {
