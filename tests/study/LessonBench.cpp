@@ -86,10 +86,21 @@ class LessonFolder {
   }
   ~LessonFolder() { UiShutdown(); }
 
+  // A lesson of kind `Lesson` named `title`, started on the view.
+  template <class Lesson>
+  std::unique_ptr<Lesson> Start(const char* title) {
+    m_title = title;
+    auto lesson = std::make_unique<Lesson>(m_app, m_learner, &m_title);
+    lesson->m_hView = m_view.m_hWnd;
+    lesson->StartLesson();
+    return lesson;
+  }
+
   TempFolder m_dir;
   SpeakingApp m_app;
   TestLearnerApp m_learner;
   CWnd m_view;
+  CString m_title;
 };
 
 // The senior-high book and one eight times as long; the long book's clips
@@ -100,17 +111,14 @@ int ClipOf(int words) { return words > kBook ? 600 : kClip; }
 
 void BM_WordClickToSentencesDrawn(benchmark::State& state) {
   LessonFolder folder;
-  CString title = "列表浏览";
-  CQMTL5 lesson(folder.m_app, folder.m_learner, &title);
-  lesson.m_hView = folder.m_view.m_hWnd;
-  lesson.StartLesson();
+  auto lesson = folder.Start<CQMTL5>("列表浏览");
   int row = 0;
   for (auto _ : state) {
-    lesson.OnWordSelected(row);
-    PaintNow(lesson.SentenceList()->m_hWnd);
+    lesson->OnWordSelected(row);
+    PaintNow(lesson->SentenceList()->m_hWnd);
     row = (row + 1) % 20;
   }
-  lesson.RunCommand("QMTLEXIT");
+  lesson->RunCommand("QMTLEXIT");
 }
 BENCHMARK(BM_WordClickToSentencesDrawn)->Unit(benchmark::kMillisecond);
 
@@ -119,69 +127,29 @@ BENCHMARK(BM_WordClickToSentencesDrawn)->Unit(benchmark::kMillisecond);
 void BM_NextGroupWordByWordToFirstWordSpoken(benchmark::State& state) {
   const int words = static_cast<int>(state.range(0));
   LessonFolder folder(words, 20, ClipOf(words));
-  CString title = "逐词浏览";
-  CQMTL5 lesson(folder.m_app, folder.m_learner, &title);
-  lesson.m_hView = folder.m_view.m_hWnd;
-  lesson.StartLesson();
+  auto lesson = folder.Start<CQMTL5>("逐词浏览");
   bool forward = true;
   for (auto _ : state) {
     // A word of the group was shown, so leaving it writes a review record.
-    lesson.Rows().SetItemText(0, WordColumn::TimeShown, "2024-01-01 10:00:00");
+    lesson->Rows().SetItemText(0, WordColumn::TimeShown, "2024-01-01 10:00:00");
     const int spoken = folder.m_app.spoken;
-    lesson.RunCommand(forward ? "下一组" : "上一组");
+    lesson->RunCommand(forward ? "下一组" : "上一组");
     if (folder.m_app.spoken == spoken) state.SkipWithError("no word spoken");
     forward = !forward;
   }
-  lesson.RunCommand("QMTLEXIT");
+  lesson->RunCommand("QMTLEXIT");
 }
 BENCHMARK(BM_NextGroupWordByWordToFirstWordSpoken)->Arg(kWords)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
-// List browsing opened on one group of a whole book: its rows read and the
-// clip of every word cut out for the list, to the lesson's start returning.
-void BM_OpenListBrowsingOnOneGroup(benchmark::State& state) {
-  const int words = static_cast<int>(state.range(0));
-  LessonFolder folder(words, words, ClipOf(words));
-  CString title = "列表浏览";
-  for (auto _ : state) {
-    CQMTL5 lesson(folder.m_app, folder.m_learner, &title);
-    lesson.m_hView = folder.m_view.m_hWnd;
-    lesson.StartLesson();
-    if (lesson.Rows().GetItemCount() != words) state.SkipWithError("the group is not the whole book");
-    state.PauseTiming();
-    lesson.RunCommand("QMTLEXIT");
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_OpenListBrowsingOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
-
-// "选择词义" started on one group of a whole book, to its first question.
-void BM_StartMeaningChoiceOnOneGroup(benchmark::State& state) {
-  const int words = static_cast<int>(state.range(0));
-  LessonFolder folder(words, words, ClipOf(words));
-  CString title = "选择词义";
-  for (auto _ : state) {
-    CQMTL6 lesson(folder.m_app, folder.m_learner, &title);
-    lesson.m_hView = folder.m_view.m_hWnd;
-    lesson.StartLesson();
-    if (lesson.Rows().GetItemCount() != words || lesson.m_nQuestions < 1) state.SkipWithError("no question");
-    state.PauseTiming();
-    lesson.RunCommand("QMTLEXIT");
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_StartMeaningChoiceOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
-
-// The other lessons started on one group of a whole book, to their first
-// question (word by word: to its first word shown).
+// A lesson started on one group of a whole book, to its first question (list
+// browsing: its rows read and the clip of every word cut out for the list;
+// word by word: its first word shown).
 template <class Lesson>
 void StartOnOneGroup(benchmark::State& state, const char* name) {
   const int words = static_cast<int>(state.range(0));
   LessonFolder folder(words, words, ClipOf(words));
-  CString title = name;
   for (auto _ : state) {
-    auto lesson = std::make_unique<Lesson>(folder.m_app, folder.m_learner, &title);
-    lesson->m_hView = folder.m_view.m_hWnd;
-    lesson->StartLesson();
+    auto lesson = folder.Start<Lesson>(name);
     if (lesson->Rows().GetItemCount() != words) state.SkipWithError("the group is not the whole book");
     // The exit and the end of the lesson (which empties its clip cache) are
     // not part of the start.
@@ -191,6 +159,10 @@ void StartOnOneGroup(benchmark::State& state, const char* name) {
     state.ResumeTiming();
   }
 }
+void BM_OpenListBrowsingOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL5>(s, "列表浏览"); }
+void BM_StartMeaningChoiceOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL6>(s, "选择词义"); }
+BENCHMARK(BM_OpenListBrowsingOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartMeaningChoiceOnOneGroup)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 void BM_StartWordChoiceOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL6>(s, "选择单词"); }
 void BM_StartListeningTestOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL6>(s, "听力测试"); }
 void BM_StartDictationOnOneGroup(benchmark::State& s) { StartOnOneGroup<CQMTL7>(s, "单词听写"); }
@@ -235,13 +207,10 @@ void BM_LeaveTestOnOneGroup(benchmark::State& state) {
   const int words = static_cast<int>(state.range(0));
   const bool right = state.range(1) != 0;
   LessonFolder folder(words, words, ClipOf(words));
-  CString title = "选择单词";
   for (auto _ : state) {
     state.PauseTiming();
     EmptyLearnerTables(folder, right);
-    auto lesson = std::make_unique<GroupTest>(folder.m_app, folder.m_learner, &title);
-    lesson->m_hView = folder.m_view.m_hWnd;
-    lesson->StartLesson();
+    auto lesson = folder.Start<GroupTest>("选择单词");
     for (int row = 0; row < words; ++row) {
       lesson->IncrementWordCounter(row, "出现");
       lesson->RecordAnswer(row, right);
@@ -265,17 +234,14 @@ BENCHMARK(BM_LeaveTestOnOneGroup)
 void BM_NextGroupOf20InTest(benchmark::State& state) {
   const int words = static_cast<int>(state.range(0));
   LessonFolder folder(words, 20, ClipOf(words));
-  CString title = "选择单词";
-  GroupTest lesson(folder.m_app, folder.m_learner, &title);
-  lesson.m_hView = folder.m_view.m_hWnd;
-  lesson.StartLesson();
+  auto lesson = folder.Start<GroupTest>("选择单词");
   int group = 1;
   for (auto _ : state) {
-    for (int row = 0; row < 20; ++row) lesson.RecordAnswer(row, row % 2 == 0);
+    for (int row = 0; row < 20; ++row) lesson->RecordAnswer(row, row % 2 == 0);
     group = group % (words / 20) + 1;
-    lesson.ChangeGroup(group);
+    lesson->ChangeGroup(group);
   }
-  lesson.RunCommand("QMTLEXIT");
+  lesson->RunCommand("QMTLEXIT");
 }
 BENCHMARK(BM_NextGroupOf20InTest)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
@@ -284,16 +250,13 @@ BENCHMARK(BM_NextGroupOf20InTest)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::k
 void BM_GroupBoxToLastGroupInTest(benchmark::State& state) {
   const int words = static_cast<int>(state.range(0));
   LessonFolder folder(words, 20, ClipOf(words));
-  CString title = "选择单词";
-  GroupTest lesson(folder.m_app, folder.m_learner, &title);
-  lesson.m_hView = folder.m_view.m_hWnd;
-  lesson.StartLesson();
+  auto lesson = folder.Start<GroupTest>("选择单词");
   bool last = true;
   for (auto _ : state) {
-    lesson.LoadTestGroup(last ? (words + 19) / 20 : 1);
+    lesson->LoadTestGroup(last ? (words + 19) / 20 : 1);
     last = !last;
   }
-  lesson.RunCommand("QMTLEXIT");
+  lesson->RunCommand("QMTLEXIT");
 }
 BENCHMARK(BM_GroupBoxToLastGroupInTest)->Arg(kBook)->Arg(kLongBook)->Unit(benchmark::kMillisecond);
 
